@@ -1,0 +1,46 @@
+# Thin wrapper over CMake: make run | make test | make bench | make fuzz [SECONDS=30]
+SECONDS ?= 30
+GEN := -G Ninja
+CORE := -DSORVENNA_CORE_ONLY=ON
+
+.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B build $(GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build
+
+run: build
+	@scripts/run-app
+
+test: deps test-main test-asan test-tsan
+
+test-main: build
+	ctest --test-dir build --output-on-failure -j2
+
+# The model and pure logic again under AddressSanitizer + UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake -S . -B build-asan $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=Debug -DSORVENNA_SANITIZE=address,undefined >/dev/null
+	@cmake --build build-asan
+	ctest --test-dir build-asan --output-on-failure -j2
+
+# The MIDI core under ThreadSanitizer.
+test-tsan: deps
+	@cmake -S . -B build-tsan $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=Debug -DSORVENNA_SANITIZE=thread >/dev/null
+	@cmake --build build-tsan
+	ctest --test-dir build-tsan --output-on-failure -j2 -L midi
+
+bench: build
+	@scripts/run-benchmarks build
+
+fuzz: deps
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVENNA_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz
+	@scripts/run-fuzz build-fuzz $(SECONDS)
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz
