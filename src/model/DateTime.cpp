@@ -1,0 +1,75 @@
+#include "DateTime.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+constexpr int64_t kMsPerDay = 86'400'000;
+
+int64_t DaysFromEpoch(int y, int m, int d) {
+    namespace c = std::chrono;
+    c::sys_days date = c::year{y} / c::month{static_cast<unsigned>(m)} / c::day{static_cast<unsigned>(d)};
+    c::sys_days epoch = c::year{1899} / c::December / 30;
+    return (date - epoch).count();
+}
+}  // namespace
+
+TDateTime EncodeDateTime(const TDateTimeParts& p) {
+    int64_t ms = ((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.millisecond;
+    return static_cast<double>(DaysFromEpoch(p.year, p.month, p.day)) +
+           static_cast<double>(ms) / kMsPerDay;
+}
+
+TDateTimeParts DecodeDateTime(TDateTime t) {
+    using namespace std::chrono;
+    // Dates come from files that may be damaged: keep them within years 1 .. 9999.
+    if (!std::isfinite(t)) t = 0;
+    t = std::clamp(t, -693593.0, 2958465.99999);
+    int64_t total = std::llround(t * kMsPerDay);
+    int64_t days = total >= 0 ? total / kMsPerDay : -((-total + kMsPerDay - 1) / kMsPerDay);
+    int64_t ms = total - days * kMsPerDay;
+    year_month_day ymd{sys_days(year{1899} / December / 30) + std::chrono::days{days}};
+    TDateTimeParts p{};
+    p.year = static_cast<int>(ymd.year());
+    p.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    p.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    p.hour = static_cast<int>(ms / 3'600'000);
+    p.minute = static_cast<int>(ms / 60'000 % 60);
+    p.second = static_cast<int>(ms / 1000 % 60);
+    p.millisecond = static_cast<int>(ms % 1000);
+    return p;
+}
+
+TDateTime NowLocal() {
+    using namespace std::chrono;
+    auto now = system_clock::now();
+    std::time_t secs = system_clock::to_time_t(now);
+    int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
+    if (ms < 0) ms += 1000;
+    std::tm local{};
+    localtime_r(&secs, &local);
+    return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                           local.tm_min, local.tm_sec, ms});
+}
+
+std::string DateTimeToIso(TDateTime t) {
+    TDateTimeParts p = DecodeDateTime(t);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day,
+                  p.hour, p.minute, p.second, p.millisecond);
+    return buf;
+}
+
+std::string DateTimeToText(TDateTime t) {
+    TDateTimeParts p = DecodeDateTime(t);
+    char buf[40];
+    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.millisecond == 0)
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", p.year, p.month, p.day);
+    else
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day,
+                      p.hour, p.minute, p.second);
+    return buf;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Errors of the training model. Messages are Japanese because the window
+// shows them to the user as they are.
+#include <stdexcept>
+#include <string>
+
+// A stream ended before every announced byte could be read, or a file could not be read.
+struct EReadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A file could not be written.
+struct EWriteError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// A count or index that cannot be right (a negative count in a stream, a negative Len).
+struct ERangeError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// An index outside a list.
+struct EListError : std::out_of_range {
+    using std::out_of_range::out_of_range;
+};
+// A text holds a character that code page 932 cannot store.
+struct ECodePageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Damaged compressed data.
+struct EZlibError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Score table: cell [c][g] counts the questions whose correct answer is c and
+// that were answered g; the diagonal holds the right answers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TScoreTable = std::vector<std::vector<int32_t>>;
+
+// a / b, or exactly -1 when b is 0.
+long double SafeRatio(long double a, long double b);
+int32_t RowSum(const TScoreTable& table, int32_t row);
+int32_t ColSum(const TScoreTable& table, int32_t col);
+int32_t TableSum(const TScoreTable& table);

@@ -1,0 +1,59 @@
+#pragma once
+// Byte streams with exact reads: a read that cannot deliver every byte asked
+// for throws EReadError. Integers are little-endian on every stream.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TStream {
+public:
+    virtual ~TStream() = default;
+
+    // Reads up to count bytes; returns how many were read (0 at the end).
+    virtual size_t Read(void* buffer, size_t count) = 0;
+    virtual void Write(const void* buffer, size_t count) = 0;
+
+    void ReadBuffer(void* buffer, size_t count);
+    void WriteBuffer(const void* buffer, size_t count) { Write(buffer, count); }
+
+    int32_t ReadInt32();
+    void WriteInt32(int32_t value);
+    double ReadDouble();
+    void WriteDouble(double value);
+
+    // Reads exactly count bytes. The buffer grows with what actually arrives,
+    // so a damaged count cannot make it allocate more than the stream holds.
+    std::string ReadBytes(size_t count);
+    // A 32-bit length followed by that many bytes; a negative length is a range error.
+    std::string ReadString();
+    void WriteString(const std::string& bytes);
+
+    // Bytes delivered by Read so far (for error positions).
+    uint64_t BytesRead() const { return FBytesRead; }
+
+protected:
+    void CountRead(size_t n) { FBytesRead += n; }
+
+private:
+    uint64_t FBytesRead = 0;
+};
+
+class TMemoryStream : public TStream {
+public:
+    TMemoryStream() = default;
+    explicit TMemoryStream(std::vector<uint8_t> bytes) : FData(std::move(bytes)) {}
+    TMemoryStream(const uint8_t* data, size_t size) : FData(data, data + size) {}
+
+    size_t Read(void* buffer, size_t count) override;
+    void Write(const void* buffer, size_t count) override;
+
+    size_t Position() const { return FPos; }
+    void SetPosition(size_t pos) { FPos = pos < FData.size() ? pos : FData.size(); }
+    size_t Size() const { return FData.size(); }
+    const std::vector<uint8_t>& Bytes() const { return FData; }
+
+private:
+    std::vector<uint8_t> FData;
+    size_t FPos = 0;
+};

@@ -1,0 +1,68 @@
+#include "TestRecord.h"
+
+#include <string>
+
+#include "Errors.h"
+#include "MTmain.h"
+#include "Stream.h"
+
+void TTestRecord::SetMenu(const TTrainingMenu& m) {
+    auto copy = m.Clone();
+    const int32_t len = copy->Len();
+    if (len < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(len) + ")");
+    // Questions of a menu without chords would ask a chord that does not exist.
+    if (len > 0 && copy->NumChords() == 0)
+        throw ERangeError("範囲エラー: 和音のないメニューからは出題できません");
+    // The old menu and questions stay until the new ones are sound, so the
+    // record never pairs questions with a menu they were not drawn from.
+    FMenu = std::move(copy);
+    FRec.assign(static_cast<size_t>(len), Question{0, -1});
+    for (Question& q : FRec) q.correct = MtRandomInt(FMenu->NumChords());
+}
+
+void TTestRecord::SaveToStream(TStream& s) const {
+    s.WriteInt32(static_cast<int32_t>(FRec.size()));
+    for (const Question& q : FRec) {
+        s.WriteInt32(q.correct);
+        s.WriteInt32(q.answer);
+    }
+    if (FMenu) {
+        FMenu->SaveToStream(s);
+    } else {
+        TTrainingMenu().SaveToStream(s);
+    }
+}
+
+void TTestRecord::LoadFromStream(TStream& s) {
+    const int32_t count = s.ReadInt32();
+    if (count < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(count) + ")");
+    std::vector<Question> rec;
+    for (int32_t i = 0; i < count; ++i) {
+        Question q;
+        q.correct = s.ReadInt32();
+        q.answer = s.ReadInt32();
+        rec.push_back(q);
+    }
+    auto menu = std::make_unique<TTrainingMenu>();
+    menu->LoadFromStream(s);
+    if (menu->Len() != count)
+        throw ERangeError("範囲エラー: 記録の問題数 (" + std::to_string(count) +
+                          ") がメニューの問題数 (" + std::to_string(menu->Len()) + ") と違います");
+    const int32_t chords = menu->NumChords();
+    const int32_t answers = menu->NumAnswers();
+    for (const Question& q : rec) {
+        if (q.correct < 0 || q.correct >= chords || q.answer < -1 || q.answer >= answers)
+            throw ERangeError("範囲エラー: 記録の和音または答えの番号がメニューにありません");
+    }
+    FRec = std::move(rec);
+    FMenu = std::move(menu);
+}
+
+std::unique_ptr<TTestRecord> TTestRecord::Clone() const {
+    TMemoryStream s;
+    SaveToStream(s);
+    s.SetPosition(0);
+    auto copy = std::make_unique<TTestRecord>();
+    copy->LoadFromStream(s);
+    return copy;
+}

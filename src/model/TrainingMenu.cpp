@@ -1,0 +1,130 @@
+#include "TrainingMenu.h"
+
+#include <algorithm>
+
+#include "Cp932.h"
+#include "Errors.h"
+#include "Stream.h"
+
+std::vector<int32_t> TTrainingMenu::AnswerIndices() const {
+    std::vector<int32_t> firstChordOfAnswer;
+    std::vector<int32_t> result;
+    result.reserve(FChords.size());
+    for (const std::string& name : FChordNames) {
+        int32_t k = 0;
+        const int32_t n = static_cast<int32_t>(firstChordOfAnswer.size());
+        while (k < n && !SameTextCI(FChordNames[firstChordOfAnswer[k]], name)) ++k;
+        if (k == n) firstChordOfAnswer.push_back(static_cast<int32_t>(result.size()));
+        result.push_back(k);
+    }
+    return result;
+}
+
+std::vector<std::string> TTrainingMenu::AnswerNameList() const {
+    std::vector<std::string> names;
+    std::vector<int32_t> idx = AnswerIndices();
+    for (size_t i = 0; i < idx.size(); ++i)
+        if (idx[i] == static_cast<int32_t>(names.size())) names.push_back(FChordNames[i]);
+    return names;
+}
+
+int32_t TTrainingMenu::NumAnswers() const {
+    return static_cast<int32_t>(AnswerNameList().size());
+}
+
+int32_t TTrainingMenu::GetAnswerIndex(int32_t i) const { return AnswerIndices()[i]; }
+
+std::string TTrainingMenu::GetAnswerNames(int32_t i) const {
+    std::vector<std::string> names = AnswerNameList();
+    if (i < 0 || i >= static_cast<int32_t>(names.size()))
+        throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
+    return names[i];
+}
+
+TChord TTrainingMenu::GetAnswerChord(int32_t i, int32_t j) const {
+    const std::string name = GetAnswerNames(i);
+    std::vector<const TChord*> found;
+    for (size_t c = 0; c < FChords.size(); ++c)
+        if (SameText(FChordNames[c], name)) found.push_back(&FChords[c]);
+    return *found[static_cast<size_t>(j) % found.size()];
+}
+
+void TTrainingMenu::AddChord(const TChord& notes, std::string name) {
+    FChords.push_back(notes);
+    FChordNames.push_back(std::move(name));
+}
+
+void TTrainingMenu::Clear() {
+    FChords.clear();
+    FChordNames.clear();
+    FLen = 0;
+    FText.clear();
+}
+
+std::unique_ptr<TTrainingMenu> TTrainingMenu::Clone() const {
+    TMemoryStream s;
+    SaveToStream(s);
+    s.SetPosition(0);
+    auto copy = std::make_unique<TTrainingMenu>();
+    copy->LoadFromStream(s);
+    return copy;
+}
+
+bool TTrainingMenu::IsEqual(const TTrainingMenu& a) const {
+    if (!SameText(FText, a.FText)) return false;
+    if (FLen != a.FLen) return false;
+    if (NumChords() != a.NumChords()) return false;
+    for (size_t i = 0; i < FChords.size(); ++i) {
+        if (!SameText(FChordNames[i], a.FChordNames[i])) return false;
+        if (FChords[i] != a.FChords[i]) return false;
+    }
+    return true;
+}
+
+void TTrainingMenu::SaveToStream(TStream& s) const {
+    s.WriteInt32(FLen);
+    s.WriteString(FText);
+    s.WriteInt32(NumChords());
+    for (size_t i = 0; i < FChords.size(); ++i) {
+        const TChord& chord = FChords[i];
+        s.WriteInt32(static_cast<int32_t>(chord.size()));
+        s.WriteBuffer(chord.data(), chord.size() * sizeof(int32_t));
+        s.WriteString(FChordNames[i]);
+    }
+}
+
+void TTrainingMenu::LoadFromStream(TStream& s) {
+    int32_t len = s.ReadInt32();
+    std::string text = s.ReadString();
+    int32_t count = s.ReadInt32();
+    if (count < 0) throw ERangeError("範囲エラー: 和音の数が負です (" + std::to_string(count) + ")");
+    std::vector<TChord> chords;
+    std::vector<std::string> names;
+    // Grow as entries arrive: a damaged count must not size the arrays.
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t notes = s.ReadInt32();
+        if (notes < 0) throw ERangeError("範囲エラー: 音の数が負です (" + std::to_string(notes) + ")");
+        std::string raw = s.ReadBytes(static_cast<size_t>(notes) * sizeof(int32_t));
+        TChord chord(static_cast<size_t>(notes));
+        if (notes) std::copy_n(raw.data(), raw.size(), reinterpret_cast<char*>(chord.data()));
+        chords.push_back(std::move(chord));
+        names.push_back(s.ReadString());
+    }
+    FLen = len;
+    FText = std::move(text);
+    FChords = std::move(chords);
+    FChordNames = std::move(names);
+}
+
+std::unique_ptr<TTrainingMenu> CreateDefaultMenu() {
+    auto m = std::make_unique<TTrainingMenu>();
+    m->SetText(Utf8ToCp932("でふぉると 6"));
+    m->SetLen(30);
+    m->AddChord({60, 64, 67}, Utf8ToCp932("ドミソ4"));
+    m->AddChord({59, 62, 67}, Utf8ToCp932("シレソ3"));
+    m->AddChord({60, 65, 69}, Utf8ToCp932("ドファラ4"));
+    m->AddChord({57, 60, 65}, Utf8ToCp932("ラドファ3"));
+    m->AddChord({62, 67, 71}, Utf8ToCp932("レソシ4"));
+    m->AddChord({64, 67, 72}, Utf8ToCp932("ミソド4"));
+    return m;
+}
