@@ -1,0 +1,137 @@
+#include "ScoreBoard.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "Cp932.h"
+#include "DateTime.h"
+
+namespace {
+void Mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
+}  // namespace
+
+size_t MenuContentHash(const TTrainingMenu& m) {
+    const std::hash<std::string_view> text;
+    size_t h = text(m.Text());
+    Mix(h, static_cast<size_t>(m.Len()));
+    Mix(h, static_cast<size_t>(m.NumChords()));
+    for (int32_t i = 0; i < m.NumChords(); ++i) {
+        Mix(h, text(m.GetChordNames(i)));
+        const TChord chord = m.GetChords(i);
+        Mix(h, chord.size());
+        for (int32_t note : chord) Mix(h, static_cast<size_t>(static_cast<uint32_t>(note)));
+    }
+    return h;
+}
+
+std::vector<int32_t> GroupNumbers(const TRecordManager& manager) {
+    const int32_t count = manager.Count();
+    std::vector<int32_t> group(static_cast<size_t>(count), -1);
+    // Walking newest first and numbering each menu when it is first met gives
+    // the same numbers as repeated passes from the newest unnumbered record.
+    // Hashes narrow the candidates; IsEqual has the last word.
+    struct Known {
+        const TTrainingMenu* menu;
+        int32_t group;
+    };
+    std::unordered_map<size_t, std::vector<Known>> known;
+    int32_t next = 1;
+    for (int32_t idx = count - 1; idx >= 0; --idx) {
+        const TTrainingMenu& menu = *manager.Records(idx).Menu();
+        std::vector<Known>& bucket = known[MenuContentHash(menu)];
+        for (const Known& k : bucket) {
+            if (k.menu->IsEqual(menu)) {
+                group[idx] = k.group;
+                break;
+            }
+        }
+        if (group[idx] < 0) {
+            group[idx] = next++;
+            bucket.push_back({&menu, group[idx]});
+        }
+    }
+    return group;
+}
+
+std::vector<std::string> RecordListLines(const TRecordManager& manager) {
+    const std::vector<int32_t> group = GroupNumbers(manager);
+    std::vector<std::string> lines;
+    lines.reserve(group.size());
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx)
+        lines.push_back(std::to_string(group[idx]) + ": " + DateTimeToText(manager.Dates(idx)));
+    return lines;
+}
+
+ScoreTableResult ScoreTableFor(const TRecordManager& manager, const std::vector<int32_t>& selectedRuns) {
+    ScoreTableResult result;
+    std::vector<int32_t> answerOfChord;
+    int32_t n = 0;
+    for (int32_t idx : selectedRuns) {
+        const TTestRecord& rec = manager.Records(idx);
+        const TTrainingMenu& menu = *rec.Menu();
+        if (!result.menu) {
+            result.menu = &menu;
+            result.outcome = ScoreTableResult::Outcome::Table;
+            // Equal menus number their answers alike, so one pass serves every run.
+            answerOfChord = menu.AnswerIndices();
+            n = menu.NumAnswers();
+            result.table.assign(static_cast<size_t>(n), std::vector<int32_t>(static_cast<size_t>(n), 0));
+        } else if (&menu != result.menu && !result.menu->IsEqual(menu)) {
+            return {ScoreTableResult::Outcome::MixedMenus, nullptr, {}};
+        }
+        const int32_t chords = static_cast<int32_t>(answerOfChord.size());
+        for (int32_t q = 0; q < rec.NumRecords(); ++q) {
+            const int32_t chord = rec.GetCorrects(q);
+            const int32_t given = rec.GetAnswers(q);
+            // A file may hold an unanswered question (-1); it has no cell.
+            if (chord < 0 || chord >= chords || given < 0 || given >= n) continue;
+            ++result.table[answerOfChord[chord]][given];
+        }
+    }
+    return result;
+}
+
+std::string RateText(long double ratio) {
+    // nearbyint rounds halves to even under the default rounding mode.
+    const long long percent = std::llround(std::nearbyint(ratio * 100));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld%%", percent);
+    return buf;
+}
+
+namespace {
+GridText EmptyGrid(int32_t cols, int32_t rows, int32_t fixedCols, int32_t fixedRows) {
+    GridText g{cols, rows, fixedCols, fixedRows, {}};
+    g.cells.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
+    return g;
+}
+}  // namespace
+
+GridText DesignGrid() { return EmptyGrid(13, 14, 1, 1); }
+
+GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
+    const int32_t n = static_cast<int32_t>(table.size());
+    const std::vector<std::string> names = menu.AnswerNameList();
+    GridText g = EmptyGrid(n + 2, n + 3, 2, 3);
+    auto cell = [&g](int32_t col, int32_t row) -> std::string& { return g.cells[row][col]; };
+    cell(0, 0) = kCornerText;
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string name = i < static_cast<int32_t>(names.size()) ? Cp932ToUtf8(names[i]) : "";
+        const long double d = table[i][i];
+        const long double asked = RowSum(table, i);
+        const long double answered = ColSum(table, i);
+        cell(0, i + 3) = name;
+        cell(i + 2, 0) = name;
+        // Products of large counts overflow 32 bits; work in long double.
+        cell(i + 2, 1) = RateText(SafeRatio(d * d, answered * asked));
+        cell(1, i + 3) = RateText(SafeRatio(d, answered));
+        cell(i + 2, 2) = RateText(SafeRatio(d, asked));
+    }
+    for (int32_t c = 0; c < n; ++c)
+        for (int32_t r = 0; r < n; ++r) cell(c + 2, r + 3) = std::to_string(table[c][r]);
+    return g;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The results page's logic over the record store, kept free of the window so
+// that the page, the command-line tools and the tests share one copy of it.
+// Texts returned here are UTF-8.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RecordManager.h"
+#include "ScoreTable.h"
+#include "TrainingMenu.h"
+
+// Shown instead of the accuracy lines when the selection mixes menus.
+inline constexpr const char* kMixedMenusText = "複数のメニューが混在";
+// The grid's corner: rows are answers given, columns correct answers.
+inline constexpr const char* kCornerText = "回＼正";
+
+// A hash of everything IsEqual compares, so equal menus hash equal.
+size_t MenuContentHash(const TTrainingMenu& m);
+
+// One group number per stored record, indexed like the store. Records share a
+// number exactly when their menus are IsEqual; group 1 is the newest record's
+// menu, and each next number goes to the menu of the newest record not yet
+// numbered.
+std::vector<int32_t> GroupNumbers(const TRecordManager& manager);
+
+// The run list, newest first: "group: date". Line k stands for record
+// RecordOfLine(Count, k).
+std::vector<std::string> RecordListLines(const TRecordManager& manager);
+inline int32_t RecordOfLine(int32_t count, int32_t line) { return count - 1 - line; }
+
+// The table of the selected runs (record indices of the store, in the order
+// the page walks them: the first one's menu is the table's menu).
+struct ScoreTableResult {
+    enum class Outcome { NoSelection, Table, MixedMenus };
+    Outcome outcome = Outcome::NoSelection;
+    const TTrainingMenu* menu = nullptr;  // borrowed from the store; set for Table
+    TScoreTable table;                    // n x n, n = the menu's NumAnswers
+};
+ScoreTableResult ScoreTableFor(const TRecordManager& manager, const std::vector<int32_t>& selectedRuns);
+
+// 100 x ratio rounded half to even, as "%d%%"; SafeRatio's -1 shows as -100%.
+std::string RateText(long double ratio);
+
+// Every cell text of the grid, with its sizes. cells[row][col].
+struct GridText {
+    int32_t cols = 0, rows = 0, fixedCols = 0, fixedRows = 0;
+    std::vector<std::vector<std::string>> cells;
+    const std::string& At(int32_t col, int32_t row) const { return cells[row][col]; }
+};
+// The empty layout the grid has before any table was shown.
+GridText DesignGrid();
+// The filled grid for a table of the menu's answers: (0,0) the corner, row 0
+// the correct answers' names, column 0 the given answers' names, row 1 the
+// combined rates, row 2 the rates as correct answer, column 1 the rates as
+// given answer, the counts from (2,3) on.
+GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table);
+
+// Painting rule of the count cells: the right answers' diagonal is pale blue.
+inline bool IsDiagonalCell(int32_t col, int32_t row) { return row == col + 1 && col > 0; }
