@@ -1,0 +1,28 @@
+#pragma once
+// Generators of chord lines for the editor (UTF-8 lines in the editor's
+// chord-line form), one per button of the generator pages.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// a modulo b in 0 .. b - 1 for any a; b must be positive.
+int32_t PositiveMod(int32_t a, int32_t b);
+
+// "たんおん": the 36 notes 48 .. 83, each named by its pitch class.
+std::vector<std::string> SingleNoteLines();
+
+// "わおんのとっぷ" (direction -1) and "わおんのるーと" (+1): eight three-note
+// shapes built down or up from each note 48 .. 83, named by that note.
+std::vector<std::string> ChordShapeLines(int direction);
+
+// "学習用和音": the major-triad notes of 48 .. 71 for seven roots.
+std::vector<std::string> LearningChordLines();
+
+// "CFGの転回形": five major triads in three positions over the octaves,
+// every note in 43 .. 90.
+std::vector<std::string> TriadInversionLines();
+
+// "メジャーコード": major triads in three positions with every note between lo
+// and hi, on root and its octaves (the root is only ever raised). Throws
+// EInputError when hi - lo is so wide that the lines would swamp the page.
+std::vector<std::string> MajorChordLines(int32_t lo, int32_t hi, int32_t root);
