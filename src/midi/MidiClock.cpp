@@ -65,6 +65,13 @@ void TFakeMidiClock::Wait(std::unique_lock<std::mutex>& lk, std::condition_varia
 }
 
 void TFakeMidiClock::Advance(uint32_t ms) {
+  // What was queued before the call was queued at the old reading: let the
+  // worker take it in before time moves.
+  if (ms > 0) Move(0);
+  Move(ms);
+}
+
+void TFakeMidiClock::Move(uint32_t ms) {
   uint64_t tick;
   std::mutex* lock;
   std::condition_variable* cv;

@@ -52,12 +52,14 @@ public:
   uint32_t Reading() const;
 
 private:
+  void Move(uint32_t ms);
+
   mutable std::mutex FM;
   std::condition_variable FIdle;
   uint32_t FNow;
   uint64_t FTicks = 0;       // bumped by every Advance
   uint64_t FReadTicks = 0;   // FTicks when the worker last read the clock
-  uint64_t FIdleAt = UINT64_MAX;  // FTicks when the worker last went to sleep
+  uint64_t FIdleAt = 0;       // FTicks when the worker last went to sleep
   std::mutex* FWorkerLock = nullptr;
   std::condition_variable* FWorkerCv = nullptr;
 };

@@ -85,3 +85,21 @@ bool TRecordingPortService::WaitForCount(size_t n, std::chrono::milliseconds tim
   std::unique_lock g(FM);
   return FCv.wait_for(g, timeout, [&] { return FRecords.size() >= n; });
 }
+
+namespace {
+class TSharedService : public TMidiPortService {
+public:
+  explicit TSharedService(std::shared_ptr<TMidiPortService> s) : FService(std::move(s)) {}
+  std::vector<std::string> PortNames() override { return FService->PortNames(); }
+  bool Open(int index, std::string& reason) override { return FService->Open(index, reason); }
+  void Close() override { FService->Close(); }
+  void Send(uint32_t msg) override { FService->Send(msg); }
+
+private:
+  std::shared_ptr<TMidiPortService> FService;
+};
+}  // namespace
+
+std::unique_ptr<TMidiPortService> ShareService(std::shared_ptr<TMidiPortService> service) {
+  return std::make_unique<TSharedService>(std::move(service));
+}

@@ -10,6 +10,8 @@
 
 #include "MidiPort.h"
 
+#include <memory>
+
 struct TRecordedMsg {
   int Port;  // index of the port that was open
   uint32_t Msg;
@@ -46,3 +48,8 @@ private:
   std::vector<TRecordedMsg> FRecords;
   int FOpen = -1, FOpenCalls = 0, FCloseCalls = 0;
 };
+
+// A service for TMidiDevice that forwards to `service`, so that the caller can
+// still look at the service after the device (which owns what it is given)
+// has been destroyed.
+std::unique_ptr<TMidiPortService> ShareService(std::shared_ptr<TMidiPortService> service);

@@ -1,5 +1,6 @@
 #include "SystemPorts.h"
 
+#include <jack/jack.h>
 #include <rtmidi/RtMidi.h>
 #include <unistd.h>
 
@@ -9,6 +10,14 @@
 std::string StripPortNumbers(const std::string& name) {
   static const std::regex tail(R"(\s+\d+:\d+$)");
   return std::regex_replace(name, tail, "");
+}
+
+// RtMidi complains on the terminal when it finds no JACK server; ask first.
+static bool JackServerRuns() {
+  jack_client_t* probe = jack_client_open("sorvenna-probe", JackNoStartServer, nullptr);
+  if (!probe) return false;
+  jack_client_close(probe);
+  return true;
 }
 
 static void KeepError(RtMidiError::Type type, const std::string& text, void* self) {
@@ -22,7 +31,7 @@ TSystemPortService::TSystemPortService() {
   // so each API is tried on its own, ALSA only where its device exists.
   std::vector<RtMidi::Api> apis;
   if (access("/dev/snd/seq", R_OK | W_OK) == 0) apis.push_back(RtMidi::LINUX_ALSA);
-  apis.push_back(RtMidi::UNIX_JACK);
+  if (JackServerRuns()) apis.push_back(RtMidi::UNIX_JACK);
   for (auto api : apis) {
     try {
       auto out = std::make_unique<RtMidiOut>(api, "Sorvenna");
