@@ -91,8 +91,13 @@ bool TSynthPortService::Open(int index, std::string& reason) {
   fluid_settings_setnum(FSettings, "synth.sample-rate", FOptions.SampleRate);
   // Samples load when a preset is chosen, not all at once: Open stays short.
   fluid_settings_setint(FSettings, "synth.dynamic-sample-loading", 1);
-  // Headroom for a full chord at velocity 127 without clipping.
-  fluid_settings_setnum(FSettings, "synth.gain", 0.2);
+  // Louder than FluidSynth's 0.2, which is faint with the GM soundfonts, yet
+  // an eight-note chord at velocity 127 peaks at about a quarter of full scale.
+  fluid_settings_setnum(FSettings, "synth.gain", 0.5);
+  // Dry: the next question's chord must not hear the reverb tail of the last
+  // one, and all-sound-off must mean silence.
+  fluid_settings_setint(FSettings, "synth.reverb.active", 0);
+  fluid_settings_setint(FSettings, "synth.chorus.active", 0);
   // Small buffers: about 5 ms per period at 48 kHz.
   fluid_settings_setint(FSettings, "audio.period-size", 256);
   fluid_settings_setint(FSettings, "audio.periods", 2);
