@@ -92,7 +92,8 @@ std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
         const size_t eol = rest.find('\n');
         std::string_view line = rest.substr(0, eol);
         rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        // Line ends pasted from Windows; no name can end in a carriage return.
+        while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         Located("和音の" + std::to_string(lineNo) + "行目", [&] {
             if (auto chord = ParseChordLine(Utf8ToCp932(line)))
                 m->AddChord(chord->Notes, std::move(chord->Name));

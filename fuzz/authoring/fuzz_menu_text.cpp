@@ -1,0 +1,28 @@
+// The editor's fields from arbitrary bytes (split at the first two NUL bytes):
+// they either give a menu with a positive count and at least one chord, which
+// written back in the editor's form reads back equal, or an input error.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "MenuText.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string_view in(reinterpret_cast<const char*>(data), size);
+    TMenuText text;
+    std::string* fields[] = {&text.Title, &text.Count, &text.Lines};
+    for (int f = 0; f < 3; ++f) {
+        const size_t nul = f < 2 ? in.find('\0') : std::string_view::npos;
+        *fields[f] = std::string(in.substr(0, nul));
+        in = nul == std::string_view::npos ? std::string_view() : in.substr(nul + 1);
+    }
+    std::unique_ptr<TTrainingMenu> m;
+    try {
+        m = MenuFromText(text);
+    } catch (const EInputError&) {
+        return 0;
+    }
+    if (m->Len() < 1 || m->NumChords() < 1) __builtin_trap();
+    if (!MenuFromText(MenuToText(*m))->IsEqual(*m)) __builtin_trap();
+    return 0;
+}
