@@ -1,0 +1,21 @@
+#pragma once
+// Small helpers shared by the pages.
+#include <QFont>
+#include <QRect>
+
+class QListWidget;
+class QWidget;
+
+// The selected line of a single-selection list, -1 when none. The current
+// line alone (focus without selection) does not count.
+int SelectedRow(const QListWidget* list);
+
+// Places a control at its design position in pixels from its page's corner.
+template <class W>
+W* Place(W* w, int left, int top, int width, int height) {
+    w->setGeometry(QRect(left, top, width, height));
+    return w;
+}
+
+// The window's Japanese UI font at a character height in pixels.
+QFont UiFont(int pixelHeight);

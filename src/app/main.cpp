@@ -1,0 +1,70 @@
+// The program's entry: switches, single instance, then the window.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+
+#include "Controls.h"
+#include "DataFolder.h"
+#include "SignalCloser.h"
+#include "Unit1.h"
+#include "Unit2.h"
+
+namespace {
+
+const char* const Usage =
+    "使い方: sorvenna [-canning]\n"
+    "和音による絶対音感トレーニング。\n"
+    "\n"
+    "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
+    "  --help      この説明を表示して終了する\n"
+    "  --version   版を表示して終了する\n"
+    "\n"
+    "データ(menus.dat, records.dat, config.ini)の場所: $SORVENNA_DATA_DIR、\n"
+    "なければ $XDG_DATA_HOME/sorvenna (通常は ~/.local/share/sorvenna)\n";
+
+bool HasDisplay() {
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (arguments.contains("--help")) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (arguments.contains("--version")) {
+        std::printf("sorvenna %s\n", SORVENNA_VERSION);
+        return 0;
+    }
+
+    const QString dataDir = DataFolder();
+    if (!QDir().mkpath(dataDir)) {
+        std::fprintf(stderr, "sorvenna: データフォルダー %s を作れません。\n", qPrintable(dataDir));
+        return 1;
+    }
+    TInstanceLock instance(dataDir);
+    if (instance.IsAlreadyRunning()) return 0;
+    if (!HasDisplay()) {
+        std::fputs("sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n", stderr);
+        return 1;
+    }
+    TSignalCloser::Install();
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("sorvenna");
+    QApplication::setApplicationVersion(SORVENNA_VERSION);
+    QApplication::setDesktopFileName("sorvenna");
+    QApplication::setFont(UiFont(11));
+
+    TForm1Options options;
+    options.DataDir = dataDir;
+    options.Arguments = arguments;
+    TForm1 Form1(std::move(options));
+    TSignalCloser closer(&Form1);
+    Form1.show();
+    return app.exec();
+}
