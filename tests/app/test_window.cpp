@@ -1,0 +1,412 @@
+// The window driven through its real widgets: offscreen, a temporary data
+// folder, a recording MIDI port and a fixed seed.
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zlib.h>
+
+#include "KeyButton.h"
+#include "PageControl.h"
+#include "RecordingPort.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr uint32_t AllSoundOffWord(int ch) { return 0xB0u | ch | (120u << 8); }
+constexpr uint32_t NoteOnWord(int note, int vel) { return 0x90u | (note << 8) | (vel << 16); }
+
+// The words one PlayChord sends at once: 16 all-sound-off, then the note-ons.
+std::vector<uint32_t> ChordStart(const TChord& c, int lowVel = 127) {
+    std::vector<uint32_t> out;
+    for (int ch = 0; ch < 16; ++ch) out.push_back(AllSoundOffWord(ch));
+    const int top = *std::max_element(c.begin(), c.end());
+    for (int n : c) out.push_back(NoteOnWord(n, n == top ? 127 : lowVel));
+    return out;
+}
+
+QByteArray ZlibInflate(const QByteArray& in) {
+    QByteArray out(64 * 1024 * 1024, Qt::Uninitialized);
+    uLongf len = out.size();
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()), in.size()) != Z_OK)
+        return {};
+    out.resize(len);
+    return out;
+}
+
+QByteArray ZlibDeflate(const QByteArray& in) {
+    QByteArray out(compressBound(in.size()), Qt::Uninitialized);
+    uLongf len = out.size();
+    compress2(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()), in.size(), 6);
+    out.resize(len);
+    return out;
+}
+
+// A window on a fresh data folder, its port already chosen in config.ini.
+struct Fixture {
+    QTemporaryDir dir;
+    TRecordingPortService* port = nullptr;
+    QStringList errors;
+    int beeps = 0;
+    std::unique_ptr<TForm1> form;
+
+    Fixture() {
+        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "テスト用ポート");
+    }
+    TForm1& Start(QStringList args = {}) {
+        auto ports = std::make_unique<TRecordingPortService>();
+        port = ports.get();
+        TForm1Options o;
+        o.DataDir = dir.path();
+        o.Ports = std::move(ports);
+        o.Arguments = args;
+        o.Seed = 12345;
+        o.ShowError = [this](const QString& t) { errors << t; };
+        o.Beep = [this] { ++beeps; };
+        form = std::make_unique<TForm1>(std::move(o));
+        form->show();
+        form->PageControl1->setCurrentIndex(1);
+        return *form;
+    }
+    QList<TKeyButton*> Keys() const {
+        return form->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
+    }
+    void SelectMenu(int row) {
+        QListWidget* list = form->ListBox3;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The words sent since `from`, once at least `n` have come.
+    std::vector<uint32_t> Sent(size_t from, size_t n) {
+        port->WaitForCount(from + n, std::chrono::seconds(5));
+        auto all = port->Messages();
+        return {all.begin() + std::min(from, all.size()), all.end()};
+    }
+};
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeRunIsPlayedAnsweredAndSaved();
+    void stopDuringRunAddsNothing();
+    void startIsRefused_data();
+    void startIsRefused();
+    void pressesWhileNoChordWaitsAreDropped();
+    void pageChangeRefusedDuringRun();
+    void hiddenTabsAreUnreachable();
+    void practicePressesStepThroughVoicings();
+    void canningSwitch_data();
+    void canningSwitch();
+    void instrument_data();
+    void instrument();
+    void portThatFailsToOpenSaysWhy();
+    void damagedRecordsAreSetAside();
+};
+
+void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
+    Fixture f;
+    TForm1& w = f.Start();
+    QCOMPARE(f.port->OpenPort(), 0);  // the remembered port, opened at start-up
+    QCOMPARE(w.ListBox3->count(), 1);
+    f.SelectMenu(0);
+    QVERIFY(w.Memo2->toPlainText().startsWith("でふぉると"));
+    QTest::qWait(500);  // start-up's test chord and its note-offs are through
+    const size_t before = f.port->Count();
+
+    const auto started = std::chrono::steady_clock::now();
+    f.Click(w.Button3);
+    QCOMPARE(w.Button3->text(), QString("中止"));
+    QVERIFY(!w.ListBox3->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("そろそろ開始"), 1000);
+    QVERIFY(w.trainer->Current() < 0);
+
+    const TTestRecord& rec = w.trainer->Rec();
+    const int n = rec.NumRecords();
+    QCOMPARE(n, 30);
+    std::vector<int> given;
+    size_t mark = before;
+    for (int q = 0; q < n; ++q) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(q));
+        const auto expected = ChordStart(chord);
+        const auto sent = f.Sent(mark, expected.size());
+        if (q == 0) {
+            // The lead-in is silent and lasts four half-second ticks.
+            QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1800));
+        }
+        QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + expected.size()), expected);
+        mark += expected.size();
+        const int answer = (q * 7) % f.Keys().size();
+        given.push_back(answer);
+        f.Click(f.Keys()[answer]);
+    }
+
+    QCOMPARE(w.Button3->text(), QString("スタート"));
+    QVERIFY(w.ListBox3->isEnabled());
+    QCOMPARE(w.Label2->text(), QString("%1 / %1 問目").arg(n));
+    QCOMPARE(w.manager->Count(), 1);
+    for (int q = 0; q < n; ++q) QCOMPARE(w.manager->Records(0).GetAnswers(q), given[q]);
+
+    // Saved at once, not only at the end of the program.
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(w.RecordLoc());
+    QCOMPARE(onDisk.Count(), 1);
+    for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestWindow::stopDuringRunAddsNothing() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(f.Keys()[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("2 / 30 問目"), 1000);
+    f.Click(w.Button3);
+    QCOMPARE(w.Button3->text(), QString("スタート"));
+    QVERIFY(w.ListBox3->isEnabled());
+    QVERIFY(!w.Timer1Enabled);
+    QCOMPARE(w.manager->Count(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(w.RecordLoc())));
+}
+
+void TestWindow::startIsRefused_data() {
+    QTest::addColumn<int>("len");  // question count of the chosen menu; 1000: none chosen
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no menu chosen") << 1000 << QString();
+    QTest::newRow("count 0") << 0 << QString("問題数が1未満のメニューは開始できません");
+    QTest::newRow("count -1") << -1 << QString("問題数が1未満のメニューは開始できません");
+}
+
+void TestWindow::startIsRefused() {
+    QFETCH(int, len);
+    QFETCH(QString, status);
+    Fixture f;
+    TForm1& w = f.Start();
+    if (len != 1000) {
+        auto m = std::make_unique<TTrainingMenu>();
+        m->SetText("x");
+        m->SetLen(len);
+        m->AddChord({60}, "c");
+        w.menus->Add(std::move(m));
+        f.SelectMenu(1);
+    }
+    f.errors.clear();  // choosing a negative count is reported; that is not the point here
+    f.Click(w.Button3);
+    QCOMPARE(f.beeps, 1);
+    QCOMPARE(w.Button3->text(), QString("スタート"));
+    QVERIFY(w.ListBox3->isEnabled());
+    QVERIFY(!w.Timer1Enabled);
+    QCOMPARE(w.Label2->text(), status);
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestWindow::pressesWhileNoChordWaitsAreDropped() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("そろそろ開始"), 1000);
+    f.Click(f.Keys()[1]);  // lead-in
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+    QCOMPARE(w.trainer->Current(), 0);
+    QCOMPARE(w.trainer->Rec().GetAnswers(0), -1);
+
+    // Two presses before the event loop can play the next chord: the second
+    // must not become the answer to question 2.
+    f.Click(f.Keys()[2]);
+    f.Click(f.Keys()[3]);
+    QCOMPARE(w.trainer->Current(), 1);
+    QCOMPARE(w.trainer->Rec().GetAnswers(0), 2);
+    QCOMPARE(w.trainer->Rec().GetAnswers(1), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("2 / 30 問目"), 1000);
+    QCOMPARE(w.trainer->Rec().GetAnswers(1), -1);
+}
+
+void TestWindow::pageChangeRefusedDuringRun() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.Button3);
+    QTabBar* bar = w.PageControl1->tabBar();
+    for (int phase = 0; phase < 2; ++phase) {  // lead-in, then waiting for an answer
+        if (phase == 1) QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+        QTest::keyClick(w.ListBox3, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(w.Button3, Qt::Key_PageDown, Qt::ControlModifier);
+        QCOMPARE(w.PageControl1->currentIndex(), 1);
+    }
+    f.Click(w.Button3);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+}
+
+void TestWindow::hiddenTabsAreUnreachable() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(2);
+    QTest::keyClick(w.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.PageControl1->currentIndex(), 0);
+    QTest::keyClick(w.PageControl1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+    QTabBar* bar = w.PageControl1->tabBar();
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(w.PageControl1->currentIndex(), 2);
+}
+
+void TestWindow::practicePressesStepThroughVoicings() {
+    Fixture f;
+    TForm1& w = f.Start();
+    auto m = std::make_unique<TTrainingMenu>();
+    m->SetText("voicings");
+    m->SetLen(3);
+    m->AddChord({60, 64, 67}, "C");
+    m->AddChord({62}, "D");
+    m->AddChord({64, 67, 72}, "C");
+    m->AddChord({67, 72, 76}, "C");
+    w.menus->Add(std::move(m));
+    f.SelectMenu(1);
+    QCOMPARE(f.Keys().size(), 2);
+    QCOMPARE(f.Keys()[0]->text(), QString("C"));
+    QTest::qWait(500);
+    w.ScrollBar1->setValue(100);  // the hidden velocity of the lower notes
+
+    const TChord expected[] = {{64, 67, 72}, {67, 72, 76}, {60, 64, 67}, {64, 67, 72}};
+    for (const TChord& c : expected) {
+        const size_t mark = f.port->Count();
+        f.Click(f.Keys()[0]);
+        const auto want = ChordStart(c, 100);
+        const auto sent = f.Sent(mark, want.size());
+        QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + want.size()), want);
+    }
+}
+
+void TestWindow::canningSwitch_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("lower") << QStringList{"-canning"} << true;
+    QTest::newRow("upper") << QStringList{"-CANNING"} << true;
+    QTest::newRow("mixed, among others") << QStringList{"x", "-Canning", "y"} << true;
+    QTest::newRow("double hyphen") << QStringList{"--canning"} << false;
+    QTest::newRow("no hyphen") << QStringList{"canning"} << false;
+    QTest::newRow("none") << QStringList{} << false;
+}
+
+void TestWindow::canningSwitch() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, shown);
+    Fixture f;
+    TForm1& w = f.Start(args);
+    QCOMPARE(w.Button12->isVisible(), shown);
+    QCOMPARE(w.Label3->isVisible(), shown);
+    if (!shown) return;
+    f.SelectMenu(0);
+    f.Click(w.Button12);  // before the run: nothing to show
+    QCOMPARE(w.Label3->text(), QString());
+    f.Click(w.Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(w.Button12);
+    const int correct = w.trainer->GetCorrectAnswerIndex();
+    QCOMPARE(w.Label3->text(), f.Keys()[correct]->text());
+}
+
+void TestWindow::instrument_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("program");  // -1: nothing is sent
+    QTest::newRow("0") << "0" << 0x00;
+    QTest::newRow("129") << "129" << 0x81;
+    QTest::newRow("-1") << "-1" << 0xFF;
+    QTest::newRow("abc") << "abc" << -1;
+}
+
+void TestWindow::instrument() {
+    QFETCH(QString, text);
+    QFETCH(int, program);
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(0);
+    QTest::qWait(500);
+    const size_t mark = f.port->Count();
+    w.Edit1->setText(text);
+    f.Click(w.Button6);
+    if (program < 0) {
+        QTest::qWait(500);
+        QCOMPARE(f.port->Count(), mark);
+        return;
+    }
+    const auto sent = f.Sent(mark, 1 + 16 + 3 + 3);
+    QCOMPARE(sent.size(), size_t(23));
+    QCOMPARE(sent[0], 0xC0u | (uint32_t(program) << 8));
+    for (int ch = 0; ch < 16; ++ch) QCOMPARE(sent[1 + ch], AllSoundOffWord(ch));
+    for (int i = 0; i < 3; ++i) {
+        const int note = (sent[17 + i] >> 8) & 0xFF;
+        QVERIFY(note >= 48 && note <= 71);
+        QCOMPARE(sent[17 + i] & 0xFF, 0x90u);
+    }
+}
+
+void TestWindow::portThatFailsToOpenSaysWhy() {
+    Fixture f;
+    TForm1& w = f.Start();
+    QVERIFY(w.PortStatus->text().isEmpty());
+    f.port->FailOpen(0, "サウンドフォントが見つかりません");
+    w.PageControl1->setCurrentIndex(0);
+    f.Click(w.Button1);
+    QVERIFY(w.PortStatus->text().contains("サウンドフォントが見つかりません"));
+    QVERIFY(f.errors.isEmpty());  // said on the page, no box
+}
+
+void TestWindow::damagedRecordsAreSetAside() {
+    Fixture f;
+    // Three runs on disk, the last cut off in the middle.
+    {
+        auto m = CreateDefaultMenu();
+        TTestRecord r;
+        r.SetMenu(*m);
+        for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+        TRecordManager store;
+        for (int i = 0; i < 3; ++i) store.AddRecord(r, 40000.0 + i);
+        store.SaveToFile(f.dir.filePath("records.dat").toStdString());
+    }
+    QFile file(f.dir.filePath("records.dat"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray raw = ZlibInflate(file.readAll());
+    file.close();
+    raw.chop(40);
+    const QByteArray damaged = ZlibDeflate(raw);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+
+    TForm1& w = f.Start();
+    QCOMPARE(w.manager->Count(), 2);
+    QCOMPARE(f.errors.size(), 1);
+    const QStringList aside = QDir(f.dir.path()).entryList({"records.dat.damaged-*"});
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(f.errors[0].contains(aside[0]));
+    QVERIFY(!QFile::exists(f.dir.filePath("records.dat")));
+
+    f.form.reset();  // saving at the end writes the kept runs, never over the damaged file
+    QFile kept(f.dir.filePath(aside[0]));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damaged);
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(f.dir.filePath("records.dat").toStdString());
+    QCOMPARE(onDisk.Count(), 2);
+}
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
