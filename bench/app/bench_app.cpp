@@ -1,0 +1,189 @@
+// The program's start-up time, idle cost and memory, measured on child
+// processes of this program (which build the window just as main() does).
+//
+//   bench_app                 all figures
+//   bench_app --child MODE DIR  (internal) MODE: minimal | minimal-text | window | idle
+//
+// Start-up is the wall time from starting the child to its window's first
+// paint, the median of several starts. Idle is read from /proc over 10 s on
+// the test page: context switches of all threads (each wake-up is at least
+// one) and CPU time.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+#include <unistd.h>
+
+#include <QLabel>
+
+#include "Controls.h"
+#include "PageControl.h"
+#include "Unit1.h"
+
+namespace {
+
+// Quits at the first paint of the watched window, saying so on stdout.
+class TFirstPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !FDone) {
+            FDone = true;
+            std::puts("shown");
+            std::fflush(stdout);
+            if (!FStay) QTimer::singleShot(0, qApp, &QApplication::quit);
+        }
+        return false;
+    }
+    bool FStay = false;
+
+private:
+    bool FDone = false;
+};
+
+int Child(int argc, char** argv) {
+    const QString mode = argv[2];
+    QApplication app(argc, argv);
+    QApplication::setFont(UiFont(11));
+    TFirstPaint watch;
+    watch.FStay = mode == "idle";
+    if (mode == "minimal" || mode == "minimal-text") {
+        QWidget w;
+        w.resize(695, 702);
+        // The same window with one Japanese label: what the CJK font alone costs.
+        if (mode == "minimal-text") (new QLabel("設定", &w))->move(10, 10);
+        w.installEventFilter(&watch);
+        w.show();
+        return app.exec();
+    }
+    TForm1Options o;
+    o.DataDir = argv[3];
+    TForm1 form(std::move(o));
+    form.installEventFilter(&watch);
+    if (mode == "idle") {
+        form.PageControl1->setCurrentIndex(1);
+        std::printf("port %s\n", form.dev->IsOpen() ? "open" : qPrintable("closed: " + form.PortStatus->text()));
+        std::fflush(stdout);
+    }
+    form.show();
+    return app.exec();
+}
+
+QStringList ChildArgs(const QString& mode, const QString& dir) { return {"--child", mode, dir}; }
+
+double StartupSeconds(const QString& mode, const QString& dir) {
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        QProcess p;
+        QElapsedTimer t;
+        t.start();
+        p.start(QCoreApplication::applicationFilePath(), ChildArgs(mode, dir));
+        if (!p.waitForReadyRead(60000)) {
+            std::fprintf(stderr, "child %s did not show its window\n", qPrintable(mode));
+            return -1;
+        }
+        times.push_back(t.nsecsElapsed() / 1e9);
+        p.waitForFinished(30000);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct TProcStat {
+    long long switches = 0;  // voluntary + involuntary, all threads
+    long long ticks = 0;     // utime + stime
+    long long rssKb = 0;
+    int threads = 0;
+};
+
+TProcStat ReadProc(qint64 pid) {
+    TProcStat s;
+    const QString base = QString("/proc/%1").arg(pid);
+    for (const QString& task : QDir(base + "/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile f(base + "/task/" + task + "/status");
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        ++s.threads;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.endsWith("ctxt_switches:") || line.contains("ctxt_switches:"))
+                s.switches += line.split(':').last().trimmed().toLongLong();
+    }
+    QFile stat(base + "/stat");
+    if (stat.open(QIODevice::ReadOnly)) {
+        const QByteArray all = stat.readAll();
+        const QList<QByteArray> f = all.mid(all.lastIndexOf(')') + 2).split(' ');
+        s.ticks = f[11].toLongLong() + f[12].toLongLong();  // fields 14 and 15
+    }
+    QFile status(base + "/status");
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:")) s.rssKb = line.mid(6).trimmed().split(' ').first().toLongLong();
+    return s;
+}
+
+void Idle(const char* label, const QString& dir) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), ChildArgs("idle", dir));
+    if (!p.waitForReadyRead(60000)) {
+        std::fprintf(stderr, "idle child did not start\n");
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
+    const QByteArray port = p.readAllStandardOutput().split('\n').first();
+    const TProcStat a = ReadProc(p.processId());
+    const auto seconds = 10.0;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const TProcStat b = ReadProc(p.processId());
+    const double hz = sysconf(_SC_CLK_TCK);
+    std::printf("%-34s (%s) %7.1f wake-ups/s  %6.2f %% CPU  RSS %6.1f MiB  %d threads\n", label, port.constData(),
+                (b.switches - a.switches) / seconds, 100.0 * (b.ticks - a.ticks) / hz / seconds,
+                b.rssKb / 1024.0, b.threads);
+    p.terminate();
+    p.waitForFinished(10000);
+}
+
+void WriteRuns(const QString& dir, int n) {
+    auto menu = CreateDefaultMenu();
+    TTestRecord r;
+    r.SetMenu(*menu);
+    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, q % menu->NumAnswers());
+    TRecordManager store;
+    for (int i = 0; i < n; ++i) store.AddRecord(r, 45000.0 + i / 100.0);
+    store.SaveToFile(QDir(dir).filePath("records.dat").toStdString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && QByteArray(argv[1]) == "--child") return Child(argc, argv);
+    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::printf("platform: %s\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
+
+    QTemporaryDir empty, full, synth;
+    WriteRuns(full.path(), 100000);
+    const double minimal = StartupSeconds("minimal", empty.path());
+    const double minimalText = StartupSeconds("minimal-text", empty.path());
+    const double none = StartupSeconds("window", empty.path());
+    const double many = StartupSeconds("window", full.path());
+    std::printf("start-up to first paint (median of 7):\n");
+    std::printf("  minimal Qt window          %6.3f s\n", minimal);
+    std::printf("  minimal, one Japanese label %6.3f s\n", minimalText);
+    std::printf("  empty data folder          %6.3f s  (%.2f x minimal)\n", none, none / minimal);
+    std::printf("  100,000 stored runs        %6.3f s  (%.2f x minimal)\n", many, many / minimal);
+
+    Idle("idle on the test page, no port", empty.path());
+    {
+        QSettings ini(QDir(synth.path()).filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "内蔵シンセサイザー");
+    }
+    Idle("idle on the test page, synth open", synth.path());
+    return 0;
+}
