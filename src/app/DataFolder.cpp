@@ -27,9 +27,12 @@ QString SetAside(const QString& path, const QDateTime& now) {
     return {};
 }
 
-bool ParseCommandLine(const QStringList& arguments) {
-    bool canning = false;
+bool HasSwitch(const QStringList& arguments, QLatin1String name) {
     for (const QString& a : arguments)
-        if (a.compare(QLatin1String("-canning"), Qt::CaseInsensitive) == 0) canning = true;
-    return canning;
+        if (a.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
 }
+
+bool ParseCommandLine(const QStringList& arguments) { return HasSwitch(arguments, QLatin1String("-canning")); }
+
+bool AuthoringSwitch(const QStringList& arguments) { return HasSwitch(arguments, QLatin1String("-authoring")); }

@@ -15,5 +15,10 @@ QString SetAsideName(const QString& path, const QDateTime& now);
 // the new name, or an empty text when it could not be renamed.
 QString SetAside(const QString& path, const QDateTime& now = QDateTime::currentDateTime());
 
+// True when one argument equals name in any letter case.
+bool HasSwitch(const QStringList& arguments, QLatin1String name);
 // True when one argument is "-canning" in any letter case.
 bool ParseCommandLine(const QStringList& arguments);
+// True when one argument is "-authoring" in any letter case: the menu
+// authoring pages are shown.
+bool AuthoringSwitch(const QStringList& arguments);

@@ -24,7 +24,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     FDataDir = FOptions.DataDir.isEmpty() ? DataFolder() : FOptions.DataDir;
     QDir().mkpath(FDataDir);
     CanningMode = ParseCommandLine(FOptions.Arguments);
+    AuthoringMode = AuthoringSwitch(FOptions.Arguments);
 
+    setFont(UiFont(11));
     PageControl1 = new TPageControl(this);
     setCentralWidget(PageControl1);
     const char* captions[] = {"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"};
@@ -33,7 +35,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         *sheets[i] = new QWidget;
         PageControl1->addTab(*sheets[i], QString::fromUtf8(captions[i]));
     }
-    for (int i = 3; i < 6; ++i) PageControl1->HideTab(i);
+    if (!AuthoringMode)
+        for (int i = 3; i < 6; ++i) PageControl1->HideTab(i);
     PageControl1->setCurrentIndex(0);
     PageControl1->OnChanging = [this] {
         bool allow = true;
@@ -130,7 +133,9 @@ void TForm1::FormCreate(QObject*) {
     Button1Click(nullptr);
 
     if (menus->Count() == 0) menus->Add(CreateDefaultMenu());
-    trainer->Initialize(menus->Menus(0));
+    // A first menu that cannot be drawn (a negative count from an old file)
+    // must not stop start-up: the keys stay empty until a menu is chosen.
+    Guarded([this] { trainer->Initialize(menus->Menus(0)); });
     MakeKies();
     FStarted = true;
 }

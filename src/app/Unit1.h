@@ -128,6 +128,7 @@ public:
     void ListBox2MouseDown(QObject* Sender);
 
     // ---- Authoring pages (src/authoring) ----
+    bool AuthoringMode = false;  // "-authoring": the three pages' tabs are shown
     // TabSheet4: menu editor
     QListWidget* ListBox4 = nullptr;
     QPushButton* Button4 = nullptr;

@@ -12,10 +12,12 @@
 namespace {
 
 const char* const Usage =
-    "使い方: sorvenna [-canning]\n"
+    "使い方: sorvenna [-canning] [-authoring]\n"
     "和音による絶対音感トレーニング。\n"
     "\n"
     "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
+    "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
+    "              表示する(大文字小文字は区別しない)\n"
     "  --help      この説明を表示して終了する\n"
     "  --version   版を表示して終了する\n"
     "\n"

@@ -52,6 +52,10 @@ int32_t StrToInt(std::string_view text) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
+int32_t FieldToInt(const std::string& field, std::string_view text) {
+    return Located(field, [&] { return StrToInt(text); });
+}
+
 std::optional<TChordLine> ParseChordLine(std::string_view cp932) {
     // Separators and digits are ASCII below 0x40, so they never occur as the
     // second byte of a double-byte CP932 character; scanning bytes is safe.
@@ -81,7 +85,7 @@ std::string ChordLineText(const TChord& notes, std::string_view name) {
 
 std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
     auto m = std::make_unique<TTrainingMenu>();
-    const int32_t len = Located("問題数", [&] { return StrToInt(text.Count); });
+    const int32_t len = FieldToInt("問題数", text.Count);
     // A run of no questions could never be carried out by the test page.
     if (len < 1) throw EInputError("問題数は1以上にしてください");
     m->SetLen(len);

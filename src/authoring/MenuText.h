@@ -19,6 +19,8 @@ struct EInputError : std::runtime_error {
 // Decimal text to a signed 32-bit integer: an optional sign and ASCII digits,
 // blanks around them allowed. Throws EInputError quoting the text.
 int32_t StrToInt(std::string_view text);
+// StrToInt for a named field: the field's name heads the error message.
+int32_t FieldToInt(const std::string& field, std::string_view text);
 
 struct TChordLine {
     TChord Notes;
