@@ -112,6 +112,7 @@ private slots:
     void instrument();
     void portThatFailsToOpenSaysWhy();
     void damagedRecordsAreSetAside();
+    void undrawableFirstMenuDoesNotStopStartUp();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -405,6 +406,27 @@ void TestWindow::damagedRecordsAreSetAside() {
     QCOMPARE(kept.readAll(), damaged);
     TRecordManager onDisk;
     onDisk.LoadFromFile(f.dir.filePath("records.dat").toStdString());
+    QCOMPARE(onDisk.Count(), 2);
+}
+
+void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
+    Fixture f;
+    {
+        TMenuManager store;
+        auto m = std::make_unique<TTrainingMenu>();
+        m->SetText("negative");
+        m->SetLen(-1);
+        m->AddChord({60}, "C");
+        store.Add(std::move(m));
+        store.SaveToFile(f.dir.filePath("menus.dat").toStdString());
+    }
+    TForm1& w = f.Start();
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY(f.Keys().isEmpty());
+    // Start-up went to its end: changes of the menu store are saved again.
+    w.menus->Add(CreateDefaultMenu());
+    TMenuManager onDisk;
+    onDisk.LoadFromFile(w.MenuLoc());
     QCOMPARE(onDisk.Count(), 2);
 }
 

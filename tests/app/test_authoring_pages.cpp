@@ -1,0 +1,256 @@
+// The authoring pages driven through their real widgets: offscreen, a
+// temporary data folder, a recording MIDI port.
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PageControl.h"
+#include "RecordingPort.h"
+#include "Unit1.h"
+
+namespace {
+
+const int EditorTab = 3;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+
+    TForm1& Start(QStringList args = {"-authoring"}) {
+        TForm1Options o;
+        o.DataDir = dir.path();
+        o.Ports = std::make_unique<TRecordingPortService>();
+        o.Arguments = args;
+        o.Seed = 1;
+        o.ShowError = [this](const QString& t) { errors << t; };
+        o.Beep = [] {};
+        form = std::make_unique<TForm1>(std::move(o));
+        form->show();
+        return *form;
+    }
+    void Select(int row) {
+        QListWidget* list = form->ListBox4;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    }
+    void Fill(const QString& title, const QString& count, const QString& lines) {
+        form->Memo3->setPlainText(title);
+        form->Edit2->setText(count);
+        form->Memo4->setPlainText(lines);
+    }
+    QByteArray MenuFile() const {
+        QFile f(form->DataDir() + "/menus.dat");
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    std::unique_ptr<TMenuManager> MenusOnDisk() const {
+        auto store = std::make_unique<TMenuManager>();
+        store->LoadFromFile(form->MenuLoc());
+        return store;
+    }
+};
+
+QStringList Items(const QListWidget* list) {
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+    return out;
+}
+
+QStringList Lines(const QPlainTextEdit* memo) { return memo->toPlainText().split('\n'); }
+
+}  // namespace
+
+class TestAuthoringPages : public QObject {
+    Q_OBJECT
+
+private slots:
+    void addSelectAddAgainDelete();
+    void refusedInputAddsNothing_data();
+    void refusedInputAddsNothing();
+    void generators();
+    void majorChordFields();
+    void authoringSwitch_data();
+    void authoringSwitch();
+};
+
+void TestAuthoringPages::addSelectAddAgainDelete() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(EditorTab);
+    const QString lines = "60, 64, 67 : ドミソ4\n59, 62, 67 : シレソ3";
+    f.Fill("でふぉると", "30", lines);
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QVERIFY(f.errors.isEmpty());
+
+    const QStringList both = {"でふぉると 6", "でふぉると"};
+    QCOMPARE(Items(w.ListBox3), both);
+    QCOMPARE(Items(w.ListBox4), both);
+    QVERIFY(w.ListBox3->selectedItems().isEmpty());
+    QVERIFY(w.ListBox4->selectedItems().isEmpty());
+    auto disk = f.MenusOnDisk();
+    QCOMPARE(disk->Count(), 2);
+    QVERIFY(disk->Menus(1).IsEqual(w.menus->Menus(1)));
+    QCOMPARE(w.menus->Menus(1).NumChords(), 2);
+
+    // Selecting the menu shows it in the same form, replacing what was typed.
+    f.Fill("x", "1", "48 : y");
+    f.Select(1);
+    QCOMPARE(w.Memo3->toPlainText(), QString("でふぉると"));
+    QCOMPARE(w.Edit2->text(), QString("30"));
+    QCOMPARE(w.Memo4->toPlainText(), lines);
+
+    // Added again, it is an equal second menu; the fields keep their text.
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QCOMPARE(w.menus->Count(), 3);
+    QVERIFY(w.menus->Menus(2).IsEqual(w.menus->Menus(1)));
+    QCOMPARE(w.Memo4->toPlainText(), lines);
+    // The refilled list shows the selection again even at the same index.
+    f.Fill("", "", "");
+    f.Select(1);
+    QCOMPARE(w.Edit2->text(), QString("30"));
+
+    // Delete with no selection does nothing; with one, removes that menu.
+    w.ListBox4->clearSelection();
+    QTest::mouseClick(w.Button5, Qt::LeftButton);
+    QCOMPARE(w.menus->Count(), 3);
+    f.Select(0);
+    QTest::mouseClick(w.Button5, Qt::LeftButton);
+    QCOMPARE(Items(w.ListBox3), QStringList({"でふぉると", "でふぉると"}));
+    QCOMPARE(Items(w.ListBox4), QStringList({"でふぉると", "でふぉると"}));
+    QCOMPARE(f.MenusOnDisk()->Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        f.Select(0);
+        QTest::mouseClick(w.Button5, Qt::LeftButton);
+    }
+    QCOMPARE(w.ListBox3->count(), 0);
+    QCOMPARE(w.ListBox4->count(), 0);
+    QCOMPARE(f.MenusOnDisk()->Count(), 0);
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestAuthoringPages::refusedInputAddsNothing_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("mention");
+    const QString ok = "60, 64, 67 : ドミソ4";
+    QTest::newRow("decimal count") << "t" << "1.5" << ok << "「1.5」";
+    QTest::newRow("empty count") << "t" << "" << ok << "問題数";
+    QTest::newRow("zero count") << "t" << "0" << ok << "問題数は1以上にしてください";
+    QTest::newRow("emoji title") << "メニュー😀" << "30" << ok << "😀";
+    QTest::newRow("emoji name") << "t" << "30" << ok + "\n64 : ミ😀" << "2行目";
+    QTest::newRow("huge note") << "t" << "30" << "60 99999999999 : x" << "「99999999999」";
+    QTest::newRow("no chord") << "t" << "30" << "60 64 67\nドミソ" << "和音の行";
+}
+
+void TestAuthoringPages::refusedInputAddsNothing() {
+    QFETCH(QString, title);
+    QFETCH(QString, count);
+    QFETCH(QString, lines);
+    QFETCH(QString, mention);
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(EditorTab);
+    const QByteArray before = f.MenuFile();
+    f.Fill(title, count, lines);
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains(mention), qPrintable(f.errors[0]));
+    QCOMPARE(w.menus->Count(), 1);
+    QCOMPARE(w.ListBox4->count(), 1);
+    QCOMPARE(f.MenuFile(), before);
+    QCOMPARE(w.Memo3->toPlainText(), title);  // nothing typed is lost
+    QCOMPARE(w.Memo4->toPlainText(), lines);
+}
+
+void TestAuthoringPages::generators() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(4);
+    QTest::mouseClick(w.Button9, Qt::LeftButton);
+    QTest::mouseClick(w.Button10, Qt::LeftButton);
+    QTest::mouseClick(w.Button10, Qt::LeftButton);
+    QStringList lines = Lines(w.Memo5);
+    QCOMPARE(lines.size(), 107);
+    QCOMPARE(lines[0], QString("48, 52, 55, 60, 64, 67: C"));
+    QCOMPARE(lines[7], QString("48, 52, 55: ドミソ"));
+    QCOMPARE(lines[57], QString("48, 52, 55: ドミソ"));
+
+    QTest::mouseClick(w.Button2, Qt::LeftButton);
+    lines = Lines(w.Memo5);
+    QCOMPARE(lines.size(), 36);
+    QCOMPARE(lines.back(), QString("83 : シ"));
+
+    QTest::mouseClick(w.Button7, Qt::LeftButton);
+    lines = Lines(w.Memo5);
+    QCOMPARE(lines.size(), 288);
+    QCOMPARE(lines[0], QString("48, 45, 41: ド"));
+    QTest::mouseClick(w.Button8, Qt::LeftButton);
+    lines = Lines(w.Memo5);
+    QCOMPARE(lines.size(), 288);
+    QCOMPARE(lines[0], QString("48, 51, 55: ド"));
+
+    // What a generator writes can be pasted into the editor as it is.
+    w.PageControl1->setCurrentIndex(EditorTab);
+    f.Fill("上のド", "10", w.Memo5->toPlainText());
+    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QCOMPARE(w.menus->Menus(1).NumChords(), 288);
+    QCOMPARE(w.menus->Menus(1).GetChords(287), (TChord{83, 87, 91}));
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestAuthoringPages::majorChordFields() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.PageControl1->setCurrentIndex(5);
+    w.Edit3->setText("48");
+    w.Edit4->setText("72");
+    w.Edit5->setText("60");
+    QTest::mouseClick(w.Button11, Qt::LeftButton);
+    QCOMPARE(Lines(w.Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド",
+                                          "55, 60, 64: ソ, ド, ミ", "64, 67, 72: ミ, ソ, ド"}));
+
+    // A field that is not a number leaves the lines as they were.
+    const QString before = w.Memo6->toPlainText();
+    w.Edit4->setText("高い");
+    QTest::mouseClick(w.Button11, Qt::LeftButton);
+    QCOMPARE(w.Memo6->toPlainText(), before);
+    QCOMPARE(f.errors.size(), 1);
+    QVERIFY2(f.errors[0].contains("最高音") && f.errors[0].contains("「高い」"), qPrintable(f.errors[0]));
+
+    w.Edit4->setText("40");
+    QTest::mouseClick(w.Button11, Qt::LeftButton);
+    QCOMPARE(w.Memo6->toPlainText(), QString());
+}
+
+void TestAuthoringPages::authoringSwitch_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("lower") << QStringList{"-authoring"} << true;
+    QTest::newRow("mixed") << QStringList{"-canning", "-AuthorinG"} << true;
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("double hyphen") << QStringList{"--authoring"} << false;
+    QTest::newRow("no hyphen") << QStringList{"authoring"} << false;
+}
+
+void TestAuthoringPages::authoringSwitch() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, shown);
+    Fixture f;
+    TForm1& w = f.Start(args);
+    for (int i = 3; i < 6; ++i) QCOMPARE(w.PageControl1->isTabVisible(i), shown);
+    w.PageControl1->setCurrentIndex(2);
+    QTest::keyClick(w.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(w.PageControl1->currentIndex(), shown ? 3 : 0);
+    if (!shown) return;
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(5).center());
+    QCOMPARE(w.PageControl1->currentIndex(), 5);
+}
+
+QTEST_MAIN(TestAuthoringPages)
+#include "test_authoring_pages.moc"
