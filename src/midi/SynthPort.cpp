@@ -34,7 +34,16 @@ std::string WithDetail(std::string text, const std::string& detail) {
 }
 
 // PulseAudio also reaches PipeWire desktops; ALSA and JACK cover the rest.
-const char* const Drivers[] = {"pulseaudio", "pipewire", "alsa", "jack", "sdl2"};
+const char* const Drivers[] = {"pulseaudio", "pipewire", "alsa", "jack"};
+
+bool HasDriver(fluid_settings_t* settings, const std::string& name) {
+  std::pair<const std::string*, bool> look{&name, false};
+  fluid_settings_foreach_option(settings, "audio.driver", &look, [](void* data, const char*, const char* option) {
+    auto* l = static_cast<std::pair<const std::string*, bool>*>(data);
+    if (*l->first == option) l->second = true;
+  });
+  return look.second;
+}
 
 }  // namespace
 
@@ -112,14 +121,14 @@ bool TSynthPortService::Open(int index, std::string& reason) {
 
   std::string tried, detail;
   for (const char* d : Drivers) {
-    if (fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;  // not built in
+    if (!HasDriver(FSettings, d) || fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;
     tried += (tried.empty() ? "" : "、") + std::string(d);
     if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) {
       FDriverName = d;
       TakeSynthError();
       return true;
     }
-    if (auto e = TakeSynthError(); !e.empty()) detail = e;
+    if (auto e = TakeSynthError(); detail.empty()) detail = e;  // the first is the likeliest output
   }
   reason = WithDetail("内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: " + tried,
                       detail);
