@@ -17,11 +17,19 @@ namespace {
 std::string Utf8(const QString& s) { return s.toStdString(); }
 QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
-void AppendLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-    if (lines.empty()) return;
+QString JoinLines(const std::vector<std::string>& lines) {
     QStringList text;
     for (const std::string& line : lines) text << FromUtf8(line);
-    memo->appendPlainText(text.join('\n'));
+    return text.join('\n');
+}
+
+// A fresh output starts at its first line, where the reader begins.
+void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+    memo->setPlainText(JoinLines(lines));
+}
+
+void AppendLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
+    if (!lines.empty()) memo->appendPlainText(JoinLines(lines));
 }
 
 QLabel* PlaceLabel(QLabel* label, int left, int top) {
@@ -105,18 +113,15 @@ void TForm1::Button5Click(QObject*) {
 }
 
 void TForm1::Button2Click(QObject*) {
-    Memo5->clear();
-    AppendLines(Memo5, SingleNoteLines());
+    ShowLines(Memo5, SingleNoteLines());
 }
 
 void TForm1::Button7Click(QObject* Sender) {
-    Memo5->clear();
-    AppendLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1));
+    ShowLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1));
 }
 
 void TForm1::Button9Click(QObject*) {
-    Memo5->clear();
-    AppendLines(Memo5, LearningChordLines());
+    ShowLines(Memo5, LearningChordLines());
 }
 
 void TForm1::Button10Click(QObject*) { AppendLines(Memo5, TriadInversionLines()); }
@@ -125,7 +130,5 @@ void TForm1::Button11Click(QObject*) {
     const int32_t lo = FieldToInt("最低音", Utf8(Edit3->text()));
     const int32_t hi = FieldToInt("最高音", Utf8(Edit4->text()));
     const int32_t root = FieldToInt("ルート", Utf8(Edit5->text()));
-    const std::vector<std::string> lines = MajorChordLines(lo, hi, root);
-    Memo6->clear();
-    AppendLines(Memo6, lines);
+    ShowLines(Memo6, MajorChordLines(lo, hi, root));
 }
