@@ -1,6 +1,7 @@
 // The program's entry: switches, single instance, then the window.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <cstdio>
 
 #include "Controls.h"
@@ -44,12 +45,9 @@ int main(int argc, char** argv) {
     }
 
     const QString dataDir = DataFolder();
-    if (!QDir().mkpath(dataDir)) {
-        std::fprintf(stderr, "sorvenna: データフォルダー %s を作れません。\n", qPrintable(dataDir));
-        return 1;
-    }
+    const bool haveDir = QDir().mkpath(dataDir);
     TInstanceLock instance(dataDir);
-    if (instance.IsAlreadyRunning()) return 0;
+    if (haveDir && instance.IsAlreadyRunning()) return 0;
     if (!HasDisplay()) {
         std::fputs("sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n", stderr);
         return 1;
@@ -61,6 +59,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(SORVENNA_VERSION);
     QApplication::setDesktopFileName("sorvenna");
     QApplication::setFont(UiFont(11));
+    if (!haveDir) {
+        // Started from a desktop menu nobody reads stderr: say it in a box.
+        QMessageBox::critical(nullptr, "Sorvenna",
+                              QString("データフォルダー「%1」を作れません。\n"
+                                      "SORVENNA_DATA_DIR で書き込める場所を指定してください。").arg(dataDir));
+        return 1;
+    }
 
     TForm1Options options;
     options.DataDir = dataDir;

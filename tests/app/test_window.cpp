@@ -139,6 +139,7 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
     size_t mark = before;
     for (int q = 0; q < n; ++q) {
         QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        QVERIFY(!w.Timer1->isActive());  // nothing ticks while the answer is awaited
         const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(q));
         const auto expected = ChordStart(chord);
         const auto sent = f.Sent(mark, expected.size());
