@@ -58,9 +58,12 @@ void TForm1::CreateSettingsPage(QWidget* page) {
     QStringList lines;
     for (const char* line : GuideText) lines << QString::fromUtf8(line);
     Memo7->setPlainText(lines.join('\n'));
-    // Room between the port list and the guide: the reason a port would not open.
-    PortStatus = Place(new QLabel(page), 232, 156, 417, 34);
+    // Under the port list: why the chosen port would not open. The reasons are
+    // long (every audio output tried), so the label gets the free column.
+    PortStatus = Place(new QLabel(page), 15, 345, 186, 300);
+    PortStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PortStatus->setWordWrap(true);
+    PortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PortStatus->setStyleSheet("color: #b00000;");
 
     QWidget::setTabOrder(ListBox1, Button1);
