@@ -27,6 +27,7 @@ class QTableWidget;
 class QWidget;
 class TKeyButton;
 class TPageControl;
+struct GridText;  // src/results/ScoreBoard.h
 
 // What the window takes from outside; main() leaves everything at its default,
 // tests fill it in.
@@ -119,6 +120,10 @@ public:
     QTableWidget* StringGrid1 = nullptr;
     QListWidget* ListBox2 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
+    // The grid's fixed rows and columns (headings and rates), which Qt's table
+    // does not know: they are ordinary cells drawn like headings.
+    int StringGrid1FixedCols = 1;
+    int StringGrid1FixedRows = 1;
 
     void CreateResultsPage(QWidget* page);
     void UpdateRecords();
@@ -126,6 +131,8 @@ public:
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
     void ListBox2KeyDown(QObject* Sender);
     void ListBox2MouseDown(QObject* Sender);
+    // Copies every cell text and the fixed counts into StringGrid1.
+    void ShowGrid(const GridText& g);
 
     // ---- Authoring pages (src/authoring) ----
     bool AuthoringMode = false;  // "-authoring": the three pages' tabs are shown

@@ -19,12 +19,9 @@ size_t MenuContentHash(const TTrainingMenu& m) {
     size_t h = text(m.Text());
     Mix(h, static_cast<size_t>(m.Len()));
     Mix(h, static_cast<size_t>(m.NumChords()));
-    for (int32_t i = 0; i < m.NumChords(); ++i) {
-        Mix(h, text(m.GetChordNames(i)));
-        const TChord chord = m.GetChords(i);
-        Mix(h, chord.size());
-        for (int32_t note : chord) Mix(h, static_cast<size_t>(static_cast<uint32_t>(note)));
-    }
+    // Chords and names are left to IsEqual, which reads them anyway: with
+    // 100,000 runs the time goes into reaching each menu's memory, not into
+    // comparing it.
     return h;
 }
 
@@ -61,8 +58,12 @@ std::vector<std::string> RecordListLines(const TRecordManager& manager) {
     const std::vector<int32_t> group = GroupNumbers(manager);
     std::vector<std::string> lines;
     lines.reserve(group.size());
-    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx)
-        lines.push_back(std::to_string(group[idx]) + ": " + DateTimeToText(manager.Dates(idx)));
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) {
+        std::string line = std::to_string(group[idx]);
+        line += ": ";
+        line += DateTimeToText(manager.Dates(idx));
+        lines.push_back(std::move(line));
+    }
     return lines;
 }
 

@@ -15,7 +15,8 @@ inline constexpr const char* kMixedMenusText = "複数のメニューが混在";
 // The grid's corner: rows are answers given, columns correct answers.
 inline constexpr const char* kCornerText = "回＼正";
 
-// A hash of everything IsEqual compares, so equal menus hash equal.
+// A hash of the menu's text, Len and chord count: equal menus hash equal,
+// and IsEqual settles the rest.
 size_t MenuContentHash(const TTrainingMenu& m);
 
 // One group number per stored record, indexed like the store. Records share a

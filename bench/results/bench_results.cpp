@@ -1,0 +1,94 @@
+// The results page with a long history: 100,000 stored runs over 5 menus.
+// Goals: the rebuild after a finished run (group numbers and list lines) and
+// the table of every run of one group (table, grid texts, accuracy lines)
+// each within 100 ms.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Cp932.h"
+#include "DateTime.h"
+#include "ScoreBoard.h"
+
+namespace {
+
+constexpr int kRuns = 100'000;
+
+std::vector<TTrainingMenu> Menus() {
+    const char* syllables[] = {"ド", "レ", "ミ", "ファ", "ソ", "ラ", "シ"};
+    std::vector<TTrainingMenu> menus;
+    // Menus of 6 to 30 chords; two of them share answers between voicings and
+    // two share their title, as menus copied and edited by hand do.
+    const int chords[] = {6, 12, 18, 24, 30};
+    for (int k = 0; k < 5; ++k) {
+        TTrainingMenu m;
+        m.SetText(Utf8ToCp932(std::string(k < 2 ? "白鍵の和音" : "練習メニュー ") + std::to_string(k) +
+                              "\r\n根音と転回形を聞き分ける"));
+        m.SetLen(30);
+        for (int i = 0; i < chords[k]; ++i) {
+            const int root = 48 + (i * 5) % 24;
+            const int answer = k >= 3 ? i / 2 : i;
+            m.AddChord({root, root + 4, root + 7},
+                       Utf8ToCp932(std::string(syllables[answer % 7]) + syllables[(answer + 2) % 7] +
+                                   std::to_string(3 + answer / 7)));
+        }
+        menus.push_back(std::move(m));
+    }
+    return menus;
+}
+
+TRecordManager& History() {
+    static TRecordManager manager;
+    static const bool filled = [] {
+        TRecordManager& m = manager;
+        const std::vector<TTrainingMenu> menus = Menus();
+        std::mt19937 rng(4357);
+        TDateTime date = EncodeDateTime({2013, 2, 3, 21, 5, 17, 0});
+        for (int r = 0; r < kRuns; ++r) {
+            const TTrainingMenu& menu = menus[rng() % menus.size()];
+            TTestRecord rec;
+            rec.SetMenu(menu);
+            const int32_t answers = menu.NumAnswers();
+            for (int32_t q = 0; q < rec.NumRecords(); ++q)
+                rec.SetAnswers(q, rng() % 4 ? rec.GetCorrectAnswers(q) : static_cast<int32_t>(rng() % answers));
+            date += 0.01;
+            m.AddRecord(rec, date);
+        }
+        return true;
+    }();
+    (void)filled;
+    return manager;
+}
+
+void BM_RebuildAfterRun(benchmark::State& state) {
+    const TRecordManager& manager = History();
+    for (auto _ : state) benchmark::DoNotOptimize(RecordListLines(manager));
+}
+BENCHMARK(BM_RebuildAfterRun)->Unit(benchmark::kMillisecond);
+
+void BM_GroupNumbersOnly(benchmark::State& state) {
+    const TRecordManager& manager = History();
+    for (auto _ : state) benchmark::DoNotOptimize(GroupNumbers(manager));
+}
+BENCHMARK(BM_GroupNumbersOnly)->Unit(benchmark::kMillisecond);
+
+void BM_TableOfOneGroup(benchmark::State& state) {
+    TRecordManager& manager = History();
+    const std::vector<int32_t> groups = GroupNumbers(manager);
+    std::vector<int32_t> selected;  // top of the list first, as the page walks it
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx)
+        if (groups[idx] == 1) selected.push_back(idx);
+    for (auto _ : state) {
+        const ScoreTableResult r = ScoreTableFor(manager, selected);
+        benchmark::DoNotOptimize(ScoreGrid(*r.menu, r.table));
+        benchmark::DoNotOptimize(manager.GetComments(*r.menu, r.table));
+    }
+    state.counters["runs"] = static_cast<double>(selected.size());
+}
+BENCHMARK(BM_TableOfOneGroup)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,218 @@
+// The results page driven through its real widgets: offscreen, a temporary
+// data folder holding a records.dat of known runs.
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "PageControl.h"
+#include "RecordingPort.h"
+#include "Unit1.h"
+
+namespace {
+
+TTrainingMenu MakeMenu(const char* title, const std::vector<const char*>& names) {
+    TTrainingMenu m;
+    m.SetText(Utf8ToCp932(title));
+    for (size_t i = 0; i < names.size(); ++i) m.AddChord({60 + static_cast<int32_t>(i), 64}, Utf8ToCp932(names[i]));
+    return m;
+}
+
+// A complete run: per question the chord asked and the answer given.
+TTestRecord MakeRun(TTrainingMenu menu, const std::vector<std::pair<int, int>>& questions) {
+    menu.SetLen(static_cast<int32_t>(questions.size()));
+    TTestRecord rec;
+    rec.SetMenu(menu);
+    for (size_t q = 0; q < questions.size(); ++q) {
+        rec.SetCorrects(static_cast<int32_t>(q), questions[q].first);
+        rec.SetAnswers(static_cast<int32_t>(q), questions[q].second);
+    }
+    return rec;
+}
+
+TDateTime At(int day, int hour, int minute) { return EncodeDateTime({2013, 2, day, hour, minute, 0, 0}); }
+
+const TTrainingMenu kAbc = MakeMenu("三和音", {"A", "B", "C"});
+const TTrainingMenu kXy = MakeMenu("二和音", {"X", "Y"});
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+
+    // Oldest first: abc, xy, abc (the newest). List lines show them newest first.
+    Fixture() {
+        QSettings(dir.filePath("config.ini"), QSettings::IniFormat).setValue("a/dev", "テスト用ポート");
+        TRecordManager runs;
+        runs.AddRecord(MakeRun(kAbc, {{0, 0}, {0, 1}, {1, 1}, {2, 0}}), At(3, 21, 5));
+        runs.AddRecord(MakeRun(kXy, {{0, 0}, {1, 1}}), At(4, 0, 0));
+        runs.AddRecord(MakeRun(kAbc, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}), At(5, 9, 30));
+        runs.SaveToFile(dir.filePath("records.dat").toStdString());
+    }
+    TForm1& Start() {
+        TForm1Options o;
+        o.DataDir = dir.path();
+        o.Ports = std::make_unique<TRecordingPortService>();
+        o.Seed = 1;
+        o.ShowError = [](const QString& t) { QFAIL(qPrintable(t)); };
+        o.Beep = [] {};
+        form = std::make_unique<TForm1>(std::move(o));
+        form->show();
+        form->PageControl1->setCurrentIndex(2);
+        return *form;
+    }
+    void Click(int line, Qt::KeyboardModifiers mods = {}) {
+        QListWidget* list = form->ListBox2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(line)).center());
+    }
+    QString Cell(int col, int row) const {
+        const QTableWidgetItem* item = form->StringGrid1->item(row, col);
+        return item ? item->text() : QString("<none>");
+    }
+    QStringList ListLines() const {
+        QStringList lines;
+        for (int i = 0; i < form->ListBox2->count(); ++i) lines << form->ListBox2->item(i)->text();
+        return lines;
+    }
+    // The colour of a cell away from its centred text.
+    QColor CellColour(int col, int row) const {
+        QTableWidget* g = form->StringGrid1;
+        const QImage img = g->viewport()->grab().toImage();
+        const QRect r = g->visualRect(g->model()->index(row, col));
+        return img.pixelColor(r.left() + 4, r.top() + 4);
+    }
+};
+
+}  // namespace
+
+class TestResultsPage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startShowsRunsAndDesignLayout();
+    void selectingRunsShowsTableAndComments();
+    void mixedMenusKeepTheGrid();
+    void keyboardSelectionFollows();
+    void addedRunRenumbersAndClearsSelection();
+    void cellColours();
+    void anchoredControlsFollowTheWindow();
+};
+
+void TestResultsPage::startShowsRunsAndDesignLayout() {
+    Fixture f;
+    TForm1& w = f.Start();
+    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/05 09:30:00", "2: 2013/02/04", "1: 2013/02/03 21:05:00"}));
+    QCOMPARE(w.ListBox2->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QVERIFY(w.ListBox2->selectedItems().isEmpty());
+    QCOMPARE(w.StringGrid1->columnCount(), 13);
+    QCOMPARE(w.StringGrid1->rowCount(), 14);
+    QCOMPARE(w.StringGrid1FixedCols, 1);
+    QCOMPARE(w.StringGrid1FixedRows, 1);
+    QCOMPARE(f.Cell(0, 0), QString());
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+}
+
+void TestResultsPage::selectingRunsShowsTableAndComments() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.Click(0);  // newest abc run: A asked twice (right), B once (answered A), C once (answered A)
+    QCOMPARE(w.StringGrid1->columnCount(), 5);
+    QCOMPARE(w.StringGrid1->rowCount(), 6);
+    QCOMPARE(w.StringGrid1FixedCols, 2);
+    QCOMPARE(w.StringGrid1FixedRows, 3);
+    const struct {
+        int col, row;
+        const char* text;
+    } one[] = {
+        {0, 0, "回＼正"}, {2, 0, "A"}, {4, 0, "C"}, {0, 3, "A"}, {0, 5, "C"},
+        {2, 3, "2"}, {3, 3, "1"}, {4, 3, "1"}, {3, 4, "0"},
+        {2, 1, "50%"}, {2, 2, "100%"}, {1, 3, "50%"}, {3, 2, "0%"}, {1, 4, "-100%"}, {3, 1, "-100%"},
+        {1, 0, ""}, {1, 1, ""},
+    };
+    for (const auto& c : one) QCOMPARE(f.Cell(c.col, c.row), QString(c.text));
+    QCOMPARE(w.Memo1->toPlainText(),
+             QString("全体の正答率: 50.00%\nAの正答率: 100.00%\nBの正答率: 0.00%\nCの正答率: 0.00%"));
+
+    f.Click(2, Qt::ControlModifier);  // and the oldest abc run: the counts add up
+    QCOMPARE(f.Cell(2, 3), QString("3"));  // A right 3 times
+    QCOMPARE(f.Cell(2, 4), QString("1"));  // A answered B once
+    QCOMPARE(f.Cell(3, 4), QString("1"));  // B right once
+    QCOMPARE(f.Cell(4, 3), QString("2"));  // C answered A twice
+    QVERIFY(w.Memo1->toPlainText().startsWith("全体の正答率: 50.00%"));
+}
+
+void TestResultsPage::mixedMenusKeepTheGrid() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.Click(0);
+    f.Click(1, Qt::ControlModifier);
+    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
+    QCOMPARE(w.StringGrid1->columnCount(), 5);
+    QCOMPARE(f.Cell(2, 3), QString("2"));
+    // Shift extends from the first line over the other menu too.
+    f.Click(1);
+    QCOMPARE(f.Cell(2, 0), QString("X"));
+    f.Click(2, Qt::ShiftModifier);
+    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
+    QCOMPARE(f.Cell(2, 0), QString("X"));
+}
+
+void TestResultsPage::keyboardSelectionFollows() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.Click(0);
+    QTest::keyClick(w.ListBox2, Qt::Key_Down);
+    QCOMPARE(w.ListBox2->selectedItems().size(), 1);
+    QCOMPARE(f.Cell(2, 0), QString("X"));
+    QTest::keyClick(w.ListBox2, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
+}
+
+void TestResultsPage::addedRunRenumbersAndClearsSelection() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.Click(0);
+    const QString memo = w.Memo1->toPlainText();
+    w.manager->AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
+    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00", "2: 2013/02/05 09:30:00", "1: 2013/02/04",
+                                         "2: 2013/02/03 21:05:00"}));
+    QVERIFY(w.ListBox2->selectedItems().isEmpty());
+    QCOMPARE(w.Memo1->toPlainText(), memo);
+    QCOMPARE(f.Cell(2, 0), QString("A"));
+}
+
+void TestResultsPage::cellColours() {
+    Fixture f;
+    TForm1& w = f.Start();
+    const QColor blue(200, 200, 255), white(255, 255, 255);
+    // The design layout already marks row = column + 1.
+    QCOMPARE(f.CellColour(1, 2), blue);
+    QCOMPARE(f.CellColour(2, 2), white);
+    QVERIFY(f.CellColour(0, 0) != white && f.CellColour(0, 0) != blue);  // a heading
+    f.Click(0);
+    QCOMPARE(f.CellColour(2, 3), blue);
+    QCOMPARE(f.CellColour(4, 5), blue);
+    QCOMPARE(f.CellColour(3, 3), white);
+    QCOMPARE(f.CellColour(2, 4), white);
+    QVERIFY(f.CellColour(2, 1) != white && f.CellColour(2, 1) != blue);  // a rate, drawn as a heading
+    QVERIFY(f.CellColour(1, 2) != blue);
+    Q_UNUSED(w);
+}
+
+void TestResultsPage::anchoredControlsFollowTheWindow() {
+    Fixture f;
+    TForm1& w = f.Start();
+    QTRY_VERIFY(w.StringGrid1->width() > 0);
+    const QRect grid = w.StringGrid1->geometry(), list = w.ListBox2->geometry(), memo = w.Memo1->geometry();
+    QCOMPARE(grid, QRect(11, 15, 645, 368));
+    QCOMPARE(list, QRect(11, 389, 207, 258));
+    w.resize(w.width() + 100, w.height() + 60);
+    QTRY_COMPARE(w.StringGrid1->geometry(), grid.adjusted(0, 0, 100, 60));
+    QCOMPARE(w.ListBox2->geometry(), list.translated(0, 60));
+    QCOMPARE(w.Memo1->geometry(), memo.translated(0, 60));
+}
+
+QTEST_MAIN(TestResultsPage)
+#include "test_results_page.moc"
