@@ -1,5 +1,5 @@
 // The results page with a long history: 100,000 stored runs over 5 menus.
-// Goals: the rebuild after a finished run (group numbers and list lines) and
+// Goals: the rebuild after a finished run (group numbers and the list's entries) and
 // the table of every run of one group (table, grid texts, accuracy lines)
 // each within 100 ms.
 #include <benchmark/benchmark.h>
@@ -62,11 +62,19 @@ TRecordManager& History() {
     return manager;
 }
 
+// What ManagerChange computes; the list makes line texts only as they are shown.
 void BM_RebuildAfterRun(benchmark::State& state) {
+    const TRecordManager& manager = History();
+    for (auto _ : state) benchmark::DoNotOptimize(RunListEntries(manager));
+}
+BENCHMARK(BM_RebuildAfterRun)->Unit(benchmark::kMillisecond);
+
+// Every line text at once, as a tool printing the whole list would.
+void BM_AllListLines(benchmark::State& state) {
     const TRecordManager& manager = History();
     for (auto _ : state) benchmark::DoNotOptimize(RecordListLines(manager));
 }
-BENCHMARK(BM_RebuildAfterRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllListLines)->Unit(benchmark::kMillisecond);
 
 void BM_GroupNumbersOnly(benchmark::State& state) {
     const TRecordManager& manager = History();

@@ -17,6 +17,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QPainter;
 class QPlainTextEdit;
@@ -118,7 +119,7 @@ public:
 
     // ---- Results page (src/results) ----
     QTableWidget* StringGrid1 = nullptr;
-    QListWidget* ListBox2 = nullptr;
+    QListView* ListBox2 = nullptr;  // lines made as they are shown: the history can be long
     QPlainTextEdit* Memo1 = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
     // does not know: they are ordinary cells drawn like headings.

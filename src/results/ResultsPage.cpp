@@ -4,7 +4,8 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
@@ -61,30 +62,52 @@ private:
 
 // The run list: the form's handlers see every key and mouse button press and
 // release, after the list has moved its selection.
-class TRunList : public QListWidget {
+class TRunList : public QListView {
 public:
-    TRunList(QWidget* parent, TForm1* form) : QListWidget(parent), FForm(form) {}
+    TRunList(QWidget* parent, TForm1* form) : QListView(parent), FForm(form) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        QListWidget::keyPressEvent(e);
+        QListView::keyPressEvent(e);
         FForm->ListBox2KeyDown(this);
     }
     void keyReleaseEvent(QKeyEvent* e) override {
-        QListWidget::keyReleaseEvent(e);
+        QListView::keyReleaseEvent(e);
         FForm->ListBox2KeyDown(this);
     }
     void mousePressEvent(QMouseEvent* e) override {
-        QListWidget::mousePressEvent(e);
+        QListView::mousePressEvent(e);
         FForm->ListBox2MouseDown(this);
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
-        QListWidget::mouseReleaseEvent(e);
+        QListView::mouseReleaseEvent(e);
         FForm->ListBox2MouseDown(this);
     }
 
 private:
     TForm1* FForm;
+};
+
+// The lines of the run list, each made when the view asks for it, from a
+// snapshot taken at the last rebuild.
+class TRunListModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    void SetEntries(std::vector<RunListEntry> entries) {
+        beginResetModel();  // also drops the view's selection
+        FEntries = std::move(entries);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(FEntries.size());
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        return Utf8(RunListLine(FEntries[static_cast<size_t>(index.row())]));
+    }
+
+private:
+    std::vector<RunListEntry> FEntries;
 };
 
 // Fixed cells are drawn as headings; count cells are left to the form's painter.
@@ -146,7 +169,9 @@ void TForm1::CreateResultsPage(QWidget* page) {
 
     ListBox2 = Place(new TRunList(page, this), 11, 389, 207, 258);
     ListBox2->setAccessibleName("テストの記録");
+    ListBox2->setModel(new TRunListModel(ListBox2));
     ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
     ListBox2->setUniformItemSizes(true);
     anchors->Add(ListBox2, TAnchors::Left | TAnchors::Bottom);
@@ -200,10 +225,7 @@ void TForm1::UpdateRecords() {
 }
 
 void TForm1::ManagerChange(void*) {
-    QStringList lines;
-    for (const std::string& line : RecordListLines(*manager)) lines << Utf8(line);
-    ListBox2->clear();
-    ListBox2->addItems(lines);
+    static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(*manager));
     UpdateRecords();
 }
 

@@ -54,16 +54,24 @@ std::vector<int32_t> GroupNumbers(const TRecordManager& manager) {
     return group;
 }
 
-std::vector<std::string> RecordListLines(const TRecordManager& manager) {
+std::vector<RunListEntry> RunListEntries(const TRecordManager& manager) {
     const std::vector<int32_t> group = GroupNumbers(manager);
+    std::vector<RunListEntry> entries;
+    entries.reserve(group.size());
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) entries.push_back({group[idx], manager.Dates(idx)});
+    return entries;
+}
+
+std::string RunListLine(const RunListEntry& entry) {
+    std::string line = std::to_string(entry.group);
+    line += ": ";
+    line += DateTimeToText(entry.date);
+    return line;
+}
+
+std::vector<std::string> RecordListLines(const TRecordManager& manager) {
     std::vector<std::string> lines;
-    lines.reserve(group.size());
-    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) {
-        std::string line = std::to_string(group[idx]);
-        line += ": ";
-        line += DateTimeToText(manager.Dates(idx));
-        lines.push_back(std::move(line));
-    }
+    for (const RunListEntry& e : RunListEntries(manager)) lines.push_back(RunListLine(e));
     return lines;
 }
 

@@ -25,8 +25,14 @@ size_t MenuContentHash(const TTrainingMenu& m);
 // numbered.
 std::vector<int32_t> GroupNumbers(const TRecordManager& manager);
 
-// The run list, newest first: "group: date". Line k stands for record
-// RecordOfLine(Count, k).
+// The run list, newest first: line k stands for record RecordOfLine(Count, k)
+// and reads "group: date".
+struct RunListEntry {
+    int32_t group;
+    TDateTime date;
+};
+std::vector<RunListEntry> RunListEntries(const TRecordManager& manager);
+std::string RunListLine(const RunListEntry& entry);
 std::vector<std::string> RecordListLines(const TRecordManager& manager);
 inline int32_t RecordOfLine(int32_t count, int32_t line) { return count - 1 - line; }
 

@@ -1,7 +1,7 @@
 // The results page driven through its real widgets: offscreen, a temporary
 // data folder holding a records.dat of known runs.
 #include <QHeaderView>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSettings>
 #include <QTableWidget>
@@ -64,16 +64,18 @@ struct Fixture {
         return *form;
     }
     void Click(int line, Qt::KeyboardModifiers mods = {}) {
-        QListWidget* list = form->ListBox2;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualItemRect(list->item(line)).center());
+        QListView* list = form->ListBox2;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(line, 0)).center());
     }
+    int Selected() const { return form->ListBox2->selectionModel()->selectedRows().size(); }
     QString Cell(int col, int row) const {
         const QTableWidgetItem* item = form->StringGrid1->item(row, col);
         return item ? item->text() : QString("<none>");
     }
     QStringList ListLines() const {
         QStringList lines;
-        for (int i = 0; i < form->ListBox2->count(); ++i) lines << form->ListBox2->item(i)->text();
+        const QAbstractItemModel* m = form->ListBox2->model();
+        for (int i = 0; i < m->rowCount(); ++i) lines << m->index(i, 0).data().toString();
         return lines;
     }
     // The colour of a cell away from its centred text.
@@ -105,7 +107,7 @@ void TestResultsPage::startShowsRunsAndDesignLayout() {
     TForm1& w = f.Start();
     QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/05 09:30:00", "2: 2013/02/04", "1: 2013/02/03 21:05:00"}));
     QCOMPARE(w.ListBox2->selectionMode(), QAbstractItemView::ExtendedSelection);
-    QVERIFY(w.ListBox2->selectedItems().isEmpty());
+    QCOMPARE(f.Selected(), 0);
     QCOMPARE(w.StringGrid1->columnCount(), 13);
     QCOMPARE(w.StringGrid1->rowCount(), 14);
     QCOMPARE(w.StringGrid1FixedCols, 1);
@@ -164,7 +166,7 @@ void TestResultsPage::keyboardSelectionFollows() {
     TForm1& w = f.Start();
     f.Click(0);
     QTest::keyClick(w.ListBox2, Qt::Key_Down);
-    QCOMPARE(w.ListBox2->selectedItems().size(), 1);
+    QCOMPARE(f.Selected(), 1);
     QCOMPARE(f.Cell(2, 0), QString("X"));
     QTest::keyClick(w.ListBox2, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
@@ -178,7 +180,7 @@ void TestResultsPage::addedRunRenumbersAndClearsSelection() {
     w.manager->AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
     QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00", "2: 2013/02/05 09:30:00", "1: 2013/02/04",
                                          "2: 2013/02/03 21:05:00"}));
-    QVERIFY(w.ListBox2->selectedItems().isEmpty());
+    QCOMPARE(f.Selected(), 0);
     QCOMPARE(w.Memo1->toPlainText(), memo);
     QCOMPARE(f.Cell(2, 0), QString("A"));
 }
