@@ -146,12 +146,52 @@ private:
     TForm1* FForm;
 };
 
+// The grid: its fixed rows and columns stay in place while the rest scrolls,
+// as in a string grid. They are painted again over the scrolled cells; the
+// model stays one plain table, so assistive tools read every cell once.
+class TStringGrid : public QTableWidget {
+public:
+    TStringGrid(QWidget* parent, TForm1* form) : QTableWidget(parent), FForm(form) {}
+
+protected:
+    void scrollContentsBy(int dx, int dy) override {
+        QTableWidget::scrollContentsBy(dx, dy);
+        viewport()->update();  // a blit would carry the fixed cells along
+    }
+    void paintEvent(QPaintEvent* e) override {
+        QTableWidget::paintEvent(e);
+        const int dx = horizontalOffset(), dy = verticalOffset();
+        if (dx == 0 && dy == 0) return;
+        QPainter painter(viewport());
+        const int fixedCols = std::min(FForm->StringGrid1FixedCols, columnCount());
+        const int fixedRows = std::min(FForm->StringGrid1FixedRows, rowCount());
+        // The left band, then the top band, then the corner over both.
+        for (int row = fixedRows; row < rowCount(); ++row)
+            for (int col = 0; col < fixedCols; ++col) PaintCell(painter, col, row, dx, 0);
+        for (int row = 0; row < fixedRows; ++row)
+            for (int col = fixedCols; col < columnCount(); ++col) PaintCell(painter, col, row, 0, dy);
+        for (int row = 0; row < fixedRows; ++row)
+            for (int col = 0; col < fixedCols; ++col) PaintCell(painter, col, row, dx, dy);
+    }
+
+private:
+    void PaintCell(QPainter& painter, int col, int row, int dx, int dy) {
+        const QModelIndex index = model()->index(row, col);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index).translated(dx, dy);
+        if (!option.rect.intersects(viewport()->rect())) return;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+    TForm1* FForm;
+};
+
 }  // namespace
 
 void TForm1::CreateResultsPage(QWidget* page) {
     auto* anchors = new TAnchors(page);
 
-    StringGrid1 = Place(new QTableWidget(page), 11, 15, 645, 368);
+    StringGrid1 = Place(new TStringGrid(page, this), 11, 15, 645, 368);
     StringGrid1->setAccessibleName("成績表");
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();

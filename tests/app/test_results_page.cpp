@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -99,6 +100,7 @@ private slots:
     void keyboardSelectionFollows();
     void addedRunRenumbersAndClearsSelection();
     void cellColours();
+    void fixedCellsStayWhileScrolling();
     void anchoredControlsFollowTheWindow();
 };
 
@@ -201,6 +203,28 @@ void TestResultsPage::cellColours() {
     QVERIFY(f.CellColour(2, 1) != white && f.CellColour(2, 1) != blue);  // a rate, drawn as a heading
     QVERIFY(f.CellColour(1, 2) != blue);
     Q_UNUSED(w);
+}
+
+void TestResultsPage::fixedCellsStayWhileScrolling() {
+    Fixture f;
+    TForm1& w = f.Start();
+    const TTrainingMenu twelve = MakeMenu("十二", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
+    w.manager->AddRecord(MakeRun(twelve, {{0, 0}, {11, 11}}), At(7, 8, 0));
+    f.Click(0);
+    QCOMPARE(w.StringGrid1->columnCount(), 14);
+    QScrollBar* bar = w.StringGrid1->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 2 * 80);
+    const QColor white(255, 255, 255), blue(200, 200, 255);
+    auto band = [&] {  // inside the second fixed column, on the first count row
+        const QImage img = w.StringGrid1->viewport()->grab().toImage();
+        return img.pixelColor(80 + 4, 3 * 24 + 4);
+    };
+    const QColor heading = band();
+    QVERIFY(heading != white && heading != blue);
+    bar->setValue(bar->maximum());
+    QCOMPARE(band(), heading);
+    // The last column's diagonal cell has come into view beside the fixed columns.
+    QCOMPARE(f.CellColour(13, 14), blue);
 }
 
 void TestResultsPage::anchoredControlsFollowTheWindow() {
