@@ -102,7 +102,9 @@ public:
         return parent.isValid() ? 0 : static_cast<int>(FEntries.size());
     }
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid()) return {};
+        if (!index.isValid()) return {};
+        if (role == Qt::SizeHintRole) return QSize(0, 17);  // the list's item height
+        if (role != Qt::DisplayRole) return {};
         return Utf8(RunListLine(FEntries[static_cast<size_t>(index.row())]));
     }
 
