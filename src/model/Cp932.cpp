@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
+#include <functional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 #include "Errors.h"
@@ -108,12 +110,72 @@ std::string Utf8ToCp932(std::string_view utf8) {
 
 bool SameText(std::string_view a, std::string_view b) { return a == b; }
 
+namespace {
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+std::u16string FoldUncached(std::string_view cp932) {
+    if (IsAscii(cp932)) {
+        // Full case folding of ASCII is A-Z to a-z and nothing else.
+        std::u16string key(cp932.size(), u'\0');
+        for (size_t i = 0; i < cp932.size(); ++i) {
+            const char c = cp932[i];
+            key[i] = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        return key;
+    }
+    const std::u16string text = Cp932ToUtf16(cp932);
+    std::u16string key(text.size() * 3 + 4, u'\0');  // folding grows a text at most threefold
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = u_strFoldCase(key.data(), static_cast<int32_t>(key.size()), text.data(),
+                                    static_cast<int32_t>(text.size()), U_FOLD_CASE_DEFAULT, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("ICU case folding failed");
+    key.resize(static_cast<size_t>(n));
+    return key;
+}
+
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+};
+}  // namespace
+
+std::u16string CaseFoldKey(std::string_view cp932) {
+    // A small direct-mapped front (a cheap slot from the length and the end
+    // bytes, then an exact compare) before the hash map.
+    struct Recent {
+        std::string text;
+        std::u16string key;
+        bool used = false;
+    };
+    thread_local Recent recent[64];
+    const size_t n = cp932.size();
+    const size_t slot =
+        n == 0 ? 0 : (n * 31 + static_cast<unsigned char>(cp932[0]) * 7 + static_cast<unsigned char>(cp932[n - 1])) % 64;
+    Recent& r = recent[slot];
+    if (r.used && r.text == cp932) return r.key;
+
+    thread_local std::unordered_map<std::string, std::u16string, ViewHash, std::equal_to<>> cache;
+    std::u16string key;
+    if (auto it = cache.find(cp932); it != cache.end()) {
+        key = it->second;
+    } else {
+        key = FoldUncached(cp932);
+        if (cache.size() >= 4096) cache.clear();  // a bound, not a policy: names recur in runs
+        cache.emplace(std::string(cp932), key);
+    }
+    r.text.assign(cp932);
+    r.key = key;
+    r.used = true;
+    return key;
+}
+
 bool SameTextCI(std::string_view a, std::string_view b) {
     if (a == b) return true;
-    bool ascii = true;
-    for (unsigned char c : a) ascii = ascii && c < 0x80;
-    for (unsigned char c : b) ascii = ascii && c < 0x80;
-    if (ascii) {
+    if (IsAscii(a) && IsAscii(b)) {
         if (a.size() != b.size()) return false;
         for (size_t i = 0; i < a.size(); ++i) {
             unsigned char x = a[i], y = b[i];
@@ -123,9 +185,6 @@ bool SameTextCI(std::string_view a, std::string_view b) {
         }
         return true;
     }
-    std::u16string ua = Cp932ToUtf16(a), ub = Cp932ToUtf16(b);
-    UErrorCode status = U_ZERO_ERROR;
-    int r = u_strCaseCompare(ua.data(), static_cast<int32_t>(ua.size()), ub.data(),
-                             static_cast<int32_t>(ub.size()), U_FOLD_CASE_DEFAULT, &status);
-    return U_SUCCESS(status) && r == 0;
+    // Equal full foldings is what u_strCaseCompare(U_FOLD_CASE_DEFAULT) == 0 means.
+    return CaseFoldKey(a) == CaseFoldKey(b);
 }

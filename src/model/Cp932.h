@@ -18,3 +18,8 @@ bool SameText(std::string_view a, std::string_view b);
 // Equal texts when letter case is ignored, by Unicode case folding (so
 // full-width Latin, Greek and Cyrillic letters fold too).
 bool SameTextCI(std::string_view a, std::string_view b);
+// The text decoded and fully case-folded: SameTextCI(a, b) exactly when
+// CaseFoldKey(a) == CaseFoldKey(b). Keys of recently seen texts are
+// remembered (per thread), since the same few chord names recur in every
+// stored record.
+std::u16string CaseFoldKey(std::string_view cp932);

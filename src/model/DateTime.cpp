@@ -17,20 +17,25 @@ int64_t DaysFromEpoch(int y, int m, int d) {
 }
 }  // namespace
 
+// As the Windows program's TDateTime: before 1899-12-30 the whole part is the
+// (negative) day and the fraction still counts forward from midnight, so the
+// time is subtracted there.
 TDateTime EncodeDateTime(const TDateTimeParts& p) {
-    int64_t ms = ((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.millisecond;
-    return static_cast<double>(DaysFromEpoch(p.year, p.month, p.day)) +
-           static_cast<double>(ms) / kMsPerDay;
+    const int64_t ms = ((p.hour * 60 + p.minute) * 60 + p.second) * 1000 + p.millisecond;
+    const double days = static_cast<double>(DaysFromEpoch(p.year, p.month, p.day));
+    const double time = static_cast<double>(ms) / kMsPerDay;
+    return days >= 0 ? days + time : days - time;
 }
 
 TDateTimeParts DecodeDateTime(TDateTime t) {
     using namespace std::chrono;
     // Dates come from files that may be damaged: keep them within years 1 .. 9999.
     if (!std::isfinite(t)) t = 0;
-    t = std::clamp(t, -693593.0, 2958465.99999);
-    int64_t total = std::llround(t * kMsPerDay);
-    int64_t days = total >= 0 ? total / kMsPerDay : -((-total + kMsPerDay - 1) / kMsPerDay);
-    int64_t ms = total - days * kMsPerDay;
+    constexpr double kLastMs = 86'399'999.0 / kMsPerDay;
+    t = std::clamp(t, -693593.0 - kLastMs, 2958465.0 + kLastMs);
+    const int64_t total = std::llround(t * kMsPerDay);
+    const int64_t days = total / kMsPerDay;  // toward zero, see EncodeDateTime
+    const int64_t ms = (total < 0 ? -total : total) % kMsPerDay;
     year_month_day ymd{sys_days(year{1899} / December / 30) + std::chrono::days{days}};
     TDateTimeParts p{};
     p.year = static_cast<int>(ymd.year());

@@ -1,7 +1,9 @@
 #pragma once
 // Streams over files and over zlib, and the atomic replacement of a file.
 #include <cstdio>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <zlib.h>
 
@@ -12,6 +14,8 @@ public:
     enum class Mode { Read, Create };
     // Throws EReadError (Read) or EWriteError (Create) naming the file when it cannot be opened.
     TFileStream(const std::string& path, Mode mode);
+    // Takes over an open descriptor (for writing); path is for messages only.
+    TFileStream(int fd, const std::string& path);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;
     TFileStream& operator=(const TFileStream&) = delete;
@@ -29,43 +33,66 @@ private:
 };
 
 // Deflate with zlib's defaults: level 6, window bits 15, memory level 8,
-// default strategy (header 78 9C).
+// default strategy (header 78 9C). Small writes are gathered, so writing a
+// record field by field costs no more than one deflate call per 64 KiB.
 class TZCompressionStream : public TStream {
 public:
     explicit TZCompressionStream(TStream& dest);
     ~TZCompressionStream() override;
+    TZCompressionStream(const TZCompressionStream&) = delete;
+    TZCompressionStream& operator=(const TZCompressionStream&) = delete;
+
     size_t Read(void*, size_t) override;
     void Write(const void* buffer, size_t count) override;
-    // Writes the remaining deflate data and the Adler-32.
+    // Writes the remaining deflate data and the Adler-32. Nothing may be written after it.
     void Finish();
 
 private:
-    void Pump(int flush);
+    void Deflate(const unsigned char* data, size_t count, int flush);
     TStream& FDest;
     z_stream FZ{};
     bool FFinished = false;
-    unsigned char FOut[64 * 1024];
+    std::unique_ptr<unsigned char[]> FIn, FOut;
+    size_t FInLen = 0;
 };
 
-// Inflate of one zlib stream (header expected). Reads no further than asked;
-// damaged data throws EZlibError.
+// Inflate of one zlib stream (header expected). Inflates ahead into a buffer,
+// but an error met ahead (damaged data, a file that ends early) is raised only
+// when a byte beyond the good data is asked for, so a reader that stops early
+// never sees what lies behind its last byte. Damaged data throws EZlibError,
+// data that ends before the stream does throws EReadError.
 class TZDecompressionStream : public TStream {
 public:
     explicit TZDecompressionStream(TStream& source);
     ~TZDecompressionStream() override;
+    TZDecompressionStream(const TZDecompressionStream&) = delete;
+    TZDecompressionStream& operator=(const TZDecompressionStream&) = delete;
+
     size_t Read(void* buffer, size_t count) override;
     void Write(const void*, size_t) override;
 
+    // Reads the uncompressed data through to the end of the zlib stream (its
+    // Adler-32 checked) and returns how many bytes were left; throws as Read.
+    uint64_t SkipToEnd();
+    // After SkipToEnd: the number of source bytes that follow the zlib stream
+    // (reads the source through).
+    uint64_t SourceBytesAfterEnd();
+
 private:
+    void Fill();
     TStream& FSource;
     z_stream FZ{};
     bool FEnd = false;
-    unsigned char FIn[64 * 1024];
+    std::exception_ptr FPending;
+    std::unique_ptr<unsigned char[]> FIn, FOut;  // the inflated bytes are lent as TStream's window
 };
 
-// Writes a file through `write` into a temporary file in the same folder,
-// syncs it and renames it over `path`. On any error the old file stays whole,
-// the temporary is removed and the error is rethrown.
+// Writes a file through `write` into a new temporary file in the same folder
+// (with the old file's permissions, if there is one), syncs it and renames it
+// over `path`. On any error the old file stays whole, the temporary is removed
+// and the error is rethrown.
 void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write);
 // The same with the content deflated as one zlib stream.
 void SaveZlibFileAtomically(const std::string& path, const std::function<void(TStream&)>& write);
+// Deflates what `write` writes as one zlib stream into dest (not atomic).
+void WriteZlibStream(TStream& dest, const std::function<void(TStream&)>& write);

@@ -1,7 +1,11 @@
 #include "MenuManager.h"
 
-#include "DataFile.h"
+#include "Errors.h"
 #include "FileStream.h"
+
+namespace {
+const char* const kWhat = "メニュー";
+}
 
 void TMenuManager::Add(std::unique_ptr<TTrainingMenu> m) {
     FMenus.push_back(std::move(m));
@@ -9,6 +13,8 @@ void TMenuManager::Add(std::unique_ptr<TTrainingMenu> m) {
 }
 
 void TMenuManager::Delete(int32_t i) {
+    if (i < 0 || i >= Count())
+        throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
     FMenus.erase(FMenus.begin() + i);
     DoChange();
 }
@@ -18,20 +24,37 @@ void TMenuManager::Clear() {
     DoChange();
 }
 
+void TMenuManager::WriteContent(TStream& s) const {
+    s.WriteInt32(Count());
+    for (const auto& m : FMenus) m->SaveToStream(s);
+}
+
 void TMenuManager::SaveToFile(const std::string& fname) const {
-    SaveZlibFileAtomically(fname, [this](TStream& s) {
-        s.WriteInt32(Count());
-        for (const auto& m : FMenus) m->SaveToStream(s);
-    });
+    SaveZlibFileAtomically(fname, [this](TStream& s) { WriteContent(s); });
+}
+
+void TMenuManager::SaveToZlibStream(TStream& dest) const {
+    WriteZlibStream(dest, [this](TStream& s) { WriteContent(s); });
+}
+
+// A menu joins the list only when it has been read in full.
+std::function<void(TStream&, int32_t)> TMenuManager::EntryReader() {
+    return [this](TStream& s, int32_t) {
+        auto m = std::make_unique<TTrainingMenu>();
+        m->LoadFromStream(s);
+        FMenus.push_back(std::move(m));
+    };
 }
 
 void TMenuManager::LoadFromFile(const std::string& fname) {
     Clear();
-    ReadDataFile(fname, "メニュー", false, [this](TStream& s, int32_t) {
-        auto m = std::make_unique<TTrainingMenu>();
-        m->LoadFromStream(s);
-        FMenus.push_back(std::move(m));
-    });
+    ReadDataFile(fname, kWhat, false, EntryReader());
+    DoChange();
+}
+
+void TMenuManager::LoadFromZlibStream(TStream& source, const std::string& name, TDataFileTail* tail) {
+    Clear();
+    ReadDataStream(source, name, kWhat, false, EntryReader(), tail);
     DoChange();
 }
 

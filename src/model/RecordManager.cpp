@@ -3,14 +3,23 @@
 #include <cstdio>
 
 #include "Cp932.h"
-#include "DataFile.h"
+#include "Errors.h"
 #include "FileStream.h"
 
 namespace {
+const char* const kWhat = "記録";
+
 std::string FormatPercent(long double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.2Lf", v);
     return buf;
+}
+
+// Room for one more element, growing geometrically (reserve(size + 1) would
+// reallocate on every call), so that the two arrays can only grow together.
+template <class V>
+void RoomForOne(V& v) {
+    if (v.size() == v.capacity()) v.reserve(v.capacity() < 8 ? 8 : v.capacity() * 2);
 }
 }  // namespace
 
@@ -18,6 +27,8 @@ void TRecordManager::AddRecord(const TTestRecord& a) { AddRecord(a, NowLocal());
 
 void TRecordManager::AddRecord(const TTestRecord& a, TDateTime date) {
     auto copy = a.Clone();
+    RoomForOne(FRecords);
+    RoomForOne(FDates);
     FRecords.push_back(std::move(copy));
     FDates.push_back(date);
     DoChange();
@@ -28,45 +39,69 @@ void TRecordManager::Clear() {
     FDates.clear();
 }
 
+void TRecordManager::WriteContent(TStream& s) const {
+    s.WriteInt32(Count());
+    for (size_t i = 0; i < FRecords.size(); ++i) {
+        s.WriteDouble(FDates[i]);
+        FRecords[i]->SaveToStream(s);
+    }
+}
+
 void TRecordManager::SaveToFile(const std::string& fname) const {
-    SaveZlibFileAtomically(fname, [this](TStream& s) {
-        s.WriteInt32(Count());
-        for (size_t i = 0; i < FRecords.size(); ++i) {
-            s.WriteDouble(FDates[i]);
-            FRecords[i]->SaveToStream(s);
-        }
-    });
+    SaveZlibFileAtomically(fname, [this](TStream& s) { WriteContent(s); });
+}
+
+void TRecordManager::SaveToZlibStream(TStream& dest) const {
+    WriteZlibStream(dest, [this](TStream& s) { WriteContent(s); });
+}
+
+// An entry joins the store only when its date and record have been read in
+// full; the arrays grow with the data, never with the announced count.
+std::function<void(TStream&, int32_t)> TRecordManager::EntryReader() {
+    return [this](TStream& s, int32_t) {
+        const TDateTime date = s.ReadDouble();
+        auto rec = std::make_unique<TTestRecord>();
+        rec->LoadFromStream(s);
+        RoomForOne(FRecords);
+        RoomForOne(FDates);
+        FRecords.push_back(std::move(rec));
+        FDates.push_back(date);
+    };
 }
 
 void TRecordManager::LoadFromFile(const std::string& fname) {
     Clear();
-    ReadDataFile(fname, "記録", true, [this](TStream& s, int32_t) {
-        const TDateTime date = s.ReadDouble();
-        auto rec = std::make_unique<TTestRecord>();
-        rec->LoadFromStream(s);
-        // Both arrays grow together, only with entries read in full.
-        FRecords.push_back(std::move(rec));
-        FDates.push_back(date);
-    });
+    ReadDataFile(fname, kWhat, true, EntryReader());
+    DoChange();
+}
+
+void TRecordManager::LoadFromZlibStream(TStream& source, const std::string& name, TDataFileTail* tail) {
+    Clear();
+    ReadDataStream(source, name, kWhat, true, EntryReader(), tail);
     DoChange();
 }
 
 const std::vector<std::string>& TRecordManager::GetComments(const TTrainingMenu& m,
                                                             const TScoreTable& table) {
     FLines.clear();
+    const int32_t n = static_cast<int32_t>(table.size());
+    for (const auto& row : table)
+        if (static_cast<int32_t>(row.size()) != n) throw ERangeError("範囲エラー: 成績表が正方形ではありません");
     const int32_t total = TableSum(table);
     if (total == 0) return FLines;
-    int32_t diag = 0;
-    for (size_t i = 0; i < table.size(); ++i) diag += table[i][i];
+    int64_t diag = 0;
+    for (int32_t i = 0; i < n; ++i) diag += table[i][i];
+    // The Part forms 100 x diag as a 32-bit Integer; 64 bits keep it right
+    // beyond 21 million right answers, and agree below that.
     const long double overall = static_cast<long double>(100 * diag) / total;
-    FLines.push_back("全体の正答率: " + FormatPercent(overall) + "%");
+    std::vector<std::string> lines{"全体の正答率: " + FormatPercent(overall) + "%"};
     const std::vector<std::string> names = m.AnswerNameList();
-    for (int32_t i = 0; i < static_cast<int32_t>(table.size()); ++i) {
+    for (int32_t i = 0; i < n; ++i) {
         const long double v = SafeRatio(table[i][i], RowSum(table, i)) * 100;
-        const std::string name = i < static_cast<int32_t>(names.size()) ? Cp932ToUtf8(names[i])
-                                                                        : Cp932ToUtf8(m.GetAnswerNames(i));
-        FLines.push_back(name + "の正答率: " + FormatPercent(v) + "%");
+        const std::string& name = i < static_cast<int32_t>(names.size()) ? names[i] : m.GetAnswerNames(i);
+        lines.push_back(Cp932ToUtf8(name) + "の正答率: " + FormatPercent(v) + "%");
     }
+    FLines = std::move(lines);
     return FLines;
 }
 

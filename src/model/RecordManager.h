@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DataFile.h"
 #include "DateTime.h"
 #include "Notify.h"
 #include "ScoreTable.h"
@@ -14,6 +15,8 @@
 class TRecordManager {
 public:
     TRecordManager() = default;
+    TRecordManager(const TRecordManager&) = delete;
+    TRecordManager& operator=(const TRecordManager&) = delete;
 
     int32_t Count() const { return static_cast<int32_t>(FRecords.size()); }
     const TTestRecord& Records(int32_t i) const { return *FRecords[i]; }
@@ -21,7 +24,8 @@ public:
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
 
-    // Stores a copy of a (a stays the caller's) dated now; notifies.
+    // Stores a copy of a (a stays the caller's; one Clone) dated now, then
+    // notifies once. When the copy fails the store is unchanged.
     void AddRecord(const TTestRecord& a);
     // The same with a given date (tools and tests).
     void AddRecord(const TTestRecord& a, TDateTime date);
@@ -29,17 +33,30 @@ public:
 
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;
-    // Replaces the content with the file's records and notifies. On failure
-    // throws EDataFileError, keeps the entries read in full and does not notify.
+    // Replaces the content with the file's records and notifies once. On
+    // failure (also a negative or impossible count) throws EDataFileError,
+    // keeps the entries read in full (its Kept) and does not notify. Reads no
+    // further than the announced count.
     void LoadFromFile(const std::string& fname);
 
-    // The accuracy lines for table (UTF-8): the overall line, then one line per
-    // answer of m; none when the table holds no count. The list stays the
-    // store's and is emptied by the next call.
+    // The file's form over any stream (a memory stream in the fuzz targets and
+    // benchmarks). LoadFromZlibStream behaves as LoadFromFile, with name used
+    // in messages; tail, when given, also inspects what follows the last run.
+    void SaveToZlibStream(TStream& dest) const;
+    void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
+
+    // The accuracy lines for table (UTF-8): "全体の正答率: %.2f%", then one line
+    // "%sの正答率: %.2f%" per answer of m; none when the table holds no count.
+    // The decimal separator is that of the process's C locale (LC_NUMERIC),
+    // which is the user's once the program has adopted it (Qt does). The list
+    // stays the store's and is emptied by the next call. A table that is not
+    // square throws ERangeError; more rows than m has answers, EListError.
     const std::vector<std::string>& GetComments(const TTrainingMenu& m, const TScoreTable& table);
 
 private:
     void DoChange();
+    void WriteContent(TStream& s) const;
+    std::function<void(TStream&, int32_t)> EntryReader();
     std::vector<std::string> FLines;
     std::vector<std::unique_ptr<TTestRecord>> FRecords;
     std::vector<TDateTime> FDates;

@@ -8,7 +8,7 @@
 
 static_assert(std::endian::native == std::endian::little, "the data files are little-endian");
 
-void TStream::ReadBuffer(void* buffer, size_t count) {
+void TStream::ReadBufferSlow(void* buffer, size_t count) {
     auto* out = static_cast<uint8_t*>(buffer);
     size_t done = 0;
     while (done < count) {
@@ -18,19 +18,7 @@ void TStream::ReadBuffer(void* buffer, size_t count) {
     }
 }
 
-int32_t TStream::ReadInt32() {
-    int32_t v;
-    ReadBuffer(&v, sizeof v);
-    return v;
-}
-
 void TStream::WriteInt32(int32_t value) { WriteBuffer(&value, sizeof value); }
-
-double TStream::ReadDouble() {
-    double v;
-    ReadBuffer(&v, sizeof v);
-    return v;
-}
 
 void TStream::WriteDouble(double value) { WriteBuffer(&value, sizeof value); }
 

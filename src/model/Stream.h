@@ -3,6 +3,7 @@
 // for throws EReadError. Integers are little-endian on every stream.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,29 @@ public:
     virtual size_t Read(void* buffer, size_t count) = 0;
     virtual void Write(const void* buffer, size_t count) = 0;
 
-    void ReadBuffer(void* buffer, size_t count);
+    void ReadBuffer(void* buffer, size_t count) {
+        // Bytes that a buffered stream has lent are taken without a call.
+        if (FWindowPos && static_cast<size_t>(FWindowEnd - FWindowPos) >= count) {
+            std::memcpy(buffer, FWindowPos, count);
+            FWindowPos += count;
+            FBytesRead += count;
+            return;
+        }
+        ReadBufferSlow(buffer, count);
+    }
     void WriteBuffer(const void* buffer, size_t count) { Write(buffer, count); }
 
-    int32_t ReadInt32();
+    int32_t ReadInt32() {
+        int32_t v;
+        ReadBuffer(&v, sizeof v);
+        return v;
+    }
     void WriteInt32(int32_t value);
-    double ReadDouble();
+    double ReadDouble() {
+        double v;
+        ReadBuffer(&v, sizeof v);
+        return v;
+    }
     void WriteDouble(double value);
 
     // Reads exactly count bytes. The buffer grows with what actually arrives,
@@ -34,8 +52,14 @@ public:
 
 protected:
     void CountRead(size_t n) { FBytesRead += n; }
+    // A buffered stream may lend the bytes it holds: ReadBuffer takes them
+    // from [FWindowPos, FWindowEnd) inline, counting them as read, and calls
+    // Read only when they do not suffice. Read must consume the window first.
+    const uint8_t* FWindowPos = nullptr;
+    const uint8_t* FWindowEnd = nullptr;
 
 private:
+    void ReadBufferSlow(void* buffer, size_t count);
     uint64_t FBytesRead = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "TestRecord.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Errors.h"
@@ -37,6 +38,7 @@ void TTestRecord::LoadFromStream(TStream& s) {
     const int32_t count = s.ReadInt32();
     if (count < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(count) + ")");
     std::vector<Question> rec;
+    rec.reserve(static_cast<size_t>(std::min(count, 1024)));  // grow with the data beyond that
     for (int32_t i = 0; i < count; ++i) {
         Question q;
         q.correct = s.ReadInt32();

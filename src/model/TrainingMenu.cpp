@@ -7,14 +7,18 @@
 #include "Stream.h"
 
 std::vector<int32_t> TTrainingMenu::AnswerIndices() const {
-    std::vector<int32_t> firstChordOfAnswer;
+    // One case-fold key per name, compared as keys: the same answers as
+    // comparing every pair with SameTextCI, without decoding a name twice.
+    std::vector<std::u16string> answerKeys;
+    answerKeys.reserve(FChordNames.size());
     std::vector<int32_t> result;
-    result.reserve(FChords.size());
+    result.reserve(FChordNames.size());
     for (const std::string& name : FChordNames) {
+        std::u16string key = CaseFoldKey(name);
         int32_t k = 0;
-        const int32_t n = static_cast<int32_t>(firstChordOfAnswer.size());
-        while (k < n && !SameTextCI(FChordNames[firstChordOfAnswer[k]], name)) ++k;
-        if (k == n) firstChordOfAnswer.push_back(static_cast<int32_t>(result.size()));
+        const int32_t n = static_cast<int32_t>(answerKeys.size());
+        while (k < n && answerKeys[k] != key) ++k;
+        if (k == n) answerKeys.push_back(std::move(key));
         result.push_back(k);
     }
     return result;
@@ -29,7 +33,16 @@ std::vector<std::string> TTrainingMenu::AnswerNameList() const {
 }
 
 int32_t TTrainingMenu::NumAnswers() const {
-    return static_cast<int32_t>(AnswerNameList().size());
+    // The count depends on the names alone, and loading a history asks it for
+    // the same menu run after run: remember the last list (per thread).
+    thread_local std::vector<std::string> lastNames;
+    thread_local int32_t lastCount = 0;
+    if (FChordNames == lastNames) return lastCount;
+    int32_t n = 0;
+    for (int32_t a : AnswerIndices()) n = a + 1 > n ? a + 1 : n;
+    lastNames = FChordNames;
+    lastCount = n;
+    return n;
 }
 
 int32_t TTrainingMenu::GetAnswerIndex(int32_t i) const { return AnswerIndices()[i]; }
@@ -100,13 +113,22 @@ void TTrainingMenu::LoadFromStream(TStream& s) {
     if (count < 0) throw ERangeError("範囲エラー: 和音の数が負です (" + std::to_string(count) + ")");
     std::vector<TChord> chords;
     std::vector<std::string> names;
-    // Grow as entries arrive: a damaged count must not size the arrays.
+    // Grow as entries arrive: a damaged count must not size the arrays beyond
+    // a small first step.
+    chords.reserve(static_cast<size_t>(std::min(count, 256)));
+    names.reserve(static_cast<size_t>(std::min(count, 256)));
     for (int32_t i = 0; i < count; ++i) {
         int32_t notes = s.ReadInt32();
         if (notes < 0) throw ERangeError("範囲エラー: 音の数が負です (" + std::to_string(notes) + ")");
-        std::string raw = s.ReadBytes(static_cast<size_t>(notes) * sizeof(int32_t));
-        TChord chord(static_cast<size_t>(notes));
-        if (notes) std::copy_n(raw.data(), raw.size(), reinterpret_cast<char*>(chord.data()));
+        TChord chord;
+        if (notes <= 4096) {  // a real chord: read it in place
+            chord.resize(static_cast<size_t>(notes));
+            if (notes) s.ReadBuffer(chord.data(), chord.size() * sizeof(int32_t));
+        } else {  // a damaged count: pay only for the bytes that arrive
+            std::string raw = s.ReadBytes(static_cast<size_t>(notes) * sizeof(int32_t));
+            chord.resize(static_cast<size_t>(notes));
+            std::copy_n(raw.data(), raw.size(), reinterpret_cast<char*>(chord.data()));
+        }
         chords.push_back(std::move(chord));
         names.push_back(s.ReadString());
     }

@@ -1,0 +1,450 @@
+// sorvenna-data: look into, export, check and rescue Sorvenna's data files
+// (menus.dat and records.dat) from the command line. It reads and writes them
+// only through the stores, so it sees the files exactly as the program does.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DataFileError.h"
+#include "FileStream.h"
+#include "ScoreBoard.h"
+#include "TextFormats.h"
+#include "uTrainer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kMainUsage =
+    "usage: sorvenna-data COMMAND [OPTIONS] FILE...\n"
+    "Look into, export, check and rescue Sorvenna's menus.dat and records.dat.\n"
+    "\n"
+    "  dump [--menus|--records] FILE   the file as JSON\n"
+    "  csv RECORDS                     one CSV row per question of every run\n"
+    "  stats RECORDS [--runs N,N,...]  score table and accuracy lines of runs\n"
+    "  check [--menus|--records] FILE  whether the file is sound\n"
+    "  repair [--menus|--records] IN OUT\n"
+    "                                  write what can be read of IN to OUT\n"
+    "\n"
+    "The kind of FILE is told by its name (menus..., records...) unless given.\n"
+    "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n";
+
+const char* const kShortUsage =
+    "usage: sorvenna-data {dump|csv|stats|check|repair} [OPTIONS] FILE... (--help for more)\n";
+
+struct Args;
+struct Command {
+    const char* name;
+    const char* usage;  // the first line is the short form shown with usage errors
+    int (*run)(const Args&);
+};
+
+struct Args {
+    const Command* command = nullptr;
+    std::vector<std::string> files;
+    std::optional<bool> records;  // --records (true) or --menus (false)
+    std::optional<std::string> runs;
+};
+
+// A usage error: exit status 2 with the command's short usage.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class Kind { Menus, Records };
+
+const char* Noun(Kind k, int64_t n) {
+    if (k == Kind::Menus) return n == 1 ? "menu" : "menus";
+    return n == 1 ? "run" : "runs";
+}
+
+Kind KindOf(const Args& a, const std::string& path) {
+    if (a.records) return *a.records ? Kind::Records : Kind::Menus;
+    std::string name = fs::path(path).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (name.find("record") != std::string::npos) return Kind::Records;
+    if (name.find("menu") != std::string::npos) return Kind::Menus;
+    throw UsageError("cannot tell whether " + path + " holds menus or records: give --menus or --records");
+}
+
+Kind RecordsOnly(const Args& a, const std::string& path) {
+    if (a.records == false) throw UsageError("this command reads a records file");
+    std::string name = fs::path(path).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (!a.records && name.find("menu") != std::string::npos && name.find("record") == std::string::npos)
+        throw UsageError(path + " looks like a menus file; this command reads a records file (or give --records)");
+    return Kind::Records;
+}
+
+// What went wrong with a load, in one line after "FILE: ".
+std::string Describe(const EDataFileError& e, Kind kind) {
+    using R = EDataFileError::TReason;
+    const char* reason = e.Reason == R::Compressed  ? "the compressed data is damaged"
+                         : e.Reason == R::Truncated ? "the data ends early"
+                         : e.Reason == R::Invalid   ? "a value cannot be right"
+                         : e.Reason == R::File      ? "it cannot be read"
+                                                    : "it cannot be loaded";
+    if (e.Reason == R::File) return "cannot be read: " + e.Cause;
+    if (e.Entry == 0) {
+        if (e.CountRead && e.Announced < 0)
+            return std::string("the count of ") + Noun(kind, 2) + " is negative (" + std::to_string(e.Announced) + ")";
+        return std::string("the count of ") + Noun(kind, 2) + " cannot be read: " + reason + ": " + e.Cause;
+    }
+    std::string of = e.CountRead ? " of " + std::to_string(e.Announced) : "";
+    return std::string(Noun(kind, 1)) + " " + std::to_string(e.Entry) + of + " cannot be read: " + reason +
+           ", at byte " + std::to_string(e.Offset) + " of the uncompressed data (the " + Noun(kind, 1) +
+           " starts at byte " + std::to_string(e.EntryOffset) + "): " + e.Cause + "; the " + std::to_string(e.Kept) +
+           " " + Noun(kind, e.Kept) + " before it can be read";
+}
+
+// Loads path into the store of its kind; on failure says why and returns false.
+template <class Store>
+bool Load(Store& store, const std::string& path, Kind kind, TDataFileTail* tail = nullptr) {
+    try {
+        TFileStream file(path, TFileStream::Mode::Read);
+        store.LoadFromZlibStream(file, fs::path(path).filename().string(), tail);
+        return true;
+    } catch (const EDataFileError& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, kind).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+    }
+    return false;
+}
+
+void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
+
+std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
+bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
+
+std::string MenuJson(const TTrainingMenu& m) {
+    std::string s = "{\"title\":" + JsonString(Utf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
+    for (int32_t i = 0; i < m.NumChords(); ++i) {
+        if (i) s += ',';
+        s += "{\"notes\":[";
+        const TChord chord = m.GetChords(i);
+        for (size_t k = 0; k < chord.size(); ++k) s += (k ? "," : "") + std::to_string(chord[k]);
+        s += "],\"name\":" + JsonString(Utf8(m.GetChordNames(i))) + "}";
+    }
+    return s + "]}";
+}
+
+std::string RecordJson(const TTestRecord& r, double date) {
+    const TTrainingMenu& m = *r.Menu();
+    const std::vector<int32_t> answerOf = m.AnswerIndices();
+    std::string s = "{\"date\":" + (DateInRange(date) ? JsonString(DateTimeToIso(date)) : std::string("null")) +
+                    ",\"date_raw\":" + JsonNumber(date) + ",\"menu\":" + MenuJson(m) + ",\"questions\":[";
+    for (int32_t q = 0; q < r.NumRecords(); ++q) {
+        if (q) s += ',';
+        s += "{\"chord\":" + std::to_string(r.GetCorrects(q)) + ",\"answer\":" + std::to_string(r.GetAnswers(q)) +
+             ",\"correct_answer\":" + std::to_string(answerOf[r.GetCorrects(q)]) + "}";
+    }
+    return s + "]}";
+}
+
+// One JSON value per entry, one entry per line.
+void JsonArray(int32_t count, const std::function<std::string(int32_t)>& entry) {
+    Out("[");
+    for (int32_t i = 0; i < count; ++i) Out((i ? ",\n" : "\n") + entry(i));
+    Out(count ? "\n]\n" : "]\n");
+}
+
+int Dump(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("dump takes one FILE");
+    const std::string& path = a.files[0];
+    if (KindOf(a, path) == Kind::Menus) {
+        TMenuManager store;
+        if (!Load(store, path, Kind::Menus)) return 1;
+        JsonArray(store.Count(), [&](int32_t i) { return MenuJson(store.Menus(i)); });
+    } else {
+        TRecordManager store;
+        if (!Load(store, path, Kind::Records)) return 1;
+        JsonArray(store.Count(), [&](int32_t i) { return RecordJson(store.Records(i), store.Dates(i)); });
+    }
+    return 0;
+}
+
+int Csv(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("csv takes one RECORDS file");
+    const std::string& path = a.files[0];
+    RecordsOnly(a, path);
+    TRecordManager store;
+    if (!Load(store, path, Kind::Records)) return 1;
+    Out("run,date,menu,question,notes,correct_answer,given_answer,correct\r\n");
+    for (int32_t i = 0; i < store.Count(); ++i) {
+        const TTestRecord& r = store.Records(i);
+        const TTrainingMenu& m = *r.Menu();
+        const std::vector<int32_t> answerOf = m.AnswerIndices();
+        const std::vector<std::string> names = m.AnswerNameList();
+        const std::string date = DateInRange(store.Dates(i)) ? DateTimeToIso(store.Dates(i)) : "";
+        const std::string title = CsvField(Utf8(m.Text()));
+        std::string rows;
+        for (int32_t q = 0; q < r.NumRecords(); ++q) {
+            const TChord chord = m.GetChords(r.GetCorrects(q));
+            std::string notes;
+            for (size_t k = 0; k < chord.size(); ++k) notes += (k ? " " : "") + std::to_string(chord[k]);
+            const int32_t correct = answerOf[r.GetCorrects(q)];
+            const int32_t given = r.GetAnswers(q);
+            rows += std::to_string(i + 1) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes +
+                    "," + CsvField(Utf8(names[correct])) + "," +
+                    (given >= 0 ? CsvField(Utf8(names[given])) : std::string()) + "," + (given == correct ? "1" : "0") +
+                    "\r\n";
+        }
+        Out(rows);
+    }
+    return 0;
+}
+
+// "3,5,7" as 0-based record indices, in the order given, without repeats.
+std::vector<int32_t> ParseRuns(const std::string& text, int32_t count) {
+    std::vector<int32_t> runs;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t comma = std::min(text.find(',', pos), text.size());
+        const std::string item = text.substr(pos, comma - pos);
+        size_t used = 0;
+        long long n = 0;
+        try {
+            n = std::stoll(item, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (item.empty() || used != item.size()) throw UsageError("--runs takes run numbers such as 3,5,7");
+        if (n < 1 || n > count)
+            throw UsageError("there is no run " + item + " (the file has " + std::to_string(count) + " " +
+                             Noun(Kind::Records, count) + ")");
+        if (std::find(runs.begin(), runs.end(), n - 1) == runs.end()) runs.push_back(static_cast<int32_t>(n - 1));
+        pos = comma + 1;
+    }
+    return runs;
+}
+
+int Stats(const Args& a) {
+    if (a.files.size() != 1) throw UsageError("stats takes one RECORDS file");
+    const std::string& path = a.files[0];
+    RecordsOnly(a, path);
+    if (a.runs && a.runs->empty()) throw UsageError("--runs takes run numbers such as 3,5,7");
+    TRecordManager store;
+    if (!Load(store, path, Kind::Records)) return 1;
+    if (store.Count() == 0) {
+        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        return 1;
+    }
+    std::vector<int32_t> selected;
+    if (a.runs) {
+        selected = ParseRuns(*a.runs, store.Count());
+    } else {  // the newest run's menu is group 1; newest first, as the results page lists them
+        const std::vector<int32_t> group = GroupNumbers(store);
+        for (int32_t i = store.Count() - 1; i >= 0; --i)
+            if (group[i] == 1) selected.push_back(i);
+    }
+    const ScoreTableResult result = ScoreTableFor(store, selected);
+    if (result.outcome == ScoreTableResult::Outcome::MixedMenus) {
+        Out(std::string(kMixedMenusText) + "\n");
+        return 1;
+    }
+    std::vector<int32_t> numbers = selected;
+    std::sort(numbers.begin(), numbers.end());
+    std::string runs;
+    for (int32_t i : numbers) runs += (runs.empty() ? "" : ", ") + std::to_string(i + 1);
+    const std::string title = Utf8(result.menu->Text());
+    Out("menu: " + title.substr(0, title.find_first_of("\r\n")) + "\n" + Noun(Kind::Records, 2) + ": " + runs + "\n\n");
+    for (const std::string& line : TextGrid(ScoreGrid(*result.menu, result.table).cells)) Out(line + "\n");
+    const std::vector<std::string>& lines = store.GetComments(*result.menu, result.table);
+    if (!lines.empty()) Out("\n");
+    for (const std::string& line : lines) Out(line + "\n");
+    return 0;
+}
+
+template <class Store>
+int CheckAs(const std::string& path, Kind kind) {
+    Store store;
+    TDataFileTail tail;
+    if (!Load(store, path, kind, &tail)) return 1;
+    const int32_t n = store.Count();
+    std::vector<std::string> problems;
+    if (tail.Announced < 0)
+        problems.push_back(std::string("the count of ") + Noun(kind, 2) + " is negative (" +
+                           std::to_string(tail.Announced) + "); the program reads it as none");
+    if (tail.ExtraBytes > 0)
+        problems.push_back(std::to_string(tail.ExtraBytes) + " bytes of uncompressed data follow the last " +
+                           Noun(kind, 1) + " (from byte " + std::to_string(tail.EntriesEnd) + ")");
+    if (!tail.StreamComplete)
+        problems.push_back("the zlib stream does not end properly after byte " +
+                           std::to_string(tail.EntriesEnd + tail.ExtraBytes) + " of the uncompressed data: " +
+                           tail.StreamProblem);
+    if (tail.BytesAfterStream > 0)
+        problems.push_back(std::to_string(tail.BytesAfterStream) + " bytes follow the zlib stream");
+    if (problems.empty()) {
+        Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + ", ok\n");
+        return 0;
+    }
+    for (const std::string& p : problems)
+        Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + " can be read, but " + p + "\n");
+    return 1;
+}
+
+int Check(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("check takes one FILE");
+    const std::string& path = a.files[0];
+    return KindOf(a, path) == Kind::Menus ? CheckAs<TMenuManager>(path, Kind::Menus)
+                                          : CheckAs<TRecordManager>(path, Kind::Records);
+}
+
+template <class Store>
+int RepairAs(const std::string& in, const std::string& out, Kind kind) {
+    Store store;
+    std::optional<int32_t> announced;
+    try {
+        TFileStream file(in, TFileStream::Mode::Read);
+        TDataFileTail tail;
+        store.LoadFromZlibStream(file, fs::path(in).filename().string(), &tail);
+        announced = tail.Announced;
+    } catch (const EDataFileError& e) {
+        std::fprintf(stderr, "%s: %s\n", in.c_str(), Describe(e, kind).c_str());
+        if (e.CountRead) announced = e.Announced;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", in.c_str(), e.what());
+        return 1;
+    }
+    try {
+        store.SaveToFile(out);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), e.what());
+        return 1;
+    }
+    const int64_t kept = store.Count();
+    std::string lost;
+    if (!announced)
+        lost = "how many were lost is unknown (the count cannot be read)";
+    else if (*announced < 0)
+        lost = "the file announced a negative count (" + std::to_string(*announced) + ")";
+    else
+        lost = std::to_string(std::max<int64_t>(0, *announced - kept)) + " lost (" + std::to_string(*announced) +
+               " announced)";
+    Out(out + ": " + std::to_string(kept) + " " + Noun(kind, kept) + " kept, " + lost + "\n");
+    return 0;
+}
+
+int Repair(const Args& a) {
+    if (a.files.size() != 2 || a.runs) throw UsageError("repair takes IN and OUT");
+    const std::string& in = a.files[0];
+    const std::string& out = a.files[1];
+    std::error_code ec;
+    if (in == out || fs::equivalent(in, out, ec)) throw UsageError("OUT must not be IN: repair never writes over IN");
+    return KindOf(a, in) == Kind::Menus ? RepairAs<TMenuManager>(in, out, Kind::Menus)
+                                        : RepairAs<TRecordManager>(in, out, Kind::Records);
+}
+
+const Command kCommands[] = {
+    {"dump",
+     "usage: sorvenna-data dump [--menus|--records] FILE\n"
+     "Writes FILE as a JSON array on stdout, one entry per line, texts as UTF-8.\n"
+     "  menus.dat:   {\"title\", \"len\", \"chords\": [{\"notes\": [...], \"name\"}]}\n"
+     "  records.dat: {\"date\" (local, ISO 8601 with milliseconds; null when out of range),\n"
+     "                \"date_raw\" (the stored double), \"menu\": {...},\n"
+     "                \"questions\": [{\"chord\", \"answer\", \"correct_answer\"}]}\n"
+     "Exit status: 0 done, 1 the file cannot be read (the reason on stderr), 2 usage error.\n",
+     Dump},
+    {"csv",
+     "usage: sorvenna-data csv RECORDS\n"
+     "Writes one CSV row per question (RFC 4180, UTF-8, CRLF, a header row):\n"
+     "  run (1 = the oldest, file order), date, menu, question (1-based),\n"
+     "  notes (\"60 64 67\"), correct_answer, given_answer, correct (1 or 0).\n"
+     "Exit status: 0 done, 1 the file cannot be read, 2 usage error.\n",
+     Csv},
+    {"stats",
+     "usage: sorvenna-data stats RECORDS [--runs N,N,...]\n"
+     "Prints the score table (rows: answers given, columns: correct answers; rates\n"
+     "as the results page shows them) and the accuracy lines of the runs numbered\n"
+     "N (1 = the oldest run, file order). Without --runs: every run of the newest\n"
+     "run's menu. Runs of different menus print \"複数のメニューが混在\".\n"
+     "Exit status: 0 done, 1 mixed menus, no runs or an unreadable file, 2 usage error.\n",
+     Stats},
+    {"check",
+     "usage: sorvenna-data check [--menus|--records] FILE\n"
+     "Exit 0 with one line (\"records.dat: 1234 runs, ok\") when FILE is sound;\n"
+     "exit 1 saying what is wrong and where (entry, byte offset in the\n"
+     "uncompressed data), also for data after the last entry that the program\n"
+     "would ignore. Exit status 2: usage error.\n",
+     Check},
+    {"repair",
+     "usage: sorvenna-data repair [--menus|--records] IN OUT\n"
+     "Loads the entries of IN that can be read in full and writes them to OUT\n"
+     "in the program's own form, then says how many were kept and lost.\n"
+     "IN is never written. Exit status: 0 OUT written, 1 IN cannot be opened or\n"
+     "OUT cannot be written, 2 usage error.\n",
+     Repair},
+};
+
+std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }
+
+// The command line, or help (true) to show.
+bool Parse(int argc, char** argv, Args& a) {
+    for (const Command& c : kCommands)
+        if (argc >= 2 && std::strcmp(argv[1], c.name) == 0) a.command = &c;
+    if (!a.command) throw UsageError(argc < 2 ? "no command" : std::string("unknown command: ") + argv[1]);
+    bool help = false;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--menus" || arg == "--records") {
+            if (a.records && *a.records != (arg == "--records")) throw UsageError("--menus and --records exclude each other");
+            a.records = arg == "--records";
+        } else if (arg == "--runs" || arg.rfind("--runs=", 0) == 0) {
+            if (a.command->run != Stats) throw UsageError("--runs belongs to stats");
+            if (arg == "--runs") {
+                if (++i >= argc) throw UsageError("--runs needs run numbers");
+                a.runs = argv[i];
+            } else {
+                a.runs = arg.substr(7);
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            throw UsageError("unknown option: " + arg);
+        } else {
+            a.files.push_back(arg);
+        }
+    }
+    return help;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                      std::strcmp(argv[1], "help") == 0)) {
+        std::fputs(kMainUsage, stdout);
+        return 0;
+    }
+    Args a;
+    try {
+        if (Parse(argc, argv, a)) {
+            std::fputs(a.command->usage, stdout);
+            return 0;
+        }
+        const int status = a.command->run(a);
+        if (std::fflush(stdout) != 0) {
+            std::perror("sorvenna-data: stdout");
+            return 1;
+        }
+        return status;
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(),
+                     a.command ? ShortUsage(*a.command).c_str() : kShortUsage);
+        return 2;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sorvenna-data: %s\n", e.what());
+        return 1;
+    }
+}
