@@ -92,6 +92,8 @@ TEST_F(SynthSound, AProgramChangeSelectsAnotherInstrument) {
   auto piano = Render(0.5);
 
   Dev->Channels(0).PChange(19);  // church organ
+  // Let it go out first: the chord's all-sound-off withdraws the channel's pending messages.
+  Clock->Settle();
   PlayChord({69}, 100);
   int sfont = 0, bank = 0, preset = -1;
   ASSERT_EQ(fluid_synth_get_program(Synth->Synth(), 0, &sfont, &bank, &preset), FLUID_OK);
