@@ -4,29 +4,12 @@
 // a clear error after allocating only for what actually arrived.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "DataFileError.h"
+#include "alloc_probe.h"
 #include "store_support.h"
 #include "uTrainer.h"
 
 using namespace store_support;
-
-static std::atomic<size_t> largest{0};
-
-void* operator new(size_t n) {
-    size_t cur = largest.load();
-    while (n > cur && !largest.compare_exchange_weak(cur, n)) {}
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 const int32_t kHuge = INT32_MAX;
@@ -44,14 +27,14 @@ void ExpectSmallFailure(const char* what, const Bytes& raw, EDataFileError::TRea
     const std::string path = dir / "file.dat";
     WriteFile(path, Deflate({raw}));
     Store store;
-    largest = 0;
+    ResetLargestAllocation();
     try {
         store.LoadFromFile(path);
         ADD_FAILURE() << "loaded";
     } catch (const EDataFileError& e) {
         EXPECT_EQ(e.Reason, reason) << e.what();
     }
-    EXPECT_LT(largest.load(), size_t{1} << 20);
+    EXPECT_LT(LargestAllocation(), size_t{1} << 20);
 }
 }  // namespace
 

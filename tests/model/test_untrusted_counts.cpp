@@ -2,26 +2,13 @@
 // bytes that actually arrive may be paid for.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "Errors.h"
+#include "alloc_probe.h"
 #include "Stream.h"
 #include "TestRecord.h"
 #include "TrainingMenu.h"
-
-static std::atomic<size_t> largest{0};
-
-void* operator new(size_t n) {
-    size_t cur = largest.load();
-    while (n > cur && !largest.compare_exchange_weak(cur, n)) {}
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 TEST(UntrustedCounts, HugeCountsFailWithoutLargeAllocations) {
     struct Case {
@@ -35,18 +22,18 @@ TEST(UntrustedCounts, HugeCountsFailWithoutLargeAllocations) {
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(100, 0);
         std::memcpy(bytes.data(), c.words.data(), c.words.size() * 4);
-        largest = 0;
+        ResetLargestAllocation();
         TMemoryStream s(std::move(bytes));
         TTrainingMenu m;
         EXPECT_THROW(m.LoadFromStream(s), EReadError);
-        EXPECT_LT(largest.load(), 1u << 20);
+        EXPECT_LT(LargestAllocation(), 1u << 20);
     }
     std::vector<uint8_t> rec(100, 0);
     const int32_t huge = INT32_MAX;
     std::memcpy(rec.data(), &huge, 4);
-    largest = 0;
+    ResetLargestAllocation();
     TMemoryStream s(std::move(rec));
     TTestRecord r;
     EXPECT_THROW(r.LoadFromStream(s), EReadError);
-    EXPECT_LT(largest.load(), 1u << 20);
+    EXPECT_LT(LargestAllocation(), 1u << 20);
 }
