@@ -1,6 +1,6 @@
 // The record store with a long history: 1,000, 10,000 and 100,000 stored runs
 // of the default menu (30 questions each).
-// Goals (issue 3): loading takes at most 1.5 times what zlib alone needs to
+// Goals: loading takes at most 1.5 times what zlib alone needs to
 // inflate the same file, saving at most 1.5 times zlib's level-6 deflate of the
 // same bytes, both measured in the same run (counters `ratio`); AddRecord at
 // 100,000 runs costs about one Clone, not a copy of the store. Peak memory of
