@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QLabel>
 #include <QSettings>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "Controls.h"
 #include "DataFolder.h"
@@ -106,10 +109,10 @@ void TForm1::FormCreate(QObject*) {
     LoadStore(MenuLoc(), [this] { menus->LoadFromFile(MenuLoc()); }, FMenusBlocked,
               [this] { MenusChange(menus.get()); });
 
+    // The records can be many: the window shows while they load.
     manager = std::make_unique<TRecordManager>();
     manager->SetOnChange([this](void* sender) { ManagerChange(sender); });
-    LoadStore(RecordLoc(), [this] { manager->LoadFromFile(RecordLoc()); }, FRecordsBlocked,
-              [this] { ManagerChange(manager.get()); });
+    StartRecordsLoad();
 
     trainer = std::make_unique<TTrainer>();
     UpdateRecords();
@@ -142,13 +145,22 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::LoadStore(const std::string& path, const std::function<void()>& load, bool& blocked,
                        const std::function<void()>& refresh) {
-    const QString file = QString::fromStdString(path);
-    if (!QFile::exists(file)) return;
+    if (!QFile::exists(QString::fromStdString(path))) return;
     try {
         load();
+    } catch (const std::exception&) {
+        LoadFailed(path, std::current_exception(), blocked);
+        refresh();
+    }
+}
+
+void TForm1::LoadFailed(const std::string& path, const std::exception_ptr& error, bool& blocked) {
+    try {
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         // Whatever was read in full stays in the store; the file itself must
         // never be written over, so it goes aside before anything can save.
+        const QString file = QString::fromStdString(path);
         const QString aside = SetAside(file);
         QString text = QString("「%1」を読み込めませんでした。\n%2\n\n").arg(file, FromModel(e));
         if (const auto* d = dynamic_cast<const EDataFileError*>(&e))
@@ -160,8 +172,42 @@ void TForm1::LoadStore(const std::string& path, const std::function<void()>& loa
             text += QString("元のファイルは「%1」として残してあります。").arg(aside);
         }
         ShowError(text);
-        refresh();
     }
+}
+
+void TForm1::StartRecordsLoad() {
+    if (!QFile::exists(QString::fromStdString(RecordLoc()))) return;
+    FRecordsLoad = std::make_unique<TRecordsLoad>();
+    Memo1->setPlainText("成績を読み込み中…");
+    // The thread gets the path and its own store, nothing of the window's;
+    // its store has no listener, so nothing of the window runs on it.
+    FRecordsLoad->Thread = std::jthread([this, store = FRecordsLoad->Store.get(), error = &FRecordsLoad->Error,
+                                         path = RecordLoc(), before = FOptions.BeforeRecordsLoad] {
+        // Below the window's thread: the first paint must not queue behind
+        // the load for a CPU (Linux sets this per thread).
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+        try {
+            if (before) before();
+            store->LoadFromFile(path);
+        } catch (...) {
+            *error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, [this] { Guarded([this] { EnsureRecordsLoaded(); }); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void TForm1::EnsureRecordsLoaded() {
+    if (!FRecordsLoad) return;
+    // Taken off first: an error box below runs the event loop, and the
+    // handover queued by the thread must then find nothing left to do.
+    const std::unique_ptr<TRecordsLoad> load = std::move(FRecordsLoad);
+    load->Thread.join();
+    load->Store->SetOnChange(manager->OnChange());
+    manager = std::move(load->Store);
+    Memo1->clear();
+    if (load->Error) LoadFailed(RecordLoc(), load->Error, FRecordsBlocked);
+    ManagerChange(manager.get());
 }
 
 void TForm1::SaveMenus() {
@@ -175,6 +221,8 @@ void TForm1::SaveMenus() {
 }
 
 void TForm1::SaveRecords() {
+    // Saving before the load is in would write an empty history over the file.
+    EnsureRecordsLoaded();
     if (FRecordsBlocked) return;
     try {
         manager->SaveToFile(RecordLoc());

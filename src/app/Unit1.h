@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <QTimer>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "uMidi.h"
 #include "uTrainer.h"
@@ -39,6 +41,7 @@ struct TForm1Options {
     std::optional<uint32_t> Seed;  // none: seeded from the time-stamp counter
     std::function<void(const QString&)> ShowError;  // none: a message box
     std::function<void()> Beep;  // none: the system beep
+    std::function<void()> BeforeRecordsLoad;  // runs on the loading thread first (tests: a slow disk)
 };
 
 class TForm1 : public QMainWindow {
@@ -65,6 +68,10 @@ public:
 
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
+    // records.dat is read on its own thread while the window shows; anything
+    // that needs the records calls this first: it waits for that load and
+    // puts it into `manager`. Returns at once when nothing is pending.
+    void EnsureRecordsLoaded();
     std::string MenuLoc() const;
     std::string RecordLoc() const;
     std::string ConfigLoc() const;
@@ -177,6 +184,8 @@ private:
     void Guarded(const std::function<void()>& handler);
     void LoadStore(const std::string& path, const std::function<void()>& load, bool& blocked,
                    const std::function<void()>& refresh);
+    void LoadFailed(const std::string& path, const std::exception_ptr& error, bool& blocked);
+    void StartRecordsLoad();
     void SaveMenus();
     void SaveRecords();
     void SaveConfig();
@@ -187,4 +196,13 @@ private:
     bool FDestroying = false;        // FormDestroy done: handlers no longer run
     bool FMenusBlocked = false;      // menus.dat failed to load and could not be set aside
     bool FRecordsBlocked = false;    // the same for records.dat
+
+    // A pending load of records.dat: until the join only its thread touches
+    // Store and Error.
+    struct TRecordsLoad {
+        std::unique_ptr<TRecordManager> Store = std::make_unique<TRecordManager>();
+        std::exception_ptr Error;
+        std::jthread Thread;  // last member: joined before the rest goes
+    };
+    std::unique_ptr<TRecordsLoad> FRecordsLoad;  // null: nothing pending
 };

@@ -279,6 +279,12 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QR
     painter->drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
 }
 
-void TForm1::ListBox2KeyDown(QObject*) { UpdateRecords(); }
+void TForm1::ListBox2KeyDown(QObject*) {
+    EnsureRecordsLoaded();
+    UpdateRecords();
+}
 
-void TForm1::ListBox2MouseDown(QObject*) { UpdateRecords(); }
+void TForm1::ListBox2MouseDown(QObject*) {
+    EnsureRecordsLoaded();
+    UpdateRecords();
+}

@@ -94,6 +94,7 @@ void TForm1::KeyClick(QObject* Sender) {
         if (trainer->Current() < 0 || Timer1Tag != 1) return;
         if (trainer->Answer(i)) {
             Button3Click(nullptr);
+            EnsureRecordsLoaded();
             manager->AddRecord(trainer->Rec());
             SaveRecords();
         }

@@ -61,6 +61,7 @@ struct Fixture {
         o.Beep = [] {};
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
+        form->EnsureRecordsLoaded();
         form->PageControl1->setCurrentIndex(2);
         return *form;
     }

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -49,12 +50,39 @@ QByteArray ZlibDeflate(const QByteArray& in) {
     return out;
 }
 
+// n answered runs of the default menu, dated 40000, 40001, ...
+void WriteRuns(const QString& path, int n) {
+    auto m = CreateDefaultMenu();
+    TTestRecord r;
+    r.SetMenu(*m);
+    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+    TRecordManager store;
+    for (int i = 0; i < n; ++i) store.AddRecord(r, 40000.0 + i);
+    store.SaveToFile(path.toStdString());
+}
+
+// Cuts the stored runs off in the middle of the last one; returns the new file.
+QByteArray CutOffLastRun(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray raw = ZlibInflate(file.readAll());
+    file.close();
+    raw.chop(40);
+    const QByteArray damaged = ZlibDeflate(raw);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(damaged) != damaged.size()) return {};
+    return damaged;
+}
+
 // A window on a fresh data folder, its port already chosen in config.ini.
 struct Fixture {
     QTemporaryDir dir;
     TRecordingPortService* port = nullptr;
     QStringList errors;
     int beeps = 0;
+    // holdLoad: records.dat's load waits for loadGate (at most 10 s, so that a
+    // failed check cannot hang the window's destruction).
+    bool holdLoad = false;
+    QSemaphore loadGate;
     std::unique_ptr<TForm1> form;
 
     Fixture() {
@@ -71,6 +99,7 @@ struct Fixture {
         o.Seed = 12345;
         o.ShowError = [this](const QString& t) { errors << t; };
         o.Beep = [this] { ++beeps; };
+        if (holdLoad) o.BeforeRecordsLoad = [this] { loadGate.tryAcquire(1, 10000); };
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
         form->PageControl1->setCurrentIndex(1);
@@ -113,6 +142,9 @@ private slots:
     void portThatFailsToOpenSaysWhy();
     void damagedRecordsAreSetAside();
     void undrawableFirstMenuDoesNotStopStartUp();
+    void runFinishedDuringLoadJoinsTheHistory();
+    void closingDuringLoadKeepsTheHistory_data();
+    void closingDuringLoadKeepsTheHistory();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -374,26 +406,12 @@ void TestWindow::portThatFailsToOpenSaysWhy() {
 void TestWindow::damagedRecordsAreSetAside() {
     Fixture f;
     // Three runs on disk, the last cut off in the middle.
-    {
-        auto m = CreateDefaultMenu();
-        TTestRecord r;
-        r.SetMenu(*m);
-        for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
-        TRecordManager store;
-        for (int i = 0; i < 3; ++i) store.AddRecord(r, 40000.0 + i);
-        store.SaveToFile(f.dir.filePath("records.dat").toStdString());
-    }
-    QFile file(f.dir.filePath("records.dat"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QByteArray raw = ZlibInflate(file.readAll());
-    file.close();
-    raw.chop(40);
-    const QByteArray damaged = ZlibDeflate(raw);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(damaged);
-    file.close();
+    WriteRuns(f.dir.filePath("records.dat"), 3);
+    const QByteArray damaged = CutOffLastRun(f.dir.filePath("records.dat"));
+    QVERIFY(!damaged.isEmpty());
 
     TForm1& w = f.Start();
+    w.EnsureRecordsLoaded();
     QCOMPARE(w.manager->Count(), 2);
     QCOMPARE(f.errors.size(), 1);
     const QStringList aside = QDir(f.dir.path()).entryList({"records.dat.damaged-*"});
@@ -429,6 +447,72 @@ void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
     TMenuManager onDisk;
     onDisk.LoadFromFile(w.MenuLoc());
     QCOMPARE(onDisk.Count(), 2);
+}
+
+void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
+    Fixture f;
+    WriteRuns(f.dir.filePath("records.dat"), 3);
+    f.holdLoad = true;
+    TForm1& w = f.Start();
+    auto m = std::make_unique<TTrainingMenu>();
+    m->SetText("one question");
+    m->SetLen(1);
+    m->AddChord({60}, "C");
+    m->AddChord({62}, "D");
+    w.menus->Add(std::move(m));
+    f.SelectMenu(1);
+    f.Click(w.Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 1 問目"), 3000);
+    QCOMPARE(w.manager->Count(), 0);  // still loading
+    QCOMPARE(w.Memo1->toPlainText(), QString("成績を読み込み中…"));
+
+    // The last answer comes before the event loop could hand the load over.
+    f.loadGate.release();
+    f.Click(f.Keys()[0]);
+    QCOMPARE(w.Button3->text(), QString("スタート"));
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(w.RecordLoc());
+    for (const TRecordManager* store : {w.manager.get(), &onDisk}) {
+        QCOMPARE(store->Count(), 4);
+        for (int i = 0; i < 3; ++i) QCOMPARE(store->Dates(i), 40000.0 + i);
+        QCOMPARE(store->Records(3).Menu()->Text(), std::string("one question"));
+    }
+    QCOMPARE(w.ListBox2->model()->rowCount(), 4);
+    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestWindow::closingDuringLoadKeepsTheHistory_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("intact") << false << 3;
+    QTest::newRow("last run cut off") << true << 2;
+}
+
+void TestWindow::closingDuringLoadKeepsTheHistory() {
+    QFETCH(bool, damaged);
+    QFETCH(int, kept);
+    Fixture f;
+    const QString file = f.dir.filePath("records.dat");
+    WriteRuns(file, 3);
+    const QByteArray before = damaged ? CutOffLastRun(file) : QByteArray();
+    f.holdLoad = true;
+    TForm1& w = f.Start();
+    QCOMPARE(w.manager->Count(), 0);  // still loading
+
+    f.loadGate.release();
+    f.form.reset();
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(file.toStdString());
+    QCOMPARE(onDisk.Count(), kept);
+    const QStringList aside = QDir(f.dir.path()).entryList({"records.dat.damaged-*"});
+    QCOMPARE(f.errors.size(), damaged ? 1 : 0);
+    QCOMPARE(aside.size(), damaged ? 1 : 0);
+    if (damaged) {
+        QFile original(f.dir.filePath(aside[0]));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), before);
+    }
 }
 
 QTEST_MAIN(TestWindow)
