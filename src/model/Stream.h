@@ -3,6 +3,7 @@
 // for throws EReadError. Integers are little-endian on every stream.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -81,3 +82,14 @@ private:
     std::vector<uint8_t> FData;
     size_t FPos = 0;
 };
+
+// A deep copy made by writing obj in its stream form and reading it back.
+template <class T>
+std::unique_ptr<T> CloneThroughStream(const T& obj) {
+    TMemoryStream s;
+    obj.SaveToStream(s);
+    s.SetPosition(0);
+    auto copy = std::make_unique<T>();
+    copy->LoadFromStream(s);
+    return copy;
+}

@@ -60,11 +60,4 @@ void TTestRecord::LoadFromStream(TStream& s) {
     FMenu = std::move(menu);
 }
 
-std::unique_ptr<TTestRecord> TTestRecord::Clone() const {
-    TMemoryStream s;
-    SaveToStream(s);
-    s.SetPosition(0);
-    auto copy = std::make_unique<TTestRecord>();
-    copy->LoadFromStream(s);
-    return copy;
-}
+std::unique_ptr<TTestRecord> TTestRecord::Clone() const { return CloneThroughStream(*this); }

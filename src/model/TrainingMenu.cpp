@@ -74,14 +74,7 @@ void TTrainingMenu::Clear() {
     FText.clear();
 }
 
-std::unique_ptr<TTrainingMenu> TTrainingMenu::Clone() const {
-    TMemoryStream s;
-    SaveToStream(s);
-    s.SetPosition(0);
-    auto copy = std::make_unique<TTrainingMenu>();
-    copy->LoadFromStream(s);
-    return copy;
-}
+std::unique_ptr<TTrainingMenu> TTrainingMenu::Clone() const { return CloneThroughStream(*this); }
 
 bool TTrainingMenu::IsEqual(const TTrainingMenu& a) const {
     if (!SameText(FText, a.FText)) return false;
