@@ -128,7 +128,8 @@ std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
 bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
 
 std::string MenuJson(const TTrainingMenu& m) {
-    std::string s = "{\"title\":" + JsonString(Utf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
+    std::string s =
+        "{\"title\":" + JsonString(Utf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
     for (int32_t i = 0; i < m.NumChords(); ++i) {
         if (i) s += ',';
         s += "{\"notes\":[";
@@ -195,10 +196,9 @@ int Csv(const Args& a) {
             for (size_t k = 0; k < chord.size(); ++k) notes += (k ? " " : "") + std::to_string(chord[k]);
             const int32_t correct = answerOf[r.GetCorrects(q)];
             const int32_t given = r.GetAnswers(q);
-            rows += std::to_string(i + 1) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes +
-                    "," + CsvField(Utf8(names[correct])) + "," +
-                    (given >= 0 ? CsvField(Utf8(names[given])) : std::string()) + "," + (given == correct ? "1" : "0") +
-                    "\r\n";
+            rows += std::to_string(i + 1) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes + "," +
+                    CsvField(Utf8(names[correct])) + "," + (given >= 0 ? CsvField(Utf8(names[given])) : std::string()) +
+                    "," + (given == correct ? "1" : "0") + "\r\n";
         }
         Out(rows);
     }
@@ -281,8 +281,8 @@ int CheckAs(const std::string& path, Kind kind) {
                            Noun(kind, 1) + " (from byte " + std::to_string(tail.EntriesEnd) + ")");
     if (!tail.StreamComplete)
         problems.push_back("the zlib stream does not end properly after byte " +
-                           std::to_string(tail.EntriesEnd + tail.ExtraBytes) + " of the uncompressed data: " +
-                           tail.StreamProblem);
+                           std::to_string(tail.EntriesEnd + tail.ExtraBytes) +
+                           " of the uncompressed data: " + tail.StreamProblem);
     if (tail.BytesAfterStream > 0)
         problems.push_back(std::to_string(tail.BytesAfterStream) + " bytes follow the zlib stream");
     if (problems.empty()) {
@@ -400,7 +400,8 @@ bool Parse(int argc, char** argv, Args& a) {
         if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--menus" || arg == "--records") {
-            if (a.records && *a.records != (arg == "--records")) throw UsageError("--menus and --records exclude each other");
+            if (a.records && *a.records != (arg == "--records"))
+                throw UsageError("--menus and --records exclude each other");
             a.records = arg == "--records";
         } else if (arg == "--runs" || arg.rfind("--runs=", 0) == 0) {
             if (a.command->run != Stats) throw UsageError("--runs belongs to stats");
@@ -422,8 +423,8 @@ bool Parse(int argc, char** argv, Args& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-                      std::strcmp(argv[1], "help") == 0)) {
+    if (argc == 2 &&
+        (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0)) {
         std::fputs(kMainUsage, stdout);
         return 0;
     }

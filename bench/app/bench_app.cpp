@@ -142,8 +142,8 @@ void Idle(const char* label, const QString& dir) {
     const TProcStat b = ReadProc(p.processId());
     const double hz = sysconf(_SC_CLK_TCK);
     std::printf("%-34s (%s) %7.1f wake-ups/s  %6.2f %% CPU  RSS %6.1f MiB  %d threads\n", label, port.constData(),
-                (b.switches - a.switches) / seconds, 100.0 * (b.ticks - a.ticks) / hz / seconds,
-                b.rssKb / 1024.0, b.threads);
+                (b.switches - a.switches) / seconds, 100.0 * (b.ticks - a.ticks) / hz / seconds, b.rssKb / 1024.0,
+                b.threads);
     p.terminate();
     p.waitForFinished(10000);
 }
@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::printf("platform: %s\n", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
+    std::printf("platform: %s\n",
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "xcb" : qgetenv("QT_QPA_PLATFORM").constData());
 
     QTemporaryDir empty, full, synth;
     WriteRuns(full.path(), 100000);

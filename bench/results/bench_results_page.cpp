@@ -32,7 +32,8 @@ void WriteHistory(const std::string& path, int runs) {
         TTrainingMenu m;
         m.SetText(Utf8ToCp932("練習メニュー " + std::to_string(k)));
         m.SetLen(30);
-        for (int i = 0; i < 6 + 6 * k; ++i) m.AddChord({48 + i, 52 + i, 55 + i}, Utf8ToCp932("和音" + std::to_string(i)));
+        for (int i = 0; i < 6 + 6 * k; ++i)
+            m.AddChord({48 + i, 52 + i, 55 + i}, Utf8ToCp932("和音" + std::to_string(i)));
         menus.push_back(std::move(m));
     }
     TRecordManager store;

@@ -4,9 +4,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) {
-    setTabBar(new TPageTabBar(this));
-}
+TPageControl::TPageControl(QWidget* parent) : QTabWidget(parent) { setTabBar(new TPageTabBar(this)); }
 
 void TPageControl::HideTab(int index) {
     setTabVisible(index, false);
@@ -24,10 +22,8 @@ static bool IsPageKey(const QKeyEvent* e) {
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return ctrl;
-        default:
-            return false;
+        case Qt::Key_PageDown: return ctrl;
+        default: return false;
     }
 }
 

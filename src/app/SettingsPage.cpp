@@ -79,7 +79,8 @@ void TForm1::Button1Click(QObject*) {
     const int row = SelectedRow(ListBox1);
     if (row < 0) return;
     dev->SetDeviceID(row);
-    if (dev->Open()) PortStatus->clear();
+    if (dev->Open())
+        PortStatus->clear();
     else
         PortStatus->setText(QString("「%1」を開けませんでした: %2")
                                 .arg(ListBox1->item(row)->text(), QString::fromStdString(dev->OpenFailureReason())));

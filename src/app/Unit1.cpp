@@ -80,13 +80,17 @@ void TForm1::Guarded(const std::function<void()>& handler) {
 }
 
 void TForm1::ShowError(const QString& text) {
-    if (FOptions.ShowError) FOptions.ShowError(text);
-    else QMessageBox::critical(isVisible() ? this : nullptr, "Sorvenna", text);
+    if (FOptions.ShowError)
+        FOptions.ShowError(text);
+    else
+        QMessageBox::critical(isVisible() ? this : nullptr, "Sorvenna", text);
 }
 
 void TForm1::Beep() {
-    if (FOptions.Beep) FOptions.Beep();
-    else QApplication::beep();
+    if (FOptions.Beep)
+        FOptions.Beep();
+    else
+        QApplication::beep();
 }
 
 std::string TForm1::MenuLoc() const { return QDir(FDataDir).filePath("menus.dat").toStdString(); }
@@ -96,8 +100,10 @@ std::string TForm1::ConfigLoc() const { return QDir(FDataDir).filePath("config.i
 void TForm1::FormCreate(QObject*) {
     setWindowTitle("Sorvenna");
     QGuiApplication::setApplicationDisplayName("Sorvenna");
-    if (FOptions.Seed) MtSeed(*FOptions.Seed);
-    else MtRandomize();
+    if (FOptions.Seed)
+        MtSeed(*FOptions.Seed);
+    else
+        MtRandomize();
     Button12->setVisible(CanningMode);
     Label3->setVisible(CanningMode);
 
@@ -106,8 +112,8 @@ void TForm1::FormCreate(QObject*) {
         MenusChange(sender);
         if (FStarted) SaveMenus();
     });
-    LoadStore(MenuLoc(), [this] { menus->LoadFromFile(MenuLoc()); }, FMenusBlocked,
-              [this] { MenusChange(menus.get()); });
+    LoadStore(
+        MenuLoc(), [this] { menus->LoadFromFile(MenuLoc()); }, FMenusBlocked, [this] { MenusChange(menus.get()); });
 
     // The records can be many: the window shows while they load.
     manager = std::make_unique<TRecordManager>();
@@ -125,8 +131,7 @@ void TForm1::FormCreate(QObject*) {
         QSettings ini(QString::fromStdString(ConfigLoc()), QSettings::IniFormat);
         const QVariant v = ini.value("a/dev", QString());
         // An unquoted comma makes QSettings read a list; the name is the whole text.
-        const QString remembered =
-            v.typeId() == QMetaType::QStringList ? v.toStringList().join(", ") : v.toString();
+        const QString remembered = v.typeId() == QMetaType::QStringList ? v.toStringList().join(", ") : v.toString();
         for (int i = 0; i < ListBox1->count(); ++i)
             if (ListBox1->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
                 ListBox1->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
@@ -192,8 +197,8 @@ void TForm1::StartRecordsLoad() {
         } catch (...) {
             *error = std::current_exception();
         }
-        QMetaObject::invokeMethod(this, [this] { Guarded([this] { EnsureRecordsLoaded(); }); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([this] { EnsureRecordsLoaded(); }); }, Qt::QueuedConnection);
     });
 }
 
@@ -215,7 +220,8 @@ void TForm1::SaveMenus() {
     try {
         menus->SaveToFile(MenuLoc());
     } catch (const std::exception& e) {
-        ShowError(QString("メニューを保存できませんでした。\n%1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
+        ShowError(QString("メニューを保存できませんでした。\n%"
+                          "1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
                       .arg(FromModel(e)));
     }
 }
@@ -227,7 +233,8 @@ void TForm1::SaveRecords() {
     try {
         manager->SaveToFile(RecordLoc());
     } catch (const std::exception& e) {
-        ShowError(QString("成績を保存できませんでした。\n%1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
+        ShowError(QString("成績を保存できませんでした。\n%"
+                          "1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
                       .arg(FromModel(e)));
     }
 }

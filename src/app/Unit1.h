@@ -35,13 +35,13 @@ struct GridText;  // src/results/ScoreBoard.h
 // What the window takes from outside; main() leaves everything at its default,
 // tests fill it in.
 struct TForm1Options {
-    QString DataDir;  // empty: DataFolder() from the environment
-    std::unique_ptr<TMidiPortService> Ports;  // null: DefaultPortService()
-    QStringList Arguments;  // the command line after the program's path
-    std::optional<uint32_t> Seed;  // none: seeded from the time-stamp counter
+    QString DataDir;                                // empty: DataFolder() from the environment
+    std::unique_ptr<TMidiPortService> Ports;        // null: DefaultPortService()
+    QStringList Arguments;                          // the command line after the program's path
+    std::optional<uint32_t> Seed;                   // none: seeded from the time-stamp counter
     std::function<void(const QString&)> ShowError;  // none: a message box
-    std::function<void()> Beep;  // none: the system beep
-    std::function<void()> BeforeRecordsLoad;  // runs on the loading thread first (tests: a slow disk)
+    std::function<void()> Beep;                     // none: the system beep
+    std::function<void()> BeforeRecordsLoad;        // runs on the loading thread first (tests: a slow disk)
 };
 
 class TForm1 : public QMainWindow {
@@ -192,10 +192,10 @@ private:
 
     TForm1Options FOptions;
     QString FDataDir;
-    bool FStarted = false;           // FormCreate done: changes are saved as they happen
-    bool FDestroying = false;        // FormDestroy done: handlers no longer run
-    bool FMenusBlocked = false;      // menus.dat failed to load and could not be set aside
-    bool FRecordsBlocked = false;    // the same for records.dat
+    bool FStarted = false;         // FormCreate done: changes are saved as they happen
+    bool FDestroying = false;      // FormDestroy done: handlers no longer run
+    bool FMenusBlocked = false;    // menus.dat failed to load and could not be set aside
+    bool FRecordsBlocked = false;  // the same for records.dat
 
     // A pending load of records.dat: until the join only its thread touches
     // Store and Error.

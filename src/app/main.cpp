@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
     TInstanceLock instance(dataDir);
     if (haveDir && instance.IsAlreadyRunning()) return 0;
     if (!HasDisplay()) {
-        std::fputs("sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n", stderr);
+        std::fputs(
+            "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n",
+            stderr);
         return 1;
     }
     TSignalCloser::Install();
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
         // Started from a desktop menu nobody reads stderr: say it in a box.
         QMessageBox::critical(nullptr, "Sorvenna",
                               QString("データフォルダー「%1」を作れません。\n"
-                                      "SORVENNA_DATA_DIR で書き込める場所を指定してください。").arg(dataDir));
+                                      "SORVENNA_DATA_DIR で書き込める場所を指定してください。")
+                                  .arg(dataDir));
         return 1;
     }
 

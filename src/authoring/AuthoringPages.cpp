@@ -24,9 +24,7 @@ QString JoinLines(const std::vector<std::string>& lines) {
 }
 
 // A fresh output starts at its first line, where the reader begins.
-void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
-    memo->setPlainText(JoinLines(lines));
-}
+void ShowLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) { memo->setPlainText(JoinLines(lines)); }
 
 void AppendLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
     if (!lines.empty()) memo->appendPlainText(JoinLines(lines));
@@ -86,8 +84,7 @@ void TForm1::CreateAuthoringPages(QWidget* editor, QWidget* helper1, QWidget* he
     onClick(Button9, &TForm1::Button9Click);
     onClick(Button10, &TForm1::Button10Click);
     onClick(Button11, &TForm1::Button11Click);
-    connect(ListBox4, &QListWidget::itemSelectionChanged, this,
-            [this] { Guarded([this] { Timer3Timer(ListBox4); }); });
+    connect(ListBox4, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { Timer3Timer(ListBox4); }); });
 }
 
 void TForm1::Timer3Timer(QObject*) {
@@ -112,17 +109,11 @@ void TForm1::Button5Click(QObject*) {
     if (i >= 0) menus->Delete(i);
 }
 
-void TForm1::Button2Click(QObject*) {
-    ShowLines(Memo5, SingleNoteLines());
-}
+void TForm1::Button2Click(QObject*) { ShowLines(Memo5, SingleNoteLines()); }
 
-void TForm1::Button7Click(QObject* Sender) {
-    ShowLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1));
-}
+void TForm1::Button7Click(QObject* Sender) { ShowLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1)); }
 
-void TForm1::Button9Click(QObject*) {
-    ShowLines(Memo5, LearningChordLines());
-}
+void TForm1::Button9Click(QObject*) { ShowLines(Memo5, LearningChordLines()); }
 
 void TForm1::Button10Click(QObject*) { AppendLines(Memo5, TriadInversionLines()); }
 

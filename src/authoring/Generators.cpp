@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr std::array<const char*, 12> NoteNamesSharp = {
-    "ド", "ド♯", "レ", "ミ♭", "ミ", "ファ", "ファ♯", "ソ", "ソ♯", "ラ", "シ♭", "シ"};
-constexpr std::array<const char*, 12> NoteNamesAscii = {
-    "ド", "ド#", "レ", "ミb", "ミ", "ファ", "ファ#", "ソ", "ソ#", "ラ", "シb", "シ"};
+constexpr std::array<const char*, 12> NoteNamesSharp = {"ド",    "ド♯", "レ",  "ミ♭", "ミ",  "ファ",
+                                                        "ファ♯", "ソ",  "ソ♯", "ラ",  "シ♭", "シ"};
+constexpr std::array<const char*, 12> NoteNamesAscii = {"ド",    "ド#", "レ",  "ミb", "ミ",  "ファ",
+                                                        "ファ#", "ソ",  "ソ#", "ラ",  "シb", "シ"};
 
 constexpr std::array<int, 5> TriadRoots = {0, 5, 7, 8, 2};
 // Root, third and fifth of each triad of TriadRoots.
@@ -26,8 +26,7 @@ constexpr std::array<std::array<const char*, 3>, 5> TriadNoteNames = {{
 struct Interval {
     int a, b;
 };
-constexpr std::array<Interval, 8> ShapeIntervals = {
-    {{3, 7}, {4, 9}, {5, 8}, {3, 8}, {4, 7}, {5, 9}, {3, 6}, {4, 8}}};
+constexpr std::array<Interval, 8> ShapeIntervals = {{{3, 7}, {4, 9}, {5, 8}, {3, 8}, {4, 7}, {5, 9}, {3, 6}, {4, 8}}};
 
 constexpr std::array<std::array<int, 3>, 3> MajorTriadForms = {{{0, 4, 7}, {-8, -5, 0}, {-5, 0, 4}}};
 
@@ -57,8 +56,7 @@ int32_t PositiveMod(int32_t a, int32_t b) {
 
 std::vector<std::string> SingleNoteLines() {
     std::vector<std::string> lines;
-    for (int i = 0; i < 36; ++i)
-        lines.push_back(std::to_string(48 + i) + " : " + NoteNamesSharp[i % 12]);
+    for (int i = 0; i < 36; ++i) lines.push_back(std::to_string(48 + i) + " : " + NoteNamesSharp[i % 12]);
     return lines;
 }
 
@@ -66,8 +64,7 @@ std::vector<std::string> ChordShapeLines(int direction) {
     std::vector<std::string> lines;
     for (int n = 48; n <= 83; ++n)
         for (const Interval& iv : ShapeIntervals)
-            lines.push_back(NotesText({n, n + direction * iv.a, n + direction * iv.b}) + ": " +
-                            NoteNamesSharp[n % 12]);
+            lines.push_back(NotesText({n, n + direction * iv.a, n + direction * iv.b}) + ": " + NoteNamesSharp[n % 12]);
     return lines;
 }
 
@@ -121,8 +118,7 @@ std::vector<std::string> MajorChordLines(int32_t lo, int32_t hi, int32_t root) {
     // 64-bit so that bounds near the ends of the 32-bit range cannot overflow.
     const int64_t low = lo, high = hi;
     if (high - low > kMaxMajorChordSpan)
-        throw EInputError("最低音と最高音の差は " + std::to_string(kMaxMajorChordSpan) +
-                          " までにしてください。");
+        throw EInputError("最低音と最高音の差は " + std::to_string(kMaxMajorChordSpan) + " までにしてください。");
     int64_t r = root;
     if (r < low - 12) r += 12 * ((low - 12 - r + 11) / 12);  // raise by whole octaves only
     std::vector<std::string> lines;

@@ -46,8 +46,7 @@ int32_t StrToInt(std::string_view text) {
     for (char c : t) {
         value = value * 10 + (c - '0');
         if (value > limit)
-            throw EInputError(Quoted(text) +
-                              "は範囲外です。-2147483648 から 2147483647 までの整数にしてください。");
+            throw EInputError(Quoted(text) + "は範囲外です。-2147483648 から 2147483647 までの整数にしてください。");
     }
     return static_cast<int32_t>(negative ? -value : value);
 }
@@ -99,8 +98,7 @@ std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
         // Line ends pasted from Windows; no name can end in a carriage return.
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         Located("和音の" + std::to_string(lineNo) + "行目", [&] {
-            if (auto chord = ParseChordLine(Utf8ToCp932(line)))
-                m->AddChord(chord->Notes, std::move(chord->Name));
+            if (auto chord = ParseChordLine(Utf8ToCp932(line))) m->AddChord(chord->Notes, std::move(chord->Name));
         });
     }
     if (m->NumChords() == 0)

@@ -10,30 +10,30 @@
 
 class TMidiClock {
 public:
-  virtual ~TMidiClock() = default;
-  // Milliseconds, 32 bits, wrapping. Called by the worker only.
-  virtual uint32_t Now() = 0;
-  // Called with the queue lock held when a message is queued into an empty
-  // queue: nothing is counting, so the clock may move its millisecond edges
-  // to "now" and a delay of d ms then lasts d ms, not d - 1 and a bit.
-  virtual void Align() {}
-  // Blocks on cv (lk held, as cv.wait does) until Now() - from >= ms, or until
-  // notified. Without ms it waits for a notification only. May return early.
-  virtual void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv,
-                    uint32_t from, std::optional<uint32_t> ms) = 0;
+    virtual ~TMidiClock() = default;
+    // Milliseconds, 32 bits, wrapping. Called by the worker only.
+    virtual uint32_t Now() = 0;
+    // Called with the queue lock held when a message is queued into an empty
+    // queue: nothing is counting, so the clock may move its millisecond edges
+    // to "now" and a delay of d ms then lasts d ms, not d - 1 and a bit.
+    virtual void Align() {}
+    // Blocks on cv (lk held, as cv.wait does) until Now() - from >= ms, or until
+    // notified. Without ms it waits for a notification only. May return early.
+    virtual void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
+                      std::optional<uint32_t> ms) = 0;
 };
 
 class TSteadyMidiClock : public TMidiClock {
 public:
-  TSteadyMidiClock();
-  uint32_t Now() override;
-  void Align() override;
-  void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv,
-            uint32_t from, std::optional<uint32_t> ms) override;
+    TSteadyMidiClock();
+    uint32_t Now() override;
+    void Align() override;
+    void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
+              std::optional<uint32_t> ms) override;
 
 private:
-  int64_t FullMs(std::chrono::steady_clock::time_point t) const;
-  std::atomic<int64_t> FEpochNs;  // steady_clock nanoseconds of reading 0
+    int64_t FullMs(std::chrono::steady_clock::time_point t) const;
+    std::atomic<int64_t> FEpochNs;  // steady_clock nanoseconds of reading 0
 };
 
 // Time moves only when a test calls Advance. Advance and Settle return once the
@@ -41,25 +41,25 @@ private:
 // test can check what was sent right afterwards.
 class TFakeMidiClock : public TMidiClock {
 public:
-  explicit TFakeMidiClock(uint32_t start = 1000) : FNow(start) {}
-  uint32_t Now() override;
-  void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv,
-            uint32_t from, std::optional<uint32_t> ms) override;
+    explicit TFakeMidiClock(uint32_t start = 1000) : FNow(start) {}
+    uint32_t Now() override;
+    void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
+              std::optional<uint32_t> ms) override;
 
-  // Throws std::runtime_error when the worker does not settle within 10 s.
-  void Advance(uint32_t ms);
-  void Settle() { Advance(0); }
-  uint32_t Reading() const;
+    // Throws std::runtime_error when the worker does not settle within 10 s.
+    void Advance(uint32_t ms);
+    void Settle() { Advance(0); }
+    uint32_t Reading() const;
 
 private:
-  void Move(uint32_t ms);
+    void Move(uint32_t ms);
 
-  mutable std::mutex FM;
-  std::condition_variable FIdle;
-  uint32_t FNow;
-  uint64_t FTicks = 0;       // bumped by every Advance
-  uint64_t FReadTicks = 0;   // FTicks when the worker last read the clock
-  uint64_t FIdleAt = 0;       // FTicks when the worker last went to sleep
-  std::mutex* FWorkerLock = nullptr;
-  std::condition_variable* FWorkerCv = nullptr;
+    mutable std::mutex FM;
+    std::condition_variable FIdle;
+    uint32_t FNow;
+    uint64_t FTicks = 0;      // bumped by every Advance
+    uint64_t FReadTicks = 0;  // FTicks when the worker last read the clock
+    uint64_t FIdleAt = 0;     // FTicks when the worker last went to sleep
+    std::mutex* FWorkerLock = nullptr;
+    std::condition_variable* FWorkerCv = nullptr;
 };

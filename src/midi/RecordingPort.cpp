@@ -3,103 +3,103 @@
 TRecordingPortService::TRecordingPortService(std::vector<std::string> names) : FNames(std::move(names)) {}
 
 std::vector<std::string> TRecordingPortService::PortNames() {
-  std::lock_guard g(FM);
-  return FNames;
+    std::lock_guard g(FM);
+    return FNames;
 }
 
 bool TRecordingPortService::Open(int index, std::string& reason) {
-  Close();
-  std::lock_guard g(FM);
-  if (auto f = FFailures.find(index); f != FFailures.end()) {
-    reason = f->second;
-    return false;
-  }
-  if (index < 0 || index >= static_cast<int>(FNames.size())) {
-    reason = "選ばれた MIDI 出力ポートがありません。";
-    return false;
-  }
-  FOpen = index;
-  ++FOpenCalls;
-  return true;
+    Close();
+    std::lock_guard g(FM);
+    if (auto f = FFailures.find(index); f != FFailures.end()) {
+        reason = f->second;
+        return false;
+    }
+    if (index < 0 || index >= static_cast<int>(FNames.size())) {
+        reason = "選ばれた MIDI 出力ポートがありません。";
+        return false;
+    }
+    FOpen = index;
+    ++FOpenCalls;
+    return true;
 }
 
 void TRecordingPortService::Close() {
-  std::lock_guard g(FM);
-  if (FOpen >= 0) ++FCloseCalls;
-  FOpen = -1;
+    std::lock_guard g(FM);
+    if (FOpen >= 0) ++FCloseCalls;
+    FOpen = -1;
 }
 
 void TRecordingPortService::Send(uint32_t msg) {
-  auto now = std::chrono::steady_clock::now();
-  {
-    std::lock_guard g(FM);
-    if (FOpen < 0) return;
-    FRecords.push_back({FOpen, msg, now});
-  }
-  FCv.notify_all();
+    auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard g(FM);
+        if (FOpen < 0) return;
+        FRecords.push_back({FOpen, msg, now});
+    }
+    FCv.notify_all();
 }
 
 void TRecordingPortService::FailOpen(int index, std::string reason) {
-  std::lock_guard g(FM);
-  FFailures[index] = std::move(reason);
+    std::lock_guard g(FM);
+    FFailures[index] = std::move(reason);
 }
 
 std::vector<TRecordedMsg> TRecordingPortService::Records() const {
-  std::lock_guard g(FM);
-  return FRecords;
+    std::lock_guard g(FM);
+    return FRecords;
 }
 
 std::vector<uint32_t> TRecordingPortService::Messages() const {
-  std::lock_guard g(FM);
-  std::vector<uint32_t> out;
-  for (auto& r : FRecords) out.push_back(r.Msg);
-  return out;
+    std::lock_guard g(FM);
+    std::vector<uint32_t> out;
+    for (auto& r : FRecords) out.push_back(r.Msg);
+    return out;
 }
 
 size_t TRecordingPortService::Count() const {
-  std::lock_guard g(FM);
-  return FRecords.size();
+    std::lock_guard g(FM);
+    return FRecords.size();
 }
 
 void TRecordingPortService::Clear() {
-  std::lock_guard g(FM);
-  FRecords.clear();
+    std::lock_guard g(FM);
+    FRecords.clear();
 }
 
 int TRecordingPortService::OpenPort() const {
-  std::lock_guard g(FM);
-  return FOpen;
+    std::lock_guard g(FM);
+    return FOpen;
 }
 
 int TRecordingPortService::OpenCalls() const {
-  std::lock_guard g(FM);
-  return FOpenCalls;
+    std::lock_guard g(FM);
+    return FOpenCalls;
 }
 
 int TRecordingPortService::CloseCalls() const {
-  std::lock_guard g(FM);
-  return FCloseCalls;
+    std::lock_guard g(FM);
+    return FCloseCalls;
 }
 
 bool TRecordingPortService::WaitForCount(size_t n, std::chrono::milliseconds timeout) const {
-  std::unique_lock g(FM);
-  return FCv.wait_for(g, timeout, [&] { return FRecords.size() >= n; });
+    std::unique_lock g(FM);
+    return FCv.wait_for(g, timeout, [&] { return FRecords.size() >= n; });
 }
 
 namespace {
 class TSharedService : public TMidiPortService {
 public:
-  explicit TSharedService(std::shared_ptr<TMidiPortService> s) : FService(std::move(s)) {}
-  std::vector<std::string> PortNames() override { return FService->PortNames(); }
-  bool Open(int index, std::string& reason) override { return FService->Open(index, reason); }
-  void Close() override { FService->Close(); }
-  void Send(uint32_t msg) override { FService->Send(msg); }
+    explicit TSharedService(std::shared_ptr<TMidiPortService> s) : FService(std::move(s)) {}
+    std::vector<std::string> PortNames() override { return FService->PortNames(); }
+    bool Open(int index, std::string& reason) override { return FService->Open(index, reason); }
+    void Close() override { FService->Close(); }
+    void Send(uint32_t msg) override { FService->Send(msg); }
 
 private:
-  std::shared_ptr<TMidiPortService> FService;
+    std::shared_ptr<TMidiPortService> FService;
 };
 }  // namespace
 
 std::unique_ptr<TMidiPortService> ShareService(std::shared_ptr<TMidiPortService> service) {
-  return std::make_unique<TSharedService>(std::move(service));
+    return std::make_unique<TSharedService>(std::move(service));
 }

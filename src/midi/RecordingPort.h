@@ -13,40 +13,40 @@
 #include <memory>
 
 struct TRecordedMsg {
-  int Port;  // index of the port that was open
-  uint32_t Msg;
-  std::chrono::steady_clock::time_point Time;
+    int Port;  // index of the port that was open
+    uint32_t Msg;
+    std::chrono::steady_clock::time_point Time;
 };
 
 class TRecordingPortService : public TMidiPortService {
 public:
-  explicit TRecordingPortService(std::vector<std::string> names = {"テスト用ポート"});
+    explicit TRecordingPortService(std::vector<std::string> names = {"テスト用ポート"});
 
-  std::vector<std::string> PortNames() override;
-  bool Open(int index, std::string& reason) override;
-  void Close() override;
-  void Send(uint32_t msg) override;
+    std::vector<std::string> PortNames() override;
+    bool Open(int index, std::string& reason) override;
+    void Close() override;
+    void Send(uint32_t msg) override;
 
-  // Open(index) fails from now on with this reason.
-  void FailOpen(int index, std::string reason);
+    // Open(index) fails from now on with this reason.
+    void FailOpen(int index, std::string reason);
 
-  std::vector<TRecordedMsg> Records() const;
-  std::vector<uint32_t> Messages() const;
-  size_t Count() const;
-  void Clear();
-  int OpenPort() const;    // -1 while closed
-  int OpenCalls() const;   // successful opens so far
-  int CloseCalls() const;  // closes of an open port so far
-  // For real-time use: waits until at least n messages have been recorded.
-  bool WaitForCount(size_t n, std::chrono::milliseconds timeout) const;
+    std::vector<TRecordedMsg> Records() const;
+    std::vector<uint32_t> Messages() const;
+    size_t Count() const;
+    void Clear();
+    int OpenPort() const;    // -1 while closed
+    int OpenCalls() const;   // successful opens so far
+    int CloseCalls() const;  // closes of an open port so far
+    // For real-time use: waits until at least n messages have been recorded.
+    bool WaitForCount(size_t n, std::chrono::milliseconds timeout) const;
 
 private:
-  mutable std::mutex FM;
-  mutable std::condition_variable FCv;
-  std::vector<std::string> FNames;
-  std::map<int, std::string> FFailures;
-  std::vector<TRecordedMsg> FRecords;
-  int FOpen = -1, FOpenCalls = 0, FCloseCalls = 0;
+    mutable std::mutex FM;
+    mutable std::condition_variable FCv;
+    std::vector<std::string> FNames;
+    std::map<int, std::string> FFailures;
+    std::vector<TRecordedMsg> FRecords;
+    int FOpen = -1, FOpenCalls = 0, FCloseCalls = 0;
 };
 
 // A service for TMidiDevice that forwards to `service`, so that the caller can

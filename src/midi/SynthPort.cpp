@@ -13,160 +13,168 @@ std::mutex LogLock;
 std::string LastSynthError;
 
 void CaptureLog(int level, const char* message, void*) {
-  if (level > FLUID_WARN) return;
-  std::lock_guard g(LogLock);
-  LastSynthError = message;
+    if (level > FLUID_WARN) return;
+    std::lock_guard g(LogLock);
+    LastSynthError = message;
 }
 
 std::string TakeSynthError() {
-  std::lock_guard g(LogLock);
-  return std::exchange(LastSynthError, {});
+    std::lock_guard g(LogLock);
+    return std::exchange(LastSynthError, {});
 }
 
 bool IsFile(const std::string& path) {
-  struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string WithDetail(std::string text, const std::string& detail) {
-  if (!detail.empty()) text += "（" + detail + "）";
-  return text;
+    if (!detail.empty()) text += "（" + detail + "）";
+    return text;
 }
 
 // PulseAudio also reaches PipeWire desktops; ALSA and JACK cover the rest.
 const char* const Drivers[] = {"pulseaudio", "pipewire", "alsa", "jack"};
 
 bool HasDriver(fluid_settings_t* settings, const std::string& name) {
-  std::pair<const std::string*, bool> look{&name, false};
-  fluid_settings_foreach_option(settings, "audio.driver", &look, [](void* data, const char*, const char* option) {
-    auto* l = static_cast<std::pair<const std::string*, bool>*>(data);
-    if (*l->first == option) l->second = true;
-  });
-  return look.second;
+    std::pair<const std::string*, bool> look{&name, false};
+    fluid_settings_foreach_option(settings, "audio.driver", &look, [](void* data, const char*, const char* option) {
+        auto* l = static_cast<std::pair<const std::string*, bool>*>(data);
+        if (*l->first == option) l->second = true;
+    });
+    return look.second;
 }
 
 }  // namespace
 
 void InstallSynthLog() {
-  for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-    fluid_set_log_function(level, CaptureLog, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, CaptureLog, nullptr);
 }
 
 std::vector<std::string> TSynthPortService::SoundFontCandidates() {
-  std::vector<std::string> paths;
-  if (const char* env = std::getenv("SORVENNA_SOUNDFONT"); env && *env) paths.push_back(env);
-  if (fluid_settings_t* s = new_fluid_settings()) {
-    char* def = nullptr;
-    if (fluid_settings_dupstr(s, "synth.default-soundfont", &def) == FLUID_OK && def) {
-      if (*def) paths.push_back(def);
-      fluid_free(def);
+    std::vector<std::string> paths;
+    if (const char* env = std::getenv("SORVENNA_SOUNDFONT"); env && *env) paths.push_back(env);
+    if (fluid_settings_t* s = new_fluid_settings()) {
+        char* def = nullptr;
+        if (fluid_settings_dupstr(s, "synth.default-soundfont", &def) == FLUID_OK && def) {
+            if (*def) paths.push_back(def);
+            fluid_free(def);
+        }
+        delete_fluid_settings(s);
     }
-    delete_fluid_settings(s);
-  }
-  for (const char* p : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                        "/usr/share/sounds/sf2/TimGM6mb.sf2"})
-    paths.push_back(p);
-  return paths;
+    for (const char* p : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+                          "/usr/share/sounds/sf2/TimGM6mb.sf2"})
+        paths.push_back(p);
+    return paths;
 }
 
 TSynthPortService::TSynthPortService(TSynthOptions options) : FOptions(std::move(options)) {
-  PrepareAudioEnvironment();
+    PrepareAudioEnvironment();
 }
 
 TSynthPortService::~TSynthPortService() { Close(); }
 
 bool TSynthPortService::Open(int index, std::string& reason) {
-  Close();
-  if (index != 0) {
-    reason = "選ばれた MIDI 出力ポートがありません。";
-    return false;
-  }
-  std::vector<std::string> candidates;
-  if (!FOptions.SoundFont.empty()) candidates.push_back(FOptions.SoundFont);
-  else candidates = SoundFontCandidates();
-  std::string path;
-  for (auto& c : candidates)
-    if (IsFile(c)) { path = c; break; }
-  if (path.empty()) {
-    std::string tried;
-    for (auto& c : candidates) tried += (tried.empty() ? "" : "、") + c;
-    reason = "内蔵シンセサイザーの音色ファイル（サウンドフォント）が見つかりません。探した場所: " + tried +
-             "。timgm6mb-soundfont などを入れるか、環境変数 SORVENNA_SOUNDFONT でファイルを指定してください。";
-    return false;
-  }
+    Close();
+    if (index != 0) {
+        reason = "選ばれた MIDI 出力ポートがありません。";
+        return false;
+    }
+    std::vector<std::string> candidates;
+    if (!FOptions.SoundFont.empty())
+        candidates.push_back(FOptions.SoundFont);
+    else
+        candidates = SoundFontCandidates();
+    std::string path;
+    for (auto& c : candidates)
+        if (IsFile(c)) {
+            path = c;
+            break;
+        }
+    if (path.empty()) {
+        std::string tried;
+        for (auto& c : candidates) tried += (tried.empty() ? "" : "、") + c;
+        reason = "内蔵シンセサイザーの音色ファイル（サウンドフォント）が見つかりません。探した場所: " + tried +
+                 "。timgm6mb-soundfont などを入れるか、環境変数 SORVENNA_SOUNDFONT でファイルを指定してください。";
+        return false;
+    }
 
-  TakeSynthError();
-  FSettings = new_fluid_settings();
-  fluid_settings_setnum(FSettings, "synth.sample-rate", FOptions.SampleRate);
-  // Samples load when a preset is chosen, not all at once: Open stays short.
-  fluid_settings_setint(FSettings, "synth.dynamic-sample-loading", 1);
-  // Louder than FluidSynth's 0.2, which is faint with the GM soundfonts, yet
-  // an eight-note chord at velocity 127 peaks at about a quarter of full scale.
-  fluid_settings_setnum(FSettings, "synth.gain", 0.5);
-  // Dry: the next question's chord must not hear the reverb tail of the last
-  // one, and all-sound-off must mean silence.
-  fluid_settings_setint(FSettings, "synth.reverb.active", 0);
-  fluid_settings_setint(FSettings, "synth.chorus.active", 0);
-  // Small buffers: about 5 ms per period at 48 kHz.
-  fluid_settings_setint(FSettings, "audio.period-size", 256);
-  fluid_settings_setint(FSettings, "audio.periods", 2);
-  FSynth = new_fluid_synth(FSettings);
-  if (!FSynth || fluid_synth_sfload(FSynth, path.c_str(), 1) == FLUID_FAILED) {
-    reason = WithDetail("内蔵シンセサイザーの音色ファイル " + path + " を読み込めませんでした。", TakeSynthError());
+    TakeSynthError();
+    FSettings = new_fluid_settings();
+    fluid_settings_setnum(FSettings, "synth.sample-rate", FOptions.SampleRate);
+    // Samples load when a preset is chosen, not all at once: Open stays short.
+    fluid_settings_setint(FSettings, "synth.dynamic-sample-loading", 1);
+    // Louder than FluidSynth's 0.2, which is faint with the GM soundfonts, yet
+    // an eight-note chord at velocity 127 peaks at about a quarter of full scale.
+    fluid_settings_setnum(FSettings, "synth.gain", 0.5);
+    // Dry: the next question's chord must not hear the reverb tail of the last
+    // one, and all-sound-off must mean silence.
+    fluid_settings_setint(FSettings, "synth.reverb.active", 0);
+    fluid_settings_setint(FSettings, "synth.chorus.active", 0);
+    // Small buffers: about 5 ms per period at 48 kHz.
+    fluid_settings_setint(FSettings, "audio.period-size", 256);
+    fluid_settings_setint(FSettings, "audio.periods", 2);
+    FSynth = new_fluid_synth(FSettings);
+    if (!FSynth || fluid_synth_sfload(FSynth, path.c_str(), 1) == FLUID_FAILED) {
+        reason = WithDetail("内蔵シンセサイザーの音色ファイル " + path + " を読み込めませんでした。", TakeSynthError());
+        Close();
+        return false;
+    }
+    FSoundFontPath = path;
+    if (!FOptions.AudioOutput) return true;
+
+    std::string tried, detail;
+    for (const char* d : Drivers) {
+        if (!HasDriver(FSettings, d) || fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;
+        tried += (tried.empty() ? "" : "、") + std::string(d);
+        if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) {
+            FDriverName = d;
+            TakeSynthError();
+            return true;
+        }
+        if (auto e = TakeSynthError(); detail.empty()) detail = e;  // the first is the likeliest output
+    }
+    reason = WithDetail(
+        "内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: " + tried,
+        detail);
     Close();
     return false;
-  }
-  FSoundFontPath = path;
-  if (!FOptions.AudioOutput) return true;
-
-  std::string tried, detail;
-  for (const char* d : Drivers) {
-    if (!HasDriver(FSettings, d) || fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;
-    tried += (tried.empty() ? "" : "、") + std::string(d);
-    if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) {
-      FDriverName = d;
-      TakeSynthError();
-      return true;
-    }
-    if (auto e = TakeSynthError(); detail.empty()) detail = e;  // the first is the likeliest output
-  }
-  reason = WithDetail("内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: " + tried,
-                      detail);
-  Close();
-  return false;
 }
 
 void TSynthPortService::Close() {
-  // The driver pulls from the synth on its own thread: it goes first.
-  if (FDriver) delete_fluid_audio_driver(FDriver);
-  if (FSynth) delete_fluid_synth(FSynth);
-  if (FSettings) delete_fluid_settings(FSettings);
-  FDriver = nullptr;
-  FSynth = nullptr;
-  FSettings = nullptr;
-  FSoundFontPath.clear();
-  FDriverName.clear();
+    // The driver pulls from the synth on its own thread: it goes first.
+    if (FDriver) delete_fluid_audio_driver(FDriver);
+    if (FSynth) delete_fluid_synth(FSynth);
+    if (FSettings) delete_fluid_settings(FSettings);
+    FDriver = nullptr;
+    FSynth = nullptr;
+    FSettings = nullptr;
+    FSoundFontPath.clear();
+    FDriverName.clear();
 }
 
 void TSynthPortService::Send(uint32_t msg) {
-  if (!FSynth) return;
-  int status = msg & 0xFF, chan = status & 0x0F, d1 = (msg >> 8) & 0x7F, d2 = (msg >> 16) & 0x7F;
-  switch (status & 0xF0) {
-    case 0x80: fluid_synth_noteoff(FSynth, chan, d1); break;
-    case 0x90:
-      if (d2 == 0) fluid_synth_noteoff(FSynth, chan, d1);
-      else fluid_synth_noteon(FSynth, chan, d1, d2);
-      break;
-    case 0xA0: fluid_synth_key_pressure(FSynth, chan, d1, d2); break;
-    case 0xB0: fluid_synth_cc(FSynth, chan, d1, d2); break;
-    case 0xC0: fluid_synth_program_change(FSynth, chan, d1); break;
-    case 0xD0: fluid_synth_channel_pressure(FSynth, chan, d1); break;
-    case 0xE0: fluid_synth_pitch_bend(FSynth, chan, d1 | (d2 << 7)); break;
-    default: break;  // system messages mean nothing to the synth
-  }
+    if (!FSynth) return;
+    int status = msg & 0xFF, chan = status & 0x0F, d1 = (msg >> 8) & 0x7F, d2 = (msg >> 16) & 0x7F;
+    switch (status & 0xF0) {
+        case 0x80: fluid_synth_noteoff(FSynth, chan, d1); break;
+        case 0x90:
+            if (d2 == 0)
+                fluid_synth_noteoff(FSynth, chan, d1);
+            else
+                fluid_synth_noteon(FSynth, chan, d1, d2);
+            break;
+        case 0xA0: fluid_synth_key_pressure(FSynth, chan, d1, d2); break;
+        case 0xB0: fluid_synth_cc(FSynth, chan, d1, d2); break;
+        case 0xC0: fluid_synth_program_change(FSynth, chan, d1); break;
+        case 0xD0: fluid_synth_channel_pressure(FSynth, chan, d1); break;
+        case 0xE0: fluid_synth_pitch_bend(FSynth, chan, d1 | (d2 << 7)); break;
+        default: break;  // system messages mean nothing to the synth
+    }
 }
 
 bool TSynthPortService::Render(float* left, float* right, int frames) {
-  if (!FSynth || FDriver) return false;
-  return fluid_synth_write_float(FSynth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
+    if (!FSynth || FDriver) return false;
+    return fluid_synth_write_float(FSynth, frames, left, 0, 1, right, 0, 1) == FLUID_OK;
 }

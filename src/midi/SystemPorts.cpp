@@ -8,92 +8,91 @@
 #include <regex>
 
 std::string StripPortNumbers(const std::string& name) {
-  static const std::regex tail(R"(\s+\d+:\d+$)");
-  return std::regex_replace(name, tail, "");
+    static const std::regex tail(R"(\s+\d+:\d+$)");
+    return std::regex_replace(name, tail, "");
 }
 
 // RtMidi complains on the terminal when it finds no JACK server; ask first.
 static bool JackServerRuns() {
-  jack_client_t* probe = jack_client_open("sorvenna-probe", JackNoStartServer, nullptr);
-  if (!probe) return false;
-  jack_client_close(probe);
-  return true;
+    jack_client_t* probe = jack_client_open("sorvenna-probe", JackNoStartServer, nullptr);
+    if (!probe) return false;
+    jack_client_close(probe);
+    return true;
 }
 
 static void KeepError(RtMidiError::Type type, const std::string& text, void* self) {
-  if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
-    *static_cast<std::string*>(self) = text;
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<std::string*>(self) = text;
 }
 
 TSystemPortService::TSystemPortService() {
-  PrepareAudioEnvironment();
-  // RtMidi's default constructor prints and throws without an ALSA sequencer,
-  // so each API is tried on its own, ALSA only where its device exists.
-  std::vector<RtMidi::Api> apis;
-  if (access("/dev/snd/seq", R_OK | W_OK) == 0) apis.push_back(RtMidi::LINUX_ALSA);
-  if (JackServerRuns()) apis.push_back(RtMidi::UNIX_JACK);
-  for (auto api : apis) {
-    try {
-      auto out = std::make_unique<RtMidiOut>(api, "Sorvenna");
-      out->setErrorCallback(KeepError, &FLastError);
-      FOut = std::move(out);
-      break;
-    } catch (const RtMidiError&) {
+    PrepareAudioEnvironment();
+    // RtMidi's default constructor prints and throws without an ALSA sequencer,
+    // so each API is tried on its own, ALSA only where its device exists.
+    std::vector<RtMidi::Api> apis;
+    if (access("/dev/snd/seq", R_OK | W_OK) == 0) apis.push_back(RtMidi::LINUX_ALSA);
+    if (JackServerRuns()) apis.push_back(RtMidi::UNIX_JACK);
+    for (auto api : apis) {
+        try {
+            auto out = std::make_unique<RtMidiOut>(api, "Sorvenna");
+            out->setErrorCallback(KeepError, &FLastError);
+            FOut = std::move(out);
+            break;
+        } catch (const RtMidiError&) {
+        }
     }
-  }
 }
 
 TSystemPortService::~TSystemPortService() { Close(); }
 
 std::string TSystemPortService::ApiName() const {
-  if (!FOut) return {};
-  return FOut->getCurrentApi() == RtMidi::LINUX_ALSA ? "ALSA" : "JACK";
+    if (!FOut) return {};
+    return FOut->getCurrentApi() == RtMidi::LINUX_ALSA ? "ALSA" : "JACK";
 }
 
 std::vector<std::string> TSystemPortService::CurrentNames() {
-  std::vector<std::string> names;
-  if (!FOut) return names;
-  unsigned n = FOut->getPortCount();
-  for (unsigned i = 0; i < n; ++i) names.push_back(StripPortNumbers(FOut->getPortName(i)));
-  return names;
+    std::vector<std::string> names;
+    if (!FOut) return names;
+    unsigned n = FOut->getPortCount();
+    for (unsigned i = 0; i < n; ++i) names.push_back(StripPortNumbers(FOut->getPortName(i)));
+    return names;
 }
 
 std::vector<std::string> TSystemPortService::PortNames() {
-  FNames = CurrentNames();
-  return FNames;
+    FNames = CurrentNames();
+    return FNames;
 }
 
 bool TSystemPortService::Open(int index, std::string& reason) {
-  Close();
-  if (!FOut || index < 0 || index >= static_cast<int>(FNames.size())) {
-    reason = "選ばれた MIDI 出力ポートがありません。";
-    return false;
-  }
-  // Ports come and go while the program runs: open by name, not by the
-  // position the port had when the list was made.
-  const std::string& want = FNames[index];
-  auto now = CurrentNames();
-  auto it = std::find(now.begin(), now.end(), want);
-  if (it == now.end()) {
-    reason = "MIDI 出力ポート「" + want + "」が見つかりません。機器がつながっているか確かめてください。";
-    return false;
-  }
-  FLastError.clear();
-  FOut->openPort(static_cast<unsigned>(it - now.begin()), "Sorvenna out");
-  if (!FOut->isPortOpen()) {
-    reason = "MIDI 出力ポート「" + want + "」を開けませんでした。";
-    if (!FLastError.empty()) reason += "（" + FLastError + "）";
-    return false;
-  }
-  return true;
+    Close();
+    if (!FOut || index < 0 || index >= static_cast<int>(FNames.size())) {
+        reason = "選ばれた MIDI 出力ポートがありません。";
+        return false;
+    }
+    // Ports come and go while the program runs: open by name, not by the
+    // position the port had when the list was made.
+    const std::string& want = FNames[index];
+    auto now = CurrentNames();
+    auto it = std::find(now.begin(), now.end(), want);
+    if (it == now.end()) {
+        reason = "MIDI 出力ポート「" + want + "」が見つかりません。機器がつながっているか確かめてください。";
+        return false;
+    }
+    FLastError.clear();
+    FOut->openPort(static_cast<unsigned>(it - now.begin()), "Sorvenna out");
+    if (!FOut->isPortOpen()) {
+        reason = "MIDI 出力ポート「" + want + "」を開けませんでした。";
+        if (!FLastError.empty()) reason += "（" + FLastError + "）";
+        return false;
+    }
+    return true;
 }
 
 void TSystemPortService::Close() {
-  if (FOut && FOut->isPortOpen()) FOut->closePort();
+    if (FOut && FOut->isPortOpen()) FOut->closePort();
 }
 
 void TSystemPortService::Send(uint32_t msg) {
-  if (!FOut || !FOut->isPortOpen()) return;
-  auto bytes = ShortMsgBytes(msg);
-  if (!bytes.empty()) FOut->sendMessage(bytes.data(), bytes.size());
+    if (!FOut || !FOut->isPortOpen()) return;
+    auto bytes = ShortMsgBytes(msg);
+    if (!bytes.empty()) FOut->sendMessage(bytes.data(), bytes.size());
 }

@@ -11,21 +11,21 @@ class RtMidiOut;
 
 class TSystemPortService : public TMidiPortService {
 public:
-  TSystemPortService();
-  ~TSystemPortService() override;
-  std::vector<std::string> PortNames() override;
-  bool Open(int index, std::string& reason) override;
-  void Close() override;
-  void Send(uint32_t msg) override;
+    TSystemPortService();
+    ~TSystemPortService() override;
+    std::vector<std::string> PortNames() override;
+    bool Open(int index, std::string& reason) override;
+    void Close() override;
+    void Send(uint32_t msg) override;
 
-  // "ALSA" or "JACK", empty when neither can be reached.
-  std::string ApiName() const;
+    // "ALSA" or "JACK", empty when neither can be reached.
+    std::string ApiName() const;
 
 private:
-  std::vector<std::string> CurrentNames();
-  std::unique_ptr<RtMidiOut> FOut;
-  std::vector<std::string> FNames;  // what PortNames() last said
-  std::string FLastError;
+    std::vector<std::string> CurrentNames();
+    std::unique_ptr<RtMidiOut> FOut;
+    std::vector<std::string> FNames;  // what PortNames() last said
+    std::string FLastError;
 };
 
 // "FLUID Synth (1234):Synth input port (1234:0) 128:0" -> without the trailing

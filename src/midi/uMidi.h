@@ -19,8 +19,8 @@
 class TMidiDevice;
 
 struct TMidiEvent {
-  int32_t delay;  // milliseconds still to wait
-  uint32_t msg;
+    int32_t delay;  // milliseconds still to wait
+    uint32_t msg;
 };
 
 // Counts the delay of every queued message down by one per elapsed
@@ -28,115 +28,115 @@ struct TMidiEvent {
 // order. Sleeps until the next message is due or a new one is queued.
 class TMidiThread {
 public:
-  TMidiThread(TMidiDevice& device, std::shared_ptr<TMidiClock> clock);
-  // Stops the loop; pending events are discarded unsent.
-  ~TMidiThread();
-  TMidiThread(const TMidiThread&) = delete;
-  TMidiThread& operator=(const TMidiThread&) = delete;
+    TMidiThread(TMidiDevice& device, std::shared_ptr<TMidiClock> clock);
+    // Stops the loop; pending events are discarded unsent.
+    ~TMidiThread();
+    TMidiThread(const TMidiThread&) = delete;
+    TMidiThread& operator=(const TMidiThread&) = delete;
 
-  void QueueShortMsg(int32_t delay, uint32_t msg);
-  // Discards, unsent, every pending event of this channel; others keep their order.
-  void RemoveChannel(int channel);
-  void Terminate();
-  void WaitFor();
-  // ThreadEnabled changed: look again.
-  void Wake();
+    void QueueShortMsg(int32_t delay, uint32_t msg);
+    // Discards, unsent, every pending event of this channel; others keep their order.
+    void RemoveChannel(int channel);
+    void Terminate();
+    void WaitFor();
+    // ThreadEnabled changed: look again.
+    void Wake();
 
-  size_t PendingCount() const;
-  // Loop cycles so far (each one a wake-up).
-  uint64_t WakeUps() const { return FWakeUps.load(); }
+    size_t PendingCount() const;
+    // Loop cycles so far (each one a wake-up).
+    uint64_t WakeUps() const { return FWakeUps.load(); }
 
 private:
-  void Execute();
-  void Pass();
-  void SendDue();
-  void Send(uint32_t msg);
+    void Execute();
+    void Pass();
+    void SendDue();
+    void Send(uint32_t msg);
 
-  TMidiDevice& FDevice;
-  std::shared_ptr<TMidiClock> FClock;
-  mutable std::mutex FLock;  // the queue lock
-  std::condition_variable FWakeCv;
-  std::vector<TMidiEvent> FEventList;  // counting down
-  std::vector<TMidiEvent> FIncoming;   // queued since the worker last looked
-  bool FTerminated = false;
-  std::atomic<uint64_t> FWakeUps{0};
-  std::thread FThread;  // last: starts once everything above exists
+    TMidiDevice& FDevice;
+    std::shared_ptr<TMidiClock> FClock;
+    mutable std::mutex FLock;  // the queue lock
+    std::condition_variable FWakeCv;
+    std::vector<TMidiEvent> FEventList;  // counting down
+    std::vector<TMidiEvent> FIncoming;   // queued since the worker last looked
+    bool FTerminated = false;
+    std::atomic<uint64_t> FWakeUps{0};
+    std::thread FThread;  // last: starts once everything above exists
 };
 
 class TMidiChannel {
 public:
-  TMidiChannel(TMidiDevice& device, int channel);
+    TMidiChannel(TMidiDevice& device, int channel);
 
-  int Channel() const { return FChannel; }
-  // vel 255 means "the velocity of the previous note-on".
-  void NoteOnDelayed(int32_t delay, uint8_t note, uint8_t vel);
-  void NoteOn(uint8_t note, uint8_t vel);
-  // A note-on with velocity 0.
-  void NoteOffDelayed(int32_t delay, uint8_t note);
-  void NoteOff(uint8_t note);
-  void PChange(uint8_t p);
-  void SetVel(uint8_t vel);
-  // Withdraws this channel's pending messages, then queues all-sound-off.
-  void AllSoundOff();
+    int Channel() const { return FChannel; }
+    // vel 255 means "the velocity of the previous note-on".
+    void NoteOnDelayed(int32_t delay, uint8_t note, uint8_t vel);
+    void NoteOn(uint8_t note, uint8_t vel);
+    // A note-on with velocity 0.
+    void NoteOffDelayed(int32_t delay, uint8_t note);
+    void NoteOff(uint8_t note);
+    void PChange(uint8_t p);
+    void SetVel(uint8_t vel);
+    // Withdraws this channel's pending messages, then queues all-sound-off.
+    void AllSoundOff();
 
-  // channel + kind*16 + data1*256 + data2*65536, each argument's low 8 bits.
-  static uint32_t MakeShortMsg(int channel, int kind, int data1, int data2);
+    // channel + kind*16 + data1*256 + data2*65536, each argument's low 8 bits.
+    static uint32_t MakeShortMsg(int channel, int kind, int data1, int data2);
 
 private:
-  int FChannel;
-  TMidiDevice& FDevice;
-  int8_t FPrevVel = 127;
+    int FChannel;
+    TMidiDevice& FDevice;
+    int8_t FPrevVel = 127;
 };
 
 class TMidiDevice {
 public:
-  // AChannelCount: 0 to 16 (std::invalid_argument otherwise). The port list is
-  // read once, here. The default clock is real time.
-  explicit TMidiDevice(int AChannelCount, std::unique_ptr<TMidiPortService> ports = DefaultPortService(),
-                       std::shared_ptr<TMidiClock> clock = std::make_shared<TSteadyMidiClock>());
-  // Stops the worker (pending messages are not sent), then closes the port.
-  ~TMidiDevice();
-  TMidiDevice(const TMidiDevice&) = delete;
-  TMidiDevice& operator=(const TMidiDevice&) = delete;
+    // AChannelCount: 0 to 16 (std::invalid_argument otherwise). The port list is
+    // read once, here. The default clock is real time.
+    explicit TMidiDevice(int AChannelCount, std::unique_ptr<TMidiPortService> ports = DefaultPortService(),
+                         std::shared_ptr<TMidiClock> clock = std::make_shared<TSteadyMidiClock>());
+    // Stops the worker (pending messages are not sent), then closes the port.
+    ~TMidiDevice();
+    TMidiDevice(const TMidiDevice&) = delete;
+    TMidiDevice& operator=(const TMidiDevice&) = delete;
 
-  const std::vector<std::string>& DeviceList() const { return FDeviceList; }
-  int DeviceID() const { return FDeviceID; }
-  void SetDeviceID(int id) { FDeviceID = id; }  // takes effect at the next Open
-  int ChannelCount() const { return static_cast<int>(FChannels.size()); }
-  TMidiChannel& Channels(int i) { return GetChannels(i); }
-  bool ThreadEnabled() const;
-  void SetThreadEnabled(bool enabled);
+    const std::vector<std::string>& DeviceList() const { return FDeviceList; }
+    int DeviceID() const { return FDeviceID; }
+    void SetDeviceID(int id) { FDeviceID = id; }  // takes effect at the next Open
+    int ChannelCount() const { return static_cast<int>(FChannels.size()); }
+    TMidiChannel& Channels(int i) { return GetChannels(i); }
+    bool ThreadEnabled() const;
+    void SetThreadEnabled(bool enabled);
 
-  // Closes, then opens port DeviceID(). False on failure, with the reason in
-  // OpenFailureReason(); the device is then closed.
-  bool Open();
-  void Close();
-  bool IsOpen() const;
-  // Japanese, for the settings page; empty after a successful Open.
-  std::string OpenFailureReason() const;
+    // Closes, then opens port DeviceID(). False on failure, with the reason in
+    // OpenFailureReason(); the device is then closed.
+    bool Open();
+    void Close();
+    bool IsOpen() const;
+    // Japanese, for the settings page; empty after a successful Open.
+    std::string OpenFailureReason() const;
 
-  // Sends now if a port is open, else drops. The worker's road to the port.
-  void SendShortMsg(uint32_t msg);
-  void QueueShortMsg(int32_t delay, uint32_t msg);
-  // Every channel's AllSoundOff, channel 0 first.
-  void AllSoundOff();
-  void Lock() { FCriticalSection.lock(); }
-  void Unlock() { FCriticalSection.unlock(); }
+    // Sends now if a port is open, else drops. The worker's road to the port.
+    void SendShortMsg(uint32_t msg);
+    void QueueShortMsg(int32_t delay, uint32_t msg);
+    // Every channel's AllSoundOff, channel 0 first.
+    void AllSoundOff();
+    void Lock() { FCriticalSection.lock(); }
+    void Unlock() { FCriticalSection.unlock(); }
 
-  TMidiThread& Thread() { return *FThread; }
-  TMidiPortService& Ports() { return *FPorts; }
+    TMidiThread& Thread() { return *FThread; }
+    TMidiPortService& Ports() { return *FPorts; }
 
 private:
-  void UpdateDeviceList();
-  TMidiChannel& GetChannels(int i) { return *FChannels[i]; }
+    void UpdateDeviceList();
+    TMidiChannel& GetChannels(int i) { return *FChannels[i]; }
 
-  std::unique_ptr<TMidiPortService> FPorts;
-  bool FThreadEnabled = true;
-  mutable std::recursive_mutex FCriticalSection;  // the device lock
-  std::unique_ptr<TMidiThread> FThread;
-  bool FDevice = false;  // a port is open
-  std::vector<std::string> FDeviceList;
-  int FDeviceID = 0;
-  std::vector<std::unique_ptr<TMidiChannel>> FChannels;
-  std::string FOpenFailureReason;
+    std::unique_ptr<TMidiPortService> FPorts;
+    bool FThreadEnabled = true;
+    mutable std::recursive_mutex FCriticalSection;  // the device lock
+    std::unique_ptr<TMidiThread> FThread;
+    bool FDevice = false;  // a port is open
+    std::vector<std::string> FDeviceList;
+    int FDeviceID = 0;
+    std::vector<std::unique_ptr<TMidiChannel>> FChannels;
+    std::string FOpenFailureReason;
 };

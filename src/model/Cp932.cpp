@@ -154,7 +154,8 @@ std::u16string CaseFoldKey(std::string_view cp932) {
     thread_local Recent recent[64];
     const size_t n = cp932.size();
     const size_t slot =
-        n == 0 ? 0 : (n * 31 + static_cast<unsigned char>(cp932[0]) * 7 + static_cast<unsigned char>(cp932[n - 1])) % 64;
+        n == 0 ? 0
+               : (n * 31 + static_cast<unsigned char>(cp932[0]) * 7 + static_cast<unsigned char>(cp932[n - 1])) % 64;
     Recent& r = recent[slot];
     if (r.used && r.text == cp932) return r.key;
 

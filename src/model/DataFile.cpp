@@ -24,12 +24,12 @@ EDataFileError::TReason ReasonOf(std::exception_ptr e) {
 }
 
 EDataFileError MakeError(const std::string& name, const char* what, const std::exception& e,
-                         EDataFileError::TReason reason, int32_t entry, uint64_t entryOffset,
-                         uint64_t offset, const int32_t* announced = nullptr) {
+                         EDataFileError::TReason reason, int32_t entry, uint64_t entryOffset, uint64_t offset,
+                         const int32_t* announced = nullptr) {
     std::string where;
     if (entry > 0)
-        where = " (" + std::to_string(entry) + " 番目の" + what + ", 展開後のデータの " +
-                std::to_string(entryOffset) + " バイト目から)";
+        where = " (" + std::to_string(entry) + " 番目の" + what + ", 展開後のデータの " + std::to_string(entryOffset) +
+                " バイト目から)";
     const std::string subject = name.empty() ? std::string("データ") : name;
     EDataFileError error(subject + " を読み込めませんでした" + where + ": " + e.what(), entry, offset,
                          entry > 0 ? entry - 1 : 0);
@@ -56,9 +56,8 @@ void InspectTail(TZDecompressionStream& z, TDataFileTail& tail) {
 }
 }  // namespace
 
-int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what,
-                       bool negativeCountIsError, const std::function<void(TStream&, int32_t)>& readEntry,
-                       TDataFileTail* tail) {
+int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what, bool negativeCountIsError,
+                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail) {
     int32_t entry = 0;
     uint64_t entryOffset = 0;
     int32_t count = 0;
@@ -81,8 +80,8 @@ int32_t ReadDataStream(TStream& compressed, const std::string& name, const char*
         }
         return count;
     } catch (const std::exception& e) {
-        throw MakeError(name, what, e, ReasonOf(std::current_exception()), entry, entryOffset,
-                        z ? z->BytesRead() : 0, countRead ? &count : nullptr);
+        throw MakeError(name, what, e, ReasonOf(std::current_exception()), entry, entryOffset, z ? z->BytesRead() : 0,
+                        countRead ? &count : nullptr);
     }
 }
 

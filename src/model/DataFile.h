@@ -24,10 +24,8 @@ struct TDataFileTail {
 // make the messages. A negative count is returned as it is unless
 // negativeCountIsError. With tail, the data after the last entry is inspected
 // too; a fault there never fails the load.
-int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what,
-                       bool negativeCountIsError, const std::function<void(TStream&, int32_t)>& readEntry,
-                       TDataFileTail* tail = nullptr);
+int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what, bool negativeCountIsError,
+                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail = nullptr);
 // The same over the file fname; a file that cannot be opened fails with entry 0.
 int32_t ReadDataFile(const std::string& fname, const char* what, bool negativeCountIsError,
-                     const std::function<void(TStream&, int32_t)>& readEntry,
-                     TDataFileTail* tail = nullptr);
+                     const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail = nullptr);

@@ -16,12 +16,12 @@ struct EDataFileError : std::runtime_error {
     };
     EDataFileError(const std::string& message, int32_t entry, uint64_t offset, int32_t kept)
         : std::runtime_error(message), Entry(entry), Offset(offset), Kept(kept) {}
-    int32_t Entry;    // 1-based entry that failed; 0 for the file or its count
-    uint64_t Offset;  // byte offset in the uncompressed data where reading stopped
-    int32_t Kept;     // entries read in full and kept
-    uint64_t EntryOffset = 0;        // uncompressed offset at which the failed entry begins
+    int32_t Entry;             // 1-based entry that failed; 0 for the file or its count
+    uint64_t Offset;           // byte offset in the uncompressed data where reading stopped
+    int32_t Kept;              // entries read in full and kept
+    uint64_t EntryOffset = 0;  // uncompressed offset at which the failed entry begins
     TReason Reason = TReason::Other;
-    std::string Cause;               // the underlying error's own message
-    bool CountRead = false;          // the count field could be read ...
-    int32_t Announced = 0;           // ... and announced this many entries
+    std::string Cause;       // the underlying error's own message
+    bool CountRead = false;  // the count field could be read ...
+    int32_t Announced = 0;   // ... and announced this many entries
 };

@@ -56,15 +56,15 @@ TDateTime NowLocal() {
     if (ms < 0) ms += 1000;
     std::tm local{};
     localtime_r(&secs, &local);
-    return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                           local.tm_min, local.tm_sec, ms});
+    return EncodeDateTime(
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms});
 }
 
 std::string DateTimeToIso(TDateTime t) {
     TDateTimeParts p = DecodeDateTime(t);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day,
-                  p.hour, p.minute, p.second, p.millisecond);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour, p.minute,
+                  p.second, p.millisecond);
     return buf;
 }
 
@@ -74,7 +74,7 @@ std::string DateTimeToText(TDateTime t) {
     if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.millisecond == 0)
         std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", p.year, p.month, p.day);
     else
-        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day,
-                      p.hour, p.minute, p.second);
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
+                      p.second);
     return buf;
 }

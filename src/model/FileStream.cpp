@@ -40,8 +40,7 @@ TFileStream::~TFileStream() {
 
 size_t TFileStream::Read(void* buffer, size_t count) {
     size_t n = std::fread(buffer, 1, count, FFile);
-    if (n < count && std::ferror(FFile))
-        throw EReadError("ファイル \"" + FPath + "\" の読み込みエラー: " + SysError());
+    if (n < count && std::ferror(FFile)) throw EReadError("ファイル \"" + FPath + "\" の読み込みエラー: " + SysError());
     CountRead(n);
     return n;
 }
@@ -59,21 +58,17 @@ void TFileStream::Sync() {
 void TFileStream::Close() {
     std::FILE* f = FFile;
     FFile = nullptr;
-    if (f && std::fclose(f) != 0)
-        throw EWriteError("ファイル \"" + FPath + "\" の書き込みエラー: " + SysError());
+    if (f && std::fclose(f) != 0) throw EWriteError("ファイル \"" + FPath + "\" の書き込みエラー: " + SysError());
 }
 
 TZCompressionStream::TZCompressionStream(TStream& dest)
     : FDest(dest), FIn(new unsigned char[kBufferSize]), FOut(new unsigned char[kBufferSize]) {
-    if (deflateInit2(&FZ, 6, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw EZlibError("圧縮を始められません");
+    if (deflateInit2(&FZ, 6, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw EZlibError("圧縮を始められません");
 }
 
 TZCompressionStream::~TZCompressionStream() { deflateEnd(&FZ); }
 
-size_t TZCompressionStream::Read(void*, size_t) {
-    throw EReadError("圧縮ストリームからは読み込めません");
-}
+size_t TZCompressionStream::Read(void*, size_t) { throw EReadError("圧縮ストリームからは読み込めません"); }
 
 void TZCompressionStream::Deflate(const unsigned char* data, size_t count, int flush) {
     do {
@@ -152,7 +147,10 @@ void TZDecompressionStream::Fill() {
                 throw EZlibError("圧縮データが壊れています (zlib)");  // no progress: never loop
             } else if (r != Z_OK && r != Z_BUF_ERROR) {
                 throw EZlibError(std::string("圧縮データが壊れています (") +
-                                 (FZ.msg ? FZ.msg : r == Z_NEED_DICT ? "need dictionary" : "zlib") + ")");
+                                 (FZ.msg             ? FZ.msg
+                                  : r == Z_NEED_DICT ? "need dictionary"
+                                                     : "zlib") +
+                                 ")");
             }
         }
     } catch (const std::bad_alloc&) {
@@ -184,9 +182,7 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
     return done;
 }
 
-void TZDecompressionStream::Write(const void*, size_t) {
-    throw EWriteError("展開ストリームには書き込めません");
-}
+void TZDecompressionStream::Write(const void*, size_t) { throw EWriteError("展開ストリームには書き込めません"); }
 
 uint64_t TZDecompressionStream::SkipToEnd() {
     uint64_t skipped = 0;
@@ -220,7 +216,7 @@ int CreateTempBeside(const std::filesystem::path& target, std::string& tempPath)
                        .string();
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
-            struct stat old{};
+            struct stat old {};
             if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
             return fd;
         }

@@ -13,8 +13,7 @@ void TMenuManager::Add(std::unique_ptr<TTrainingMenu> m) {
 }
 
 void TMenuManager::Delete(int32_t i) {
-    if (i < 0 || i >= Count())
-        throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
+    if (i < 0 || i >= Count()) throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
     FMenus.erase(FMenus.begin() + i);
     DoChange();
 }

@@ -22,8 +22,8 @@ public:
     void SetOnChange(TNotifyEvent e) { FOnChange = std::move(e); }
 
     void Add(std::unique_ptr<TTrainingMenu> m);  // takes m over; notifies once
-    void Delete(int32_t i);                       // notifies once; EListError outside the list
-    void Clear();                                 // notifies once
+    void Delete(int32_t i);                      // notifies once; EListError outside the list
+    void Clear();                                // notifies once
 
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;

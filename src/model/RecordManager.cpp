@@ -81,8 +81,7 @@ void TRecordManager::LoadFromZlibStream(TStream& source, const std::string& name
     DoChange();
 }
 
-const std::vector<std::string>& TRecordManager::GetComments(const TTrainingMenu& m,
-                                                            const TScoreTable& table) {
+const std::vector<std::string>& TRecordManager::GetComments(const TTrainingMenu& m, const TScoreTable& table) {
     FLines.clear();
     const int32_t n = static_cast<int32_t>(table.size());
     for (const auto& row : table)

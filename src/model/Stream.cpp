@@ -41,8 +41,7 @@ std::string TStream::ReadString() {
 }
 
 void TStream::WriteString(const std::string& bytes) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX))
-        throw ERangeError("範囲エラー: 文字列が長すぎて保存できません");
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ERangeError("範囲エラー: 文字列が長すぎて保存できません");
     WriteInt32(static_cast<int32_t>(bytes.size()));
     WriteBuffer(bytes.data(), bytes.size());
 }

@@ -12,8 +12,7 @@ void TTestRecord::SetMenu(const TTrainingMenu& m) {
     const int32_t len = copy->Len();
     if (len < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(len) + ")");
     // Questions of a menu without chords would ask a chord that does not exist.
-    if (len > 0 && copy->NumChords() == 0)
-        throw ERangeError("範囲エラー: 和音のないメニューからは出題できません");
+    if (len > 0 && copy->NumChords() == 0) throw ERangeError("範囲エラー: 和音のないメニューからは出題できません");
     // The old menu and questions stay until the new ones are sound, so the
     // record never pairs questions with a menu they were not drawn from.
     FMenu = std::move(copy);
@@ -48,8 +47,8 @@ void TTestRecord::LoadFromStream(TStream& s) {
     auto menu = std::make_unique<TTrainingMenu>();
     menu->LoadFromStream(s);
     if (menu->Len() != count)
-        throw ERangeError("範囲エラー: 記録の問題数 (" + std::to_string(count) +
-                          ") がメニューの問題数 (" + std::to_string(menu->Len()) + ") と違います");
+        throw ERangeError("範囲エラー: 記録の問題数 (" + std::to_string(count) + ") がメニューの問題数 (" +
+                          std::to_string(menu->Len()) + ") と違います");
     const int32_t chords = menu->NumChords();
     const int32_t answers = menu->NumAnswers();
     for (const Question& q : rec) {

@@ -38,12 +38,16 @@ public:
         for (const Item& i : FItems) {
             QRect r = i.design;
             if (i.edges & Right) {
-                if (i.edges & Left) r.setWidth(std::max(0, r.width() + dx));
-                else r.moveLeft(r.left() + dx);
+                if (i.edges & Left)
+                    r.setWidth(std::max(0, r.width() + dx));
+                else
+                    r.moveLeft(r.left() + dx);
             }
             if (i.edges & Bottom) {
-                if (i.edges & Top) r.setHeight(std::max(0, r.height() + dy));
-                else r.moveTop(r.top() + dy);
+                if (i.edges & Top)
+                    r.setHeight(std::max(0, r.height() + dy));
+                else
+                    r.moveTop(r.top() + dy);
             }
             i.widget->setGeometry(r);
         }
@@ -252,13 +256,9 @@ void TForm1::UpdateRecords() {
 
     const ScoreTableResult result = ScoreTableFor(*manager, runs);
     switch (result.outcome) {
-    case ScoreTableResult::Outcome::NoSelection:
-        return;
-    case ScoreTableResult::Outcome::MixedMenus:
-        Memo1->setPlainText(kMixedMenusText);
-        return;
-    case ScoreTableResult::Outcome::Table:
-        break;
+        case ScoreTableResult::Outcome::NoSelection: return;
+        case ScoreTableResult::Outcome::MixedMenus: Memo1->setPlainText(kMixedMenusText); return;
+        case ScoreTableResult::Outcome::Table: break;
     }
     QStringList comments;
     for (const std::string& line : manager->GetComments(*result.menu, result.table)) comments << Utf8(line);

@@ -63,8 +63,7 @@ void TForm1::CreateTestPage(QWidget* page) {
 
     connect(Button3, &QPushButton::clicked, this, [this] { Guarded([this] { Button3Click(Button3); }); });
     connect(Button12, &QPushButton::clicked, this, [this] { Guarded([this] { Button12Click(Button12); }); });
-    connect(ListBox3, &QListWidget::itemSelectionChanged, this,
-            [this] { Guarded([this] { Timer2Timer(ListBox3); }); });
+    connect(ListBox3, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { Timer2Timer(ListBox3); }); });
 }
 
 void TForm1::MakeKies() {

@@ -138,13 +138,25 @@ void TestAuthoringPages::refusedInputAddsNothing_data() {
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QString>("mention");
     const QString ok = "60, 64, 67 : ドミソ4";
-    QTest::newRow("decimal count") << "t" << "1.5" << ok << "「1.5」";
-    QTest::newRow("empty count") << "t" << "" << ok << "問題数";
-    QTest::newRow("zero count") << "t" << "0" << ok << "問題数は1以上にしてください";
-    QTest::newRow("emoji title") << "メニュー😀" << "30" << ok << "😀";
-    QTest::newRow("emoji name") << "t" << "30" << ok + "\n64 : ミ😀" << "2行目";
-    QTest::newRow("huge note") << "t" << "30" << "60 99999999999 : x" << "「99999999999」";
-    QTest::newRow("no chord") << "t" << "30" << "60 64 67\nドミソ" << "和音の行";
+    QTest::newRow("decimal count") << "t"
+                                   << "1.5" << ok << "「1.5」";
+    QTest::newRow("empty count") << "t"
+                                 << "" << ok << "問題数";
+    QTest::newRow("zero count") << "t"
+                                << "0" << ok << "問題数は1以上にしてください";
+    QTest::newRow("emoji title") << "メニュー😀"
+                                 << "30" << ok << "😀";
+    QTest::newRow("emoji name") << "t"
+                                << "30" << ok + "\n64 : ミ😀"
+                                << "2行目";
+    QTest::newRow("huge note") << "t"
+                               << "30"
+                               << "60 99999999999 : x"
+                               << "「99999999999」";
+    QTest::newRow("no chord") << "t"
+                              << "30"
+                              << "60 64 67\nドミソ"
+                              << "和音の行";
 }
 
 void TestAuthoringPages::refusedInputAddsNothing() {
@@ -211,8 +223,8 @@ void TestAuthoringPages::majorChordFields() {
     w.Edit4->setText("72");
     w.Edit5->setText("60");
     QTest::mouseClick(w.Button11, Qt::LeftButton);
-    QCOMPARE(Lines(w.Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド",
-                                          "55, 60, 64: ソ, ド, ミ", "64, 67, 72: ミ, ソ, ド"}));
+    QCOMPARE(Lines(w.Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
+                                          "64, 67, 72: ミ, ソ, ド"}));
 
     // A field that is not a number leaves the lines as they were.
     const QString before = w.Memo6->toPlainText();

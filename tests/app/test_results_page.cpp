@@ -67,7 +67,8 @@ struct Fixture {
     }
     void Click(int line, Qt::KeyboardModifiers mods = {}) {
         QListView* list = form->ListBox2;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(list->model()->index(line, 0)).center());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                          list->visualRect(list->model()->index(line, 0)).center());
     }
     int Selected() const { return form->ListBox2->selectionModel()->selectedRows().size(); }
     QString Cell(int col, int row) const {
@@ -131,16 +132,15 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
         int col, row;
         const char* text;
     } one[] = {
-        {0, 0, "回＼正"}, {2, 0, "A"}, {4, 0, "C"}, {0, 3, "A"}, {0, 5, "C"},
-        {2, 3, "2"}, {3, 3, "1"}, {4, 3, "1"}, {3, 4, "0"},
-        {2, 1, "50%"}, {2, 2, "100%"}, {1, 3, "50%"}, {3, 2, "0%"}, {1, 4, "-100%"}, {3, 1, "-100%"},
-        {1, 0, ""}, {1, 1, ""},
+        {0, 0, "回＼正"}, {2, 0, "A"},     {4, 0, "C"},     {0, 3, "A"},   {0, 5, "C"},    {2, 3, "2"},
+        {3, 3, "1"},      {4, 3, "1"},     {3, 4, "0"},     {2, 1, "50%"}, {2, 2, "100%"}, {1, 3, "50%"},
+        {3, 2, "0%"},     {1, 4, "-100%"}, {3, 1, "-100%"}, {1, 0, ""},    {1, 1, ""},
     };
     for (const auto& c : one) QCOMPARE(f.Cell(c.col, c.row), QString(c.text));
     QCOMPARE(w.Memo1->toPlainText(),
              QString("全体の正答率: 50.00%\nAの正答率: 100.00%\nBの正答率: 0.00%\nCの正答率: 0.00%"));
 
-    f.Click(2, Qt::ControlModifier);  // and the oldest abc run: the counts add up
+    f.Click(2, Qt::ControlModifier);       // and the oldest abc run: the counts add up
     QCOMPARE(f.Cell(2, 3), QString("3"));  // A right 3 times
     QCOMPARE(f.Cell(2, 4), QString("1"));  // A answered B once
     QCOMPARE(f.Cell(3, 4), QString("1"));  // B right once

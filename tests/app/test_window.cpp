@@ -36,7 +36,8 @@ std::vector<uint32_t> ChordStart(const TChord& c, int lowVel = 127) {
 QByteArray ZlibInflate(const QByteArray& in) {
     QByteArray out(64 * 1024 * 1024, Qt::Uninitialized);
     uLongf len = out.size();
-    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()), in.size()) != Z_OK)
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &len, reinterpret_cast<const Bytef*>(in.data()), in.size()) !=
+        Z_OK)
         return {};
     out.resize(len);
     return out;
@@ -105,9 +106,7 @@ struct Fixture {
         form->PageControl1->setCurrentIndex(1);
         return *form;
     }
-    QList<TKeyButton*> Keys() const {
-        return form->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
-    }
+    QList<TKeyButton*> Keys() const { return form->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
     void SelectMenu(int row) {
         QListWidget* list = form->ListBox3;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());

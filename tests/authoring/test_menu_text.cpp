@@ -28,15 +28,21 @@ TEST(StrToInt, AcceptsSignedDecimalText) {
         const char* text;
         int32_t value;
     } cases[] = {
-        {"30", 30},   {"+7", 7},     {"-5", -5},      {"0", 0},  {" 12\t", 12},
-        {"0060", 60}, {"2147483647", INT32_MAX},      {"-2147483648", INT32_MIN},
+        {"30", 30},
+        {"+7", 7},
+        {"-5", -5},
+        {"0", 0},
+        {" 12\t", 12},
+        {"0060", 60},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
 }
 
 TEST(StrToInt, RefusesOtherTextNamingIt) {
-    for (const char* text : {"1.5", "abc", "１２", "+", "-", "1 2", "0x10", "2147483648", "-2147483649",
-                             "99999999999999999999999"}) {
+    for (const char* text :
+         {"1.5", "abc", "１２", "+", "-", "1 2", "0x10", "2147483648", "-2147483649", "99999999999999999999999"}) {
         const std::string msg = InputError([&] { StrToInt(text); });
         EXPECT_TRUE(Contains(msg, std::string("「") + text + "」")) << msg;
     }
@@ -56,15 +62,17 @@ TEST(ChordLine, Grammar) {
         {":48::52,,55 C", true, {48, 52, 55}, "C"},
         {"48, 52, 55: ド, ミ, ソ", true, {48, 52, 55}, "ド, ミ, ソ"},
         {"60 7th", true, {60, 7}, "th"},
-        {"60：ドミソ", true, {60}, "：ドミソ"},          // full-width colon is part of the name
-        {"60　ド", true, {60}, "　ド"},                  // so is the full-width space
-        {"60\t: ド", true, {60}, "\t: ド"},              // and a tab
+        {"60：ドミソ", true, {60}, "：ドミソ"},         // full-width colon is part of the name
+        {"60　ド", true, {60}, "　ド"},                 // so is the full-width space
+        {"60\t: ド", true, {60}, "\t: ド"},             // and a tab
         {"60 : ド 7, 8:  ", true, {60}, "ド 7, 8:  "},  // the name runs to the end of the line
         {"200 0 : x", true, {200, 0}, "x"},
         {"0060 : ソ", true, {60}, "ソ"},
         {"2147483647 : max", true, {2147483647}, "max"},
-        {"48 50 52 53 55 57 59 60 62 64 65 67 : 長音階", true,
-         {48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67}, "長音階"},
+        {"48 50 52 53 55 57 59 60 62 64 65 67 : 長音階",
+         true,
+         {48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67},
+         "長音階"},
         {"60 64 67", false, {}, ""},
         {"60 64 67 , ", false, {}, ""},
         {"", false, {}, ""},

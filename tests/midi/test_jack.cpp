@@ -22,164 +22,165 @@ namespace {
 using namespace std::chrono_literals;
 
 pid_t Spawn(std::vector<std::string> args, const std::string& out) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&fa, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&fa);
-  return pid;
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&fa, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
 }
 
 // jackd leaves its entry in JACK's shared server registry (eight places)
 // unless it is stopped with SIGINT.
 void Stop(pid_t& pid, int signal = SIGTERM) {
-  if (pid <= 0) return;
-  kill(pid, signal);
-  for (int i = 0; i < 200; ++i) {
-    if (waitpid(pid, nullptr, WNOHANG) == pid) {
-      pid = -1;
-      return;
+    if (pid <= 0) return;
+    kill(pid, signal);
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(10ms);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, nullptr, 0);
-  pid = -1;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
 }
 
 bool Exited(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 std::string Slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 // "   0: 90 3c 64 note on  (channel  0): ..." -> the bytes of every line.
 std::vector<uint8_t> DumpedBytes(const std::string& text) {
-  std::vector<uint8_t> bytes;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    auto colon = line.find(':');
-    if (colon == std::string::npos) continue;
-    std::istringstream words(line.substr(colon + 1));
-    for (std::string w; words >> w;) {
-      if (w.size() != 2 || !isxdigit(w[0]) || !isxdigit(w[1])) break;
-      bytes.push_back(uint8_t(std::stoi(w, nullptr, 16)));
+    std::vector<uint8_t> bytes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        std::istringstream words(line.substr(colon + 1));
+        for (std::string w; words >> w;) {
+            if (w.size() != 2 || !isxdigit(w[0]) || !isxdigit(w[1])) break;
+            bytes.push_back(uint8_t(std::stoi(w, nullptr, 16)));
+        }
     }
-  }
-  return bytes;
+    return bytes;
 }
 
 class JackEndToEnd : public testing::Test {
 protected:
-  void SetUp() override {
-    char dir[] = "/tmp/sorvenna-jack-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    Dir = dir;
-    PrepareAudioEnvironment();  // quiet while the server is not up yet
-    // A few fixed names rather than one per process: a name in use by a
-    // running test is skipped, and a crashed run's registry entry is reused.
-    for (int i = 1; i <= 4 && !Probe; ++i) {
-      Server = "sorvenna-test-" + std::to_string(i);
-      StartServer();
+    void SetUp() override {
+        char dir[] = "/tmp/sorvenna-jack-XXXXXX";
+        ASSERT_TRUE(mkdtemp(dir));
+        Dir = dir;
+        PrepareAudioEnvironment();  // quiet while the server is not up yet
+        // A few fixed names rather than one per process: a name in use by a
+        // running test is skipped, and a crashed run's registry entry is reused.
+        for (int i = 1; i <= 4 && !Probe; ++i) {
+            Server = "sorvenna-test-" + std::to_string(i);
+            StartServer();
+        }
+        if (!Probe) GTEST_SKIP() << "jackd -d dummy could not be started: " << Slurp(Dir + "/jackd.log");
+
+        // Line-buffered, or the dump sits in stdio's buffer until exit.
+        Dump = Spawn({"stdbuf", "-oL", "jack_midi_dump"}, Dir + "/dump.txt");
+        ASSERT_GT(Dump, 0);
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (!jack_port_by_name(Probe, "midi-monitor:input") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(jack_port_by_name(Probe, "midi-monitor:input")) << Slurp(Dir + "/dump.txt");
     }
-    if (!Probe) GTEST_SKIP() << "jackd -d dummy could not be started: " << Slurp(Dir + "/jackd.log");
 
-    // Line-buffered, or the dump sits in stdio's buffer until exit.
-    Dump = Spawn({"stdbuf", "-oL", "jack_midi_dump"}, Dir + "/dump.txt");
-    ASSERT_GT(Dump, 0);
-    auto until = std::chrono::steady_clock::now() + 10s;
-    while (!jack_port_by_name(Probe, "midi-monitor:input") && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(20ms);
-    ASSERT_TRUE(jack_port_by_name(Probe, "midi-monitor:input")) << Slurp(Dir + "/dump.txt");
-  }
-
-  void StartServer() {
-    // Synchronous mode: a client slowed down (as under ThreadSanitizer) delays
-    // the cycle instead of losing its MIDI in an xrun.
-    Jackd = Spawn({"jackd", "-n", Server, "-r", "-S", "-t", "5000", "-d", "dummy", "-r", "48000", "-p", "256"},
-                  Dir + "/jackd.log");
-    auto until = std::chrono::steady_clock::now() + 10s;
-    while (Jackd > 0 && std::chrono::steady_clock::now() < until) {
-      if (Exited(Jackd)) {
-        Jackd = -1;
-        return;
-      }
-      Probe = jack_client_open("sorvenna-test-probe", jack_options_t(JackServerName | JackNoStartServer), nullptr, Server.c_str());
-      if (Probe) {
-        setenv("JACK_DEFAULT_SERVER", Server.c_str(), 1);  // for every other JACK client here
-        return;
-      }
-      std::this_thread::sleep_for(50ms);
+    void StartServer() {
+        // Synchronous mode: a client slowed down (as under ThreadSanitizer) delays
+        // the cycle instead of losing its MIDI in an xrun.
+        Jackd = Spawn({"jackd", "-n", Server, "-r", "-S", "-t", "5000", "-d", "dummy", "-r", "48000", "-p", "256"},
+                      Dir + "/jackd.log");
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (Jackd > 0 && std::chrono::steady_clock::now() < until) {
+            if (Exited(Jackd)) {
+                Jackd = -1;
+                return;
+            }
+            Probe = jack_client_open("sorvenna-test-probe", jack_options_t(JackServerName | JackNoStartServer), nullptr,
+                                     Server.c_str());
+            if (Probe) {
+                setenv("JACK_DEFAULT_SERVER", Server.c_str(), 1);  // for every other JACK client here
+                return;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        Stop(Jackd, SIGINT);
     }
-    Stop(Jackd, SIGINT);
-  }
 
-  void TearDown() override {
-    if (Probe) jack_client_close(Probe);
-    Stop(Dump);
-    Stop(Jackd, SIGINT);
-    for (auto f : {"/jackd.log", "/dump.txt"}) unlink((Dir + f).c_str());
-    if (!Dir.empty()) rmdir(Dir.c_str());
-  }
+    void TearDown() override {
+        if (Probe) jack_client_close(Probe);
+        Stop(Dump);
+        Stop(Jackd, SIGINT);
+        for (auto f : {"/jackd.log", "/dump.txt"}) unlink((Dir + f).c_str());
+        if (!Dir.empty()) rmdir(Dir.c_str());
+    }
 
-  std::string Server, Dir;
-  pid_t Jackd = -1, Dump = -1;
-  jack_client_t* Probe = nullptr;
+    std::string Server, Dir;
+    pid_t Jackd = -1, Dump = -1;
+    jack_client_t* Probe = nullptr;
 };
 
 TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
-  TMidiDevice dev(16);
-  const auto& list = dev.DeviceList();
-  ASSERT_EQ(list.at(0), "内蔵シンセサイザー");
-  auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
-  ASSERT_NE(port, list.end());
-  dev.SetDeviceID(int(port - list.begin()));
-  ASSERT_TRUE(dev.Open()) << dev.OpenFailureReason();
+    TMidiDevice dev(16);
+    const auto& list = dev.DeviceList();
+    ASSERT_EQ(list.at(0), "内蔵シンセサイザー");
+    auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
+    ASSERT_NE(port, list.end());
+    dev.SetDeviceID(int(port - list.begin()));
+    ASSERT_TRUE(dev.Open()) << dev.OpenFailureReason();
 
-  // The device connected its port to the dump's (seen here a moment later).
-  jack_port_t* input = jack_port_by_name(Probe, "midi-monitor:input");
-  auto until = std::chrono::steady_clock::now() + 10s;
-  while (jack_port_connected(input) == 0 && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(20ms);
-  ASSERT_EQ(jack_port_connected(input), 1);
+    // The device connected its port to the dump's (seen here a moment later).
+    jack_port_t* input = jack_port_by_name(Probe, "midi-monitor:input");
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (jack_port_connected(input) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    ASSERT_EQ(jack_port_connected(input), 1);
 
-  // jack_midi_dump shows its port a little before it runs, and what arrives
-  // in between is lost: knock with all-sound-off on channel 15 until heard.
-  auto heard = [&] { return DumpedBytes(Slurp(Dir + "/dump.txt")); };
-  until = std::chrono::steady_clock::now() + 10s;
-  while (heard().empty() && std::chrono::steady_clock::now() < until) {
-    dev.Channels(15).AllSoundOff();
-    std::this_thread::sleep_for(50ms);
-  }
-  ASSERT_FALSE(heard().empty()) << "jack_midi_dump never heard anything";
-  std::this_thread::sleep_for(100ms);
-  const size_t knocks = heard().size();
+    // jack_midi_dump shows its port a little before it runs, and what arrives
+    // in between is lost: knock with all-sound-off on channel 15 until heard.
+    auto heard = [&] { return DumpedBytes(Slurp(Dir + "/dump.txt")); };
+    until = std::chrono::steady_clock::now() + 10s;
+    while (heard().empty() && std::chrono::steady_clock::now() < until) {
+        dev.Channels(15).AllSoundOff();
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_FALSE(heard().empty()) << "jack_midi_dump never heard anything";
+    std::this_thread::sleep_for(100ms);
+    const size_t knocks = heard().size();
 
-  auto& ch = dev.Channels(0);
-  ch.AllSoundOff();  // withdraws the channel's pending messages: it goes first
-  ch.PChange(5);
-  for (uint8_t n : {60, 64, 67}) {
-    ch.NoteOn(n, 100);
-    ch.NoteOffDelayed(50, n);
-  }
-  const std::vector<uint8_t> want = {0xB0, 0x78, 0x00, 0xC0, 0x05, 0x90, 0x3C, 0x64, 0x90, 0x40, 0x64, 0x90,
-                                     0x43, 0x64, 0x90, 0x3C, 0x00, 0x90, 0x40, 0x00, 0x90, 0x43, 0x00};
-  until = std::chrono::steady_clock::now() + 10s;
-  while (heard().size() < knocks + want.size() && std::chrono::steady_clock::now() < until)
-    std::this_thread::sleep_for(20ms);
-  std::this_thread::sleep_for(100ms);  // nothing more may follow
-  auto got = heard();
-  for (size_t i = 0; i < knocks; i += 3)
-    ASSERT_EQ(std::vector<uint8_t>(got.begin() + i, got.begin() + i + 3), (std::vector<uint8_t>{0xBF, 0x78, 0x00}));
-  EXPECT_EQ(std::vector<uint8_t>(got.begin() + knocks, got.end()), want) << Slurp(Dir + "/dump.txt");
+    auto& ch = dev.Channels(0);
+    ch.AllSoundOff();  // withdraws the channel's pending messages: it goes first
+    ch.PChange(5);
+    for (uint8_t n : {60, 64, 67}) {
+        ch.NoteOn(n, 100);
+        ch.NoteOffDelayed(50, n);
+    }
+    const std::vector<uint8_t> want = {0xB0, 0x78, 0x00, 0xC0, 0x05, 0x90, 0x3C, 0x64, 0x90, 0x40, 0x64, 0x90,
+                                       0x43, 0x64, 0x90, 0x3C, 0x00, 0x90, 0x40, 0x00, 0x90, 0x43, 0x00};
+    until = std::chrono::steady_clock::now() + 10s;
+    while (heard().size() < knocks + want.size() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(100ms);  // nothing more may follow
+    auto got = heard();
+    for (size_t i = 0; i < knocks; i += 3)
+        ASSERT_EQ(std::vector<uint8_t>(got.begin() + i, got.begin() + i + 3), (std::vector<uint8_t>{0xBF, 0x78, 0x00}));
+    EXPECT_EQ(std::vector<uint8_t>(got.begin() + knocks, got.end()), want) << Slurp(Dir + "/dump.txt");
 }
 
 }  // namespace

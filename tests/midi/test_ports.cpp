@@ -10,108 +10,108 @@
 #include "uMidi.h"
 
 TEST(PortNames, LoseTheirChangingClientPortNumbers) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
-      {"FLUID Synth (1234):Synth input port (1234:0) 128:0", "FLUID Synth (1234):Synth input port (1234:0)"},
-      {"USB Keystation 61es:USB Keystation 61es MIDI 1 20:0", "USB Keystation 61es:USB Keystation 61es MIDI 1"},
-      {"midi-monitor:input", "midi-monitor:input"},
-      {"Port 12:3x", "Port 12:3x"},
-      {"", ""},
-  };
-  for (auto [in, out] : cases) EXPECT_EQ(StripPortNumbers(in), out) << in;
+    const std::pair<const char*, const char*> cases[] = {
+        {"Midi Through:Midi Through Port-0 14:0", "Midi Through:Midi Through Port-0"},
+        {"FLUID Synth (1234):Synth input port (1234:0) 128:0", "FLUID Synth (1234):Synth input port (1234:0)"},
+        {"USB Keystation 61es:USB Keystation 61es MIDI 1 20:0", "USB Keystation 61es:USB Keystation 61es MIDI 1"},
+        {"midi-monitor:input", "midi-monitor:input"},
+        {"Port 12:3x", "Port 12:3x"},
+        {"", ""},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(StripPortNumbers(in), out) << in;
 }
 
 TEST(ShortMsgBytes, SendsAsManyBytesAsTheStatusTakes) {
-  const std::pair<uint32_t, std::vector<uint8_t>> cases[] = {
-      {0x00643C90, {0x90, 0x3C, 0x64}},
-      {0x00003C90, {0x90, 0x3C, 0x00}},
-      {0x000000C5, {0xC5, 0x00}},
-      {0x000040D0, {0xD0, 0x40}},
-      {0x000078B3, {0xB3, 0x78, 0x00}},
-      {0x00402000 | 0xE0, {0xE0, 0x20, 0x40}},
-      {0x000000F8, {0xF8}},
-      {0x000000F0, {}},  // a system exclusive does not fit in a word
-      {0x0000003C, {}},  // no status byte
-  };
-  for (auto& [word, bytes] : cases) EXPECT_EQ(ShortMsgBytes(word), bytes) << std::hex << word;
+    const std::pair<uint32_t, std::vector<uint8_t>> cases[] = {
+        {0x00643C90, {0x90, 0x3C, 0x64}},
+        {0x00003C90, {0x90, 0x3C, 0x00}},
+        {0x000000C5, {0xC5, 0x00}},
+        {0x000040D0, {0xD0, 0x40}},
+        {0x000078B3, {0xB3, 0x78, 0x00}},
+        {0x00402000 | 0xE0, {0xE0, 0x20, 0x40}},
+        {0x000000F8, {0xF8}},
+        {0x000000F0, {}},  // a system exclusive does not fit in a word
+        {0x0000003C, {}},  // no status byte
+    };
+    for (auto& [word, bytes] : cases) EXPECT_EQ(ShortMsgBytes(word), bytes) << std::hex << word;
 }
 
 TEST(PortServiceList, NumbersThePortsOfItsServicesInOrder) {
-  auto a = std::make_shared<TRecordingPortService>(std::vector<std::string>{"A"});
-  auto b = std::make_shared<TRecordingPortService>(std::vector<std::string>{"B", "C"});
-  std::vector<std::unique_ptr<TMidiPortService>> services;
-  services.push_back(ShareService(a));
-  services.push_back(ShareService(b));
-  TPortServiceList list(std::move(services));
-  EXPECT_EQ(list.PortNames(), (std::vector<std::string>{"A", "B", "C"}));
+    auto a = std::make_shared<TRecordingPortService>(std::vector<std::string>{"A"});
+    auto b = std::make_shared<TRecordingPortService>(std::vector<std::string>{"B", "C"});
+    std::vector<std::unique_ptr<TMidiPortService>> services;
+    services.push_back(ShareService(a));
+    services.push_back(ShareService(b));
+    TPortServiceList list(std::move(services));
+    EXPECT_EQ(list.PortNames(), (std::vector<std::string>{"A", "B", "C"}));
 
-  std::string reason;
-  ASSERT_TRUE(list.Open(2, reason));
-  EXPECT_EQ(b->OpenPort(), 1);
-  list.Send(0x90);
-  EXPECT_EQ(b->Count(), 1u);
+    std::string reason;
+    ASSERT_TRUE(list.Open(2, reason));
+    EXPECT_EQ(b->OpenPort(), 1);
+    list.Send(0x90);
+    EXPECT_EQ(b->Count(), 1u);
 
-  ASSERT_TRUE(list.Open(0, reason));
-  EXPECT_EQ(b->OpenPort(), -1) << "the other service's port is closed first";
-  EXPECT_EQ(a->OpenPort(), 0);
+    ASSERT_TRUE(list.Open(0, reason));
+    EXPECT_EQ(b->OpenPort(), -1) << "the other service's port is closed first";
+    EXPECT_EQ(a->OpenPort(), 0);
 
-  EXPECT_FALSE(list.Open(3, reason));
-  EXPECT_FALSE(reason.empty());
+    EXPECT_FALSE(list.Open(3, reason));
+    EXPECT_FALSE(reason.empty());
 }
 
 TEST(DefaultPorts, BuiltInSynthFirstAndNoNoiseWithoutSystemMidi) {
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  auto names = DefaultPortService()->PortNames();
-  std::string err = testing::internal::GetCapturedStderr();
-  std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_FALSE(names.empty());
-  EXPECT_EQ(names[0], "内蔵シンセサイザー");
-  EXPECT_EQ(err, "");
-  EXPECT_EQ(out, "");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto names = DefaultPortService()->PortNames();
+    std::string err = testing::internal::GetCapturedStderr();
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], "内蔵シンセサイザー");
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "");
 }
 
 TEST(Synth, LooksForTheSoundFontInTheDocumentedOrder) {
-  setenv("SORVENNA_SOUNDFONT", "/my/piano.sf2", 1);
-  auto paths = TSynthPortService::SoundFontCandidates();
-  unsetenv("SORVENNA_SOUNDFONT");
-  ASSERT_GE(paths.size(), 4u);
-  EXPECT_EQ(paths.front(), "/my/piano.sf2");
-  std::vector<std::string> tail(paths.end() - 3, paths.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"/usr/share/sounds/sf2/default-GM.sf2",
-                                            "/usr/share/sounds/sf3/default-GM.sf3",
-                                            "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
-  EXPECT_NE(TSynthPortService::SoundFontCandidates().front(), "/my/piano.sf2");
+    setenv("SORVENNA_SOUNDFONT", "/my/piano.sf2", 1);
+    auto paths = TSynthPortService::SoundFontCandidates();
+    unsetenv("SORVENNA_SOUNDFONT");
+    ASSERT_GE(paths.size(), 4u);
+    EXPECT_EQ(paths.front(), "/my/piano.sf2");
+    std::vector<std::string> tail(paths.end() - 3, paths.end());
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
+                                        "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
+    EXPECT_NE(TSynthPortService::SoundFontCandidates().front(), "/my/piano.sf2");
 }
 
 TEST(Synth, SaysWhichSoundFontIsMissingOrUnreadable) {
-  char dir[] = "/tmp/sorvenna-sf-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  std::string junk = std::string(dir) + "/junk.sf2";
-  FILE* f = fopen(junk.c_str(), "w");
-  fputs("not a soundfont", f);
-  fclose(f);
+    char dir[] = "/tmp/sorvenna-sf-XXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string junk = std::string(dir) + "/junk.sf2";
+    FILE* f = fopen(junk.c_str(), "w");
+    fputs("not a soundfont", f);
+    fclose(f);
 
-  for (std::string path : {std::string(dir) + "/missing.sf2", junk}) {
-    auto synth = std::make_shared<TSynthPortService>(TSynthOptions{.AudioOutput = false, .SoundFont = path});
-    TMidiDevice dev(16, ShareService(synth));
-    EXPECT_FALSE(dev.Open()) << path;
-    EXPECT_NE(dev.OpenFailureReason().find(path), std::string::npos) << dev.OpenFailureReason();
-    EXPECT_EQ(synth->Synth(), nullptr);
-  }
-  remove(junk.c_str());
-  rmdir(dir);
+    for (std::string path : {std::string(dir) + "/missing.sf2", junk}) {
+        auto synth = std::make_shared<TSynthPortService>(TSynthOptions{.AudioOutput = false, .SoundFont = path});
+        TMidiDevice dev(16, ShareService(synth));
+        EXPECT_FALSE(dev.Open()) << path;
+        EXPECT_NE(dev.OpenFailureReason().find(path), std::string::npos) << dev.OpenFailureReason();
+        EXPECT_EQ(synth->Synth(), nullptr);
+    }
+    remove(junk.c_str());
+    rmdir(dir);
 }
 
 TEST(Synth, OpensWithAnAudioOutputOrSaysWhyNot) {
-  TSynthPortService synth;
-  std::string reason;
-  if (synth.Open(0, reason)) {
-    EXPECT_FALSE(synth.AudioDriverName().empty());
-    GTEST_SKIP() << "audio output through " << synth.AudioDriverName();
-  }
-  // The usual case on a machine without sound: the reason names the outputs tried.
-  EXPECT_NE(reason.find("音声出力"), std::string::npos) << reason;
-  EXPECT_NE(reason.find("alsa"), std::string::npos) << reason;
-  EXPECT_EQ(synth.Synth(), nullptr);
+    TSynthPortService synth;
+    std::string reason;
+    if (synth.Open(0, reason)) {
+        EXPECT_FALSE(synth.AudioDriverName().empty());
+        GTEST_SKIP() << "audio output through " << synth.AudioDriverName();
+    }
+    // The usual case on a machine without sound: the reason names the outputs tried.
+    EXPECT_NE(reason.find("音声出力"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("alsa"), std::string::npos) << reason;
+    EXPECT_EQ(synth.Synth(), nullptr);
 }

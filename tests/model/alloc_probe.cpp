@@ -13,7 +13,8 @@ void ResetLargestAllocation() { largest = 0; }
 
 void* operator new(size_t n) {
     size_t cur = largest.load();
-    while (n > cur && !largest.compare_exchange_weak(cur, n)) {}
+    while (n > cur && !largest.compare_exchange_weak(cur, n)) {
+    }
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }

@@ -134,8 +134,8 @@ inline Bytes Compress2(const Bytes& raw) {
 
 struct Inflated {
     Bytes raw;
-    bool streamEnd = false;    // reached Z_STREAM_END (Adler-32 checked)
-    size_t bytesAfter = 0;     // input bytes after the stream's end
+    bool streamEnd = false;  // reached Z_STREAM_END (Adler-32 checked)
+    size_t bytesAfter = 0;   // input bytes after the stream's end
 };
 inline Inflated Inflate(const Bytes& file) {
     Inflated r;
@@ -176,9 +176,9 @@ inline std::vector<std::unique_ptr<TTrainingMenu>> TrickyMenus() {
         auto m = std::make_unique<TTrainingMenu>();  // multi-line title, 0x5C trail bytes (ソ, 表)
         m->SetText(Utf8ToCp932("一行目: ソの表\r\n二行目\n\nＡＢＣ ｱｲｳ"));
         m->SetLen(12);
-        m->AddChord({}, Utf8ToCp932("休符"));                                    // empty chord
+        m->AddChord({}, Utf8ToCp932("休符"));                                        // empty chord
         m->AddChord({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, Utf8ToCp932("十二音"));  // 12 notes
-        m->AddChord({-12, -1, INT32_MIN, INT32_MAX}, "neg");                    // negative notes
+        m->AddChord({-12, -1, INT32_MIN, INT32_MAX}, "neg");                         // negative notes
         menus.push_back(std::move(m));
     }
     {

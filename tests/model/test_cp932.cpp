@@ -36,7 +36,11 @@ TEST(Cp932, UnrepresentableCharacterIsNamed) {
 
 TEST(Cp932, InvalidBytesDecodeToReplacementCharacter) {
     EXPECT_EQ(Cp932ToUtf8(std::string("A\x81", 2)), "A\xEF\xBF\xBD");
-    EXPECT_EQ(Cp932ToUtf8(std::string("\xFF" "B", 2)), "\xEF\xBF\xBD" "B");
+    EXPECT_EQ(Cp932ToUtf8(std::string("\xFF"
+                                      "B",
+                                      2)),
+              "\xEF\xBF\xBD"
+              "B");
     EXPECT_EQ(Cp932ToUtf8(""), "");
 }
 
@@ -46,12 +50,13 @@ TEST(Cp932, CaseInsensitiveComparison) {
         const char* b;
         bool equal;
     } cases[] = {
-        {"C", "c", true},          {"Cmaj", "cMAJ", true},   {"C", "D", false},
-        {"ＡＢＣ", "ａｂｃ", true},  // full-width Latin
-        {"ΣΑΣ", "σασ", true},      // Greek
-        {"ДОМ", "дом", true},      // Cyrillic
-        {"ド", "ド", true},        {"ド", "レ", false},      {"C", "Ｃ", false},
-        {"", "", true},            {"a", "", false},
+        {"C", "c", true},     {"Cmaj", "cMAJ", true},
+        {"C", "D", false},    {"ＡＢＣ", "ａｂｃ", true},  // full-width Latin
+        {"ΣΑΣ", "σασ", true},                              // Greek
+        {"ДОМ", "дом", true},                              // Cyrillic
+        {"ド", "ド", true},   {"ド", "レ", false},
+        {"C", "Ｃ", false},   {"", "", true},
+        {"a", "", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SameTextCI(Utf8ToCp932(c.a), Utf8ToCp932(c.b)), c.equal) << c.a << " / " << c.b;

@@ -45,12 +45,12 @@ TEST(StoreAlloc, HugeCountsFailWithoutLargeAllocations) {
     ExpectSmallFailure<TMenuManager>("menus: 2^31-1 menus", Builder().I32(kHuge).Add(menu).Add(menu).b, R::Truncated);
     ExpectSmallFailure<TMenuManager>("menus: 2^31-1 chords", Builder().I32(1).Add(Menu({30, 0, kHuge})).Add(padding).b,
                                      R::Truncated);
-    ExpectSmallFailure<TMenuManager>("menus: 2^31-1 notes", Builder().I32(1).Add(Menu({30, 0, 1, kHuge})).Add(padding).b,
-                                     R::Truncated);
+    ExpectSmallFailure<TMenuManager>("menus: 2^31-1 notes",
+                                     Builder().I32(1).Add(Menu({30, 0, 1, kHuge})).Add(padding).b, R::Truncated);
     ExpectSmallFailure<TMenuManager>("menus: a 2 GiB text", Builder().I32(1).Add(Menu({30, kHuge})).Add(padding).b,
                                      R::Truncated);
-    ExpectSmallFailure<TRecordManager>("records: 2^31-1 runs", Builder().I32(kHuge).F64(1).I32(0).Add(Menu({0, 0, 0})).b,
-                                       R::Truncated);
+    ExpectSmallFailure<TRecordManager>("records: 2^31-1 runs",
+                                       Builder().I32(kHuge).F64(1).I32(0).Add(Menu({0, 0, 0})).b, R::Truncated);
     ExpectSmallFailure<TRecordManager>("records: 2^31-1 questions", Builder().I32(1).F64(1).I32(kHuge).Add(padding).b,
                                        R::Truncated);
     ExpectSmallFailure<TRecordManager>("records: a negative count", Builder().I32(-kHuge).b, R::Invalid);

@@ -206,8 +206,11 @@ TYPED_TEST(DataFileTest, DamagedFilesKeepTheEntriesReadInFull) {
         {"empty file", [] { return Bytes{}; }, 0, 0, Reason::Truncated},
         {"not zlib", [] { return Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}; }, 0, 0,
          Reason::Compressed},
-        {"corrupt deflate data at the start", [] { return Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF}; }, 0, 0,
-         Reason::Compressed},
+        {"corrupt deflate data at the start",
+         [] {
+             return Bytes{0x78, 0x9C, 0xFF, 0xFF, 0xFF};
+         },
+         0, 0, Reason::Compressed},
         {"compressed file cut after 2 entries",
          [&] {
              std::vector<size_t> cuts;
@@ -233,8 +236,7 @@ TYPED_TEST(DataFileTest, DamagedFilesKeepTheEntriesReadInFull) {
          2, 3, Reason::Truncated},
         {"corrupt deflate data after 2 entries", [&] { return Deflate(Parts(n, e, 2), Ending::Garbage); }, 2, 3,
          Reason::Compressed},
-        {"count 2^31-1 in a small file", [&] { return Deflate(Parts(INT32_MAX, e, 2)); }, 2, 3,
-         Reason::Truncated},
+        {"count 2^31-1 in a small file", [&] { return Deflate(Parts(INT32_MAX, e, 2)); }, 2, 3, Reason::Truncated},
         {"invalid entry 3",
          [&] {
              std::vector<Bytes> parts = Parts(n, e, 2);
@@ -503,7 +505,9 @@ TEST(RecordStore, Notifications) {
         {"AddRecord", [&] { store.AddRecord(*rec); }, {1}},
         {"AddRecord with a date", [&] { store.AddRecord(*rec, 3.5); }, {2}},
         {"SaveToFile", [&] { store.SaveToFile(d / "saved.dat"); }, {}},
-        {"GetComments", [&] { store.GetComments(*CreateDefaultMenu(), TScoreTable(6, std::vector<int32_t>(6, 1))); }, {}},
+        {"GetComments",
+         [&] { store.GetComments(*CreateDefaultMenu(), TScoreTable(6, std::vector<int32_t>(6, 1))); },
+         {}},
         {"Clear", [&] { store.Clear(); }, {}},
         {"LoadFromFile", [&] { store.LoadFromFile(good); }, {2}},
         {"LoadFromFile, failing", [&] { EXPECT_THROW(store.LoadFromFile(broken), EDataFileError); }, {}},
@@ -520,7 +524,8 @@ TEST(RecordStore, AddRecordStoresADatedCopy) {
     TTrainer trainer;
     auto menu = CreateDefaultMenu();
     trainer.Initialize(*menu);
-    while (!trainer.Answer(1)) {}
+    while (!trainer.Answer(1)) {
+    }
     TRecordManager store;
     const TDateTime before = NowLocal();
     store.AddRecord(trainer.Rec());
@@ -531,7 +536,8 @@ TEST(RecordStore, AddRecordStoresADatedCopy) {
     EXPECT_GE(store.Dates(0), before);
     EXPECT_LE(store.Dates(0), after);
     trainer.Initialize(*menu);  // the trainer reuses its record for the next run
-    while (!trainer.Answer(2)) {}
+    while (!trainer.Answer(2)) {
+    }
     EXPECT_EQ(StreamForm(store.Records(0)), stored);
     EXPECT_EQ(store.Count(), 1);
 }
@@ -599,12 +605,26 @@ TEST(ScoreTable, SumsAndRatios) {
 // SameTextCI used before.
 TEST(CaseFoldKey, AgreesWithIcuCaseCompare) {
     const std::vector<std::string> texts = {
-        "", "C", "c", "CC", Utf8ToCp932("Ｃ"), Utf8ToCp932("ｃ"), Utf8ToCp932("ドミソ4"), Utf8ToCp932("ドミソ４"),
-        Utf8ToCp932("Σσ"), Utf8ToCp932("σΣ"), Utf8ToCp932("ЖЖ"), Utf8ToCp932("жж"), "\x87\x54",  // Ⅰ (NEC)
-        "\xFA\x4A",                                                                              // Ⅰ (IBM)
-        "\xFA\x40",                                                                              // ⅰ (IBM)
-        "\xEE\xEF",                                                                              // ⅰ (NEC-selected IBM)
-        "\x80", "\xA0", std::string("\x00", 1), "\x81\xF0",  // Å (angstrom sign)
+        "",
+        "C",
+        "c",
+        "CC",
+        Utf8ToCp932("Ｃ"),
+        Utf8ToCp932("ｃ"),
+        Utf8ToCp932("ドミソ4"),
+        Utf8ToCp932("ドミソ４"),
+        Utf8ToCp932("Σσ"),
+        Utf8ToCp932("σΣ"),
+        Utf8ToCp932("ЖЖ"),
+        Utf8ToCp932("жж"),
+        "\x87\x54",  // Ⅰ (NEC)
+        "\xFA\x4A",  // Ⅰ (IBM)
+        "\xFA\x40",  // ⅰ (IBM)
+        "\xEE\xEF",  // ⅰ (NEC-selected IBM)
+        "\x80",
+        "\xA0",
+        std::string("\x00", 1),
+        "\x81\xF0",  // Å (angstrom sign)
     };
     auto icu = [](const std::string& a, const std::string& b) {
         const std::u16string ua = Cp932ToUtf16(a), ub = Cp932ToUtf16(b);
@@ -634,7 +654,9 @@ TEST(DateTime, EncodingAndTexts) {
         {{1900, 1, 1, 0, 0, 0, 0}, 2.0, "1900-01-01T00:00:00.000", "1900/01/01"},
         {{1899, 12, 29, 6, 0, 0, 0}, -1.25, "1899-12-29T06:00:00.000", "1899/12/29 06:00:00"},
         {{2013, 2, 3, 21, 5, 17, 250}, 41308 + 75917.25 / 86400, "2013-02-03T21:05:17.250", "2013/02/03 21:05:17"},
-        {{9999, 12, 31, 23, 59, 59, 999}, 2958465 + 86399.999 / 86400, "9999-12-31T23:59:59.999",
+        {{9999, 12, 31, 23, 59, 59, 999},
+         2958465 + 86399.999 / 86400,
+         "9999-12-31T23:59:59.999",
          "9999/12/31 23:59:59"},
     };
     for (const Case& c : cases) {

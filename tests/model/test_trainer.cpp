@@ -133,12 +133,12 @@ TEST(TestRecord, DamagedStreamsFail) {
         int32_t value;
         bool range;
     } cases[] = {
-        {0, -1, true},         // question count
-        {0, 29, true},         // count differs from the menu's Len
-        {4, 6, true},          // chord index outside the menu
-        {8, 6, true},          // answer index outside the answers
-        {8, -2, true},         // answer below "unanswered"
-        {0, INT32_MAX, false}, // huge count in a small stream
+        {0, -1, true},          // question count
+        {0, 29, true},          // count differs from the menu's Len
+        {4, 6, true},           // chord index outside the menu
+        {8, 6, true},           // answer index outside the answers
+        {8, -2, true},          // answer below "unanswered"
+        {0, INT32_MAX, false},  // huge count in a small stream
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = bytes;

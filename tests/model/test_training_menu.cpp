@@ -66,9 +66,9 @@ TEST(TrainingMenu, StreamFormSizesAndLayout) {
     m.AddChord({60, -1}, "x");
     m.AddChord({}, "");
     const std::vector<uint8_t> expected = {
-        0xFE, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 'a', 'b', 2, 0, 0, 0,     // Len, text, chord count
-        2, 0, 0, 0, 60, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 'x',  // chord 0
-        0, 0, 0, 0, 0, 0, 0, 0,                                         // empty chord, empty name
+        0xFE, 0xFF, 0xFF, 0xFF, 2,  0, 0, 0, 'a',  'b',  2,    0,    0, 0,             // Len, text, chord count
+        2,    0,    0,    0,    60, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 'x',  // chord 0
+        0,    0,    0,    0,    0,  0, 0, 0,                                           // empty chord, empty name
     };
     EXPECT_EQ(StreamForm(m), expected);
 }

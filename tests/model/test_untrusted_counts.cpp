@@ -14,10 +14,10 @@ TEST(UntrustedCounts, HugeCountsFailWithoutLargeAllocations) {
     struct Case {
         std::vector<int32_t> words;  // the stream, as 32-bit words, padded to 100 bytes
     } cases[] = {
-        {{30, 0, INT32_MAX}},            // menu: 2^31-1 chords
-        {{30, INT32_MAX}},               // menu: a 2 GB text
-        {{30, 0, 1, INT32_MAX}},         // menu: 2^31-1 notes
-        {{30, 0, 1, 0, INT32_MAX}},      // menu: a 2 GB name
+        {{30, 0, INT32_MAX}},        // menu: 2^31-1 chords
+        {{30, INT32_MAX}},           // menu: a 2 GB text
+        {{30, 0, 1, INT32_MAX}},     // menu: 2^31-1 notes
+        {{30, 0, 1, 0, INT32_MAX}},  // menu: a 2 GB name
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes(100, 0);

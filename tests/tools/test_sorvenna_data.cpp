@@ -59,7 +59,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // A record of menu m with the given chords asked and answers given.
-std::unique_ptr<TTestRecord> Answered(const TTrainingMenu& m, std::vector<int32_t> chords, std::vector<int32_t> answers) {
+std::unique_ptr<TTestRecord> Answered(const TTrainingMenu& m, std::vector<int32_t> chords,
+                                      std::vector<int32_t> answers) {
     auto r = std::make_unique<TTestRecord>();
     r->SetMenu(m);
     for (size_t q = 0; q < chords.size(); ++q) {
@@ -194,8 +195,10 @@ TEST_F(Tool, CheckSoundAndDamagedFiles) {
     const std::vector<Case> cases = {
         {"records.dat", 0, {"records.dat: 8 runs, ok\n"}},
         {"menus.dat", 0, {"menus.dat: 5 menus, ok\n"}},
-        {"records-garbage.dat", 1, {"run 3 of 8 cannot be read", "compressed data is damaged", "at byte ",
-                                    "starts at byte ", "the 2 runs before it can be read"}},
+        {"records-garbage.dat",
+         1,
+         {"run 3 of 8 cannot be read", "compressed data is damaged", "at byte ", "starts at byte ",
+          "the 2 runs before it can be read"}},
         {"records-huge.dat", 1, {"run 3 of 2147483647 cannot be read", "the data ends early"}},
         {"records-negative.dat", 1, {"the count of runs is negative (-3)"}},
         {"menus-negative.dat", 1, {"the count of menus is negative (-3)"}},
@@ -217,7 +220,8 @@ TEST_F(Tool, CheckSoundAndDamagedFiles) {
 
 TEST_F(Tool, RepairKeepsWhatCanBeRead) {
     std::vector<Bytes> parts{Builder().I32(8).b};
-    for (int32_t i = 0; i < 3; ++i) parts.push_back(Builder().F64(tricky.Dates(i)).Add(StreamForm(tricky.Records(i))).b);
+    for (int32_t i = 0; i < 3; ++i)
+        parts.push_back(Builder().F64(tricky.Dates(i)).Add(StreamForm(tricky.Records(i))).b);
     std::vector<size_t> cuts;
     Bytes damaged = Deflate(parts, Ending::Open, &cuts);
     damaged.resize(cuts[2] + (cuts[3] - cuts[2]) / 2);  // inside the third run
@@ -315,7 +319,8 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), expected.size() + 3);
     EXPECT_EQ(lines[1], "runs: 1, 2, 3, 5, 6");
-    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()), expected);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(expected.size()), lines.end()),
+              expected);
     EXPECT_EQ(expected.size(), 7u);
 
     TRecordManager empty;
