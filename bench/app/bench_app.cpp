@@ -26,6 +26,10 @@
 
 #include "Controls.h"
 #include "PageControl.h"
+#include "AuthoringPages.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "Unit1.h"
 
 namespace {
@@ -69,7 +73,7 @@ int Child(int argc, char** argv) {
     form.installEventFilter(&watch);
     if (mode == "idle") {
         form.PageControl1->setCurrentIndex(1);
-        std::printf("port %s\n", form.dev->IsOpen() ? "open" : qPrintable("closed: " + form.PortStatus->text()));
+        std::printf("port %s\n", form.Device().IsOpen() ? "open" : qPrintable("closed: " + form.SettingsPage->PortStatus->text()));
         std::fflush(stdout);
     }
     form.show();

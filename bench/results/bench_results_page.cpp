@@ -16,6 +16,11 @@
 #include "Controls.h"
 #include "PageControl.h"
 #include "ScoreBoard.h"
+#include "AuthoringPages.h"
+#include "Cp932.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "Unit1.h"
 
 namespace {
@@ -81,27 +86,27 @@ int main(int argc, char** argv) {
     w.show();
     w.PageControl1->setCurrentIndex(2);
     QApplication::processEvents();
-    std::printf("runs: %d\n", w.manager->Count());
+    std::printf("runs: %d\n", w.Stores().Records().Count());
 
     Report("ManagerChange (100,000 runs)", [&] {
-        w.ManagerChange(w.manager.get());
+        w.ResultsPage->ManagerChange(&w.Stores().Records());
         QApplication::processEvents();
     });
 
-    const std::vector<int32_t> groups = GroupNumbers(*w.manager);
+    const std::vector<int32_t> groups = GroupNumbers(w.Stores().Records());
     QItemSelection group1;
     int selected = 0;
-    for (int line = 0; line < w.ListBox2->model()->rowCount(); ++line)
-        if (groups[RecordOfLine(w.manager->Count(), line)] == 1) {
-            const QModelIndex i = w.ListBox2->model()->index(line, 0);
+    for (int line = 0; line < w.ResultsPage->ListBox2->model()->rowCount(); ++line)
+        if (groups[RecordOfLine(w.Stores().Records().Count(), line)] == 1) {
+            const QModelIndex i = w.ResultsPage->ListBox2->model()->index(line, 0);
             group1.select(i, i);
             ++selected;
         }
-    w.ListBox2->selectionModel()->select(group1, QItemSelectionModel::ClearAndSelect);
+    w.ResultsPage->ListBox2->selectionModel()->select(group1, QItemSelectionModel::ClearAndSelect);
     char label[80];
     std::snprintf(label, sizeof label, "UpdateRecords (%d runs of group 1)", selected);
     Report(label, [&] {
-        w.UpdateRecords();
+        w.ResultsPage->UpdateRecords();
         QApplication::processEvents();
     });
     return 0;

@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "DataFolder.h"
+#include "UiText.h"
 #include "SignalCloser.h"
 #include "Unit1.h"
 #include "Unit2.h"
@@ -19,6 +20,7 @@ const char* const Usage =
     "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
     "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
     "              表示する(大文字小文字は区別しない)\n"
+    "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
     "  --help      この説明を表示して終了する\n"
     "  --version   版を表示して終了する\n"
     "\n"
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString dataDir = DataFolder();
+    const QString dataDir = FromUtf8(DataFolder());
     const bool haveDir = QDir().mkpath(dataDir);
     TInstanceLock instance(dataDir);
     if (haveDir && instance.IsAlreadyRunning()) return 0;
@@ -76,5 +78,10 @@ int main(int argc, char** argv) {
     TForm1 Form1(std::move(options));
     TSignalCloser closer(&Form1);
     Form1.show();
+    if (const qsizetype at = arguments.indexOf("--screenshots"); at >= 0) {
+        // Pictures of every page as the window draws them, for the manual and for review.
+        const QString folder = at + 1 < arguments.size() ? arguments[at + 1] : QString("screenshots");
+        return Form1.SaveScreenshots(folder) ? 0 : 1;
+    }
     return app.exec();
 }

@@ -11,6 +11,10 @@
 
 #include "PageControl.h"
 #include "RecordingPort.h"
+#include "AuthoringPages.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "Unit1.h"
 
 namespace {
@@ -35,21 +39,21 @@ struct Fixture {
         return *form;
     }
     void Select(int row) {
-        QListWidget* list = form->ListBox4;
+        QListWidget* list = form->AuthoringPages->ListBox4;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     void Fill(const QString& title, const QString& count, const QString& lines) {
-        form->Memo3->setPlainText(title);
-        form->Edit2->setText(count);
-        form->Memo4->setPlainText(lines);
+        form->AuthoringPages->Memo3->setPlainText(title);
+        form->AuthoringPages->Edit2->setText(count);
+        form->AuthoringPages->Memo4->setPlainText(lines);
     }
     QByteArray MenuFile() const {
-        QFile f(form->DataDir() + "/menus.dat");
+        QFile f(QString::fromStdString(form->Stores().Folder()) + "/menus.dat");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     std::unique_ptr<TMenuManager> MenusOnDisk() const {
         auto store = std::make_unique<TMenuManager>();
-        store->LoadFromFile(form->MenuLoc());
+        store->LoadFromFile(form->Stores().MenuLoc());
         return store;
     }
 };
@@ -83,51 +87,51 @@ void TestAuthoringPages::addSelectAddAgainDelete() {
     w.PageControl1->setCurrentIndex(EditorTab);
     const QString lines = "60, 64, 67 : ドミソ4\n59, 62, 67 : シレソ3";
     f.Fill("でふぉると", "30", lines);
-    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
     QVERIFY(f.errors.isEmpty());
 
     const QStringList both = {"でふぉると 6", "でふぉると"};
-    QCOMPARE(Items(w.ListBox3), both);
-    QCOMPARE(Items(w.ListBox4), both);
-    QVERIFY(w.ListBox3->selectedItems().isEmpty());
-    QVERIFY(w.ListBox4->selectedItems().isEmpty());
+    QCOMPARE(Items(w.TestPage->ListBox3), both);
+    QCOMPARE(Items(w.AuthoringPages->ListBox4), both);
+    QVERIFY(w.TestPage->ListBox3->selectedItems().isEmpty());
+    QVERIFY(w.AuthoringPages->ListBox4->selectedItems().isEmpty());
     auto disk = f.MenusOnDisk();
     QCOMPARE(disk->Count(), 2);
-    QVERIFY(disk->Menus(1).IsEqual(w.menus->Menus(1)));
-    QCOMPARE(w.menus->Menus(1).NumChords(), 2);
+    QVERIFY(disk->Menus(1).IsEqual(w.Stores().Menus().Menus(1)));
+    QCOMPARE(w.Stores().Menus().Menus(1).NumChords(), 2);
 
     // Selecting the menu shows it in the same form, replacing what was typed.
     f.Fill("x", "1", "48 : y");
     f.Select(1);
-    QCOMPARE(w.Memo3->toPlainText(), QString("でふぉると"));
-    QCOMPARE(w.Edit2->text(), QString("30"));
-    QCOMPARE(w.Memo4->toPlainText(), lines);
+    QCOMPARE(w.AuthoringPages->Memo3->toPlainText(), QString("でふぉると"));
+    QCOMPARE(w.AuthoringPages->Edit2->text(), QString("30"));
+    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
 
     // Added again, it is an equal second menu; the fields keep their text.
-    QTest::mouseClick(w.Button4, Qt::LeftButton);
-    QCOMPARE(w.menus->Count(), 3);
-    QVERIFY(w.menus->Menus(2).IsEqual(w.menus->Menus(1)));
-    QCOMPARE(w.Memo4->toPlainText(), lines);
+    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    QCOMPARE(w.Stores().Menus().Count(), 3);
+    QVERIFY(w.Stores().Menus().Menus(2).IsEqual(w.Stores().Menus().Menus(1)));
+    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
     // The refilled list shows the selection again even at the same index.
     f.Fill("", "", "");
     f.Select(1);
-    QCOMPARE(w.Edit2->text(), QString("30"));
+    QCOMPARE(w.AuthoringPages->Edit2->text(), QString("30"));
 
     // Delete with no selection does nothing; with one, removes that menu.
-    w.ListBox4->clearSelection();
-    QTest::mouseClick(w.Button5, Qt::LeftButton);
-    QCOMPARE(w.menus->Count(), 3);
+    w.AuthoringPages->ListBox4->clearSelection();
+    QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
+    QCOMPARE(w.Stores().Menus().Count(), 3);
     f.Select(0);
-    QTest::mouseClick(w.Button5, Qt::LeftButton);
-    QCOMPARE(Items(w.ListBox3), QStringList({"でふぉると", "でふぉると"}));
-    QCOMPARE(Items(w.ListBox4), QStringList({"でふぉると", "でふぉると"}));
+    QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
+    QCOMPARE(Items(w.TestPage->ListBox3), QStringList({"でふぉると", "でふぉると"}));
+    QCOMPARE(Items(w.AuthoringPages->ListBox4), QStringList({"でふぉると", "でふぉると"}));
     QCOMPARE(f.MenusOnDisk()->Count(), 2);
     for (int i = 0; i < 2; ++i) {
         f.Select(0);
-        QTest::mouseClick(w.Button5, Qt::LeftButton);
+        QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
     }
-    QCOMPARE(w.ListBox3->count(), 0);
-    QCOMPARE(w.ListBox4->count(), 0);
+    QCOMPARE(w.TestPage->ListBox3->count(), 0);
+    QCOMPARE(w.AuthoringPages->ListBox4->count(), 0);
     QCOMPARE(f.MenusOnDisk()->Count(), 0);
     QVERIFY(f.errors.isEmpty());
 }
@@ -169,49 +173,49 @@ void TestAuthoringPages::refusedInputAddsNothing() {
     w.PageControl1->setCurrentIndex(EditorTab);
     const QByteArray before = f.MenuFile();
     f.Fill(title, count, lines);
-    QTest::mouseClick(w.Button4, Qt::LeftButton);
+    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains(mention), qPrintable(f.errors[0]));
-    QCOMPARE(w.menus->Count(), 1);
-    QCOMPARE(w.ListBox4->count(), 1);
+    QCOMPARE(w.Stores().Menus().Count(), 1);
+    QCOMPARE(w.AuthoringPages->ListBox4->count(), 1);
     QCOMPARE(f.MenuFile(), before);
-    QCOMPARE(w.Memo3->toPlainText(), title);  // nothing typed is lost
-    QCOMPARE(w.Memo4->toPlainText(), lines);
+    QCOMPARE(w.AuthoringPages->Memo3->toPlainText(), title);  // nothing typed is lost
+    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
 }
 
 void TestAuthoringPages::generators() {
     Fixture f;
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(4);
-    QTest::mouseClick(w.Button9, Qt::LeftButton);
-    QTest::mouseClick(w.Button10, Qt::LeftButton);
-    QTest::mouseClick(w.Button10, Qt::LeftButton);
-    QStringList lines = Lines(w.Memo5);
+    QTest::mouseClick(w.AuthoringPages->Button9, Qt::LeftButton);
+    QTest::mouseClick(w.AuthoringPages->Button10, Qt::LeftButton);
+    QTest::mouseClick(w.AuthoringPages->Button10, Qt::LeftButton);
+    QStringList lines = Lines(w.AuthoringPages->Memo5);
     QCOMPARE(lines.size(), 107);
     QCOMPARE(lines[0], QString("48, 52, 55, 60, 64, 67: C"));
     QCOMPARE(lines[7], QString("48, 52, 55: ドミソ"));
     QCOMPARE(lines[57], QString("48, 52, 55: ドミソ"));
 
-    QTest::mouseClick(w.Button2, Qt::LeftButton);
-    lines = Lines(w.Memo5);
+    QTest::mouseClick(w.AuthoringPages->Button2, Qt::LeftButton);
+    lines = Lines(w.AuthoringPages->Memo5);
     QCOMPARE(lines.size(), 36);
     QCOMPARE(lines.back(), QString("83 : シ"));
 
-    QTest::mouseClick(w.Button7, Qt::LeftButton);
-    lines = Lines(w.Memo5);
+    QTest::mouseClick(w.AuthoringPages->Button7, Qt::LeftButton);
+    lines = Lines(w.AuthoringPages->Memo5);
     QCOMPARE(lines.size(), 288);
     QCOMPARE(lines[0], QString("48, 45, 41: ド"));
-    QTest::mouseClick(w.Button8, Qt::LeftButton);
-    lines = Lines(w.Memo5);
+    QTest::mouseClick(w.AuthoringPages->Button8, Qt::LeftButton);
+    lines = Lines(w.AuthoringPages->Memo5);
     QCOMPARE(lines.size(), 288);
     QCOMPARE(lines[0], QString("48, 51, 55: ド"));
 
     // What a generator writes can be pasted into the editor as it is.
     w.PageControl1->setCurrentIndex(EditorTab);
-    f.Fill("上のド", "10", w.Memo5->toPlainText());
-    QTest::mouseClick(w.Button4, Qt::LeftButton);
-    QCOMPARE(w.menus->Menus(1).NumChords(), 288);
-    QCOMPARE(w.menus->Menus(1).GetChords(287), (TChord{83, 87, 91}));
+    f.Fill("上のド", "10", w.AuthoringPages->Memo5->toPlainText());
+    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    QCOMPARE(w.Stores().Menus().Menus(1).NumChords(), 288);
+    QCOMPARE(w.Stores().Menus().Menus(1).GetChords(287), (TChord{83, 87, 91}));
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -219,24 +223,24 @@ void TestAuthoringPages::majorChordFields() {
     Fixture f;
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(5);
-    w.Edit3->setText("48");
-    w.Edit4->setText("72");
-    w.Edit5->setText("60");
-    QTest::mouseClick(w.Button11, Qt::LeftButton);
-    QCOMPARE(Lines(w.Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
+    w.AuthoringPages->Edit3->setText("48");
+    w.AuthoringPages->Edit4->setText("72");
+    w.AuthoringPages->Edit5->setText("60");
+    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
+    QCOMPARE(Lines(w.AuthoringPages->Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
                                           "64, 67, 72: ミ, ソ, ド"}));
 
     // A field that is not a number leaves the lines as they were.
-    const QString before = w.Memo6->toPlainText();
-    w.Edit4->setText("高い");
-    QTest::mouseClick(w.Button11, Qt::LeftButton);
-    QCOMPARE(w.Memo6->toPlainText(), before);
+    const QString before = w.AuthoringPages->Memo6->toPlainText();
+    w.AuthoringPages->Edit4->setText("高い");
+    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
+    QCOMPARE(w.AuthoringPages->Memo6->toPlainText(), before);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains("最高音") && f.errors[0].contains("「高い」"), qPrintable(f.errors[0]));
 
-    w.Edit4->setText("40");
-    QTest::mouseClick(w.Button11, Qt::LeftButton);
-    QCOMPARE(w.Memo6->toPlainText(), QString());
+    w.AuthoringPages->Edit4->setText("40");
+    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
+    QCOMPARE(w.AuthoringPages->Memo6->toPlainText(), QString());
 }
 
 void TestAuthoringPages::authoringSwitch_data() {

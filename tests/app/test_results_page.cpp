@@ -11,6 +11,11 @@
 
 #include "PageControl.h"
 #include "RecordingPort.h"
+#include "AuthoringPages.h"
+#include "Cp932.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "Unit1.h"
 
 namespace {
@@ -61,29 +66,29 @@ struct Fixture {
         o.Beep = [] {};
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
-        form->EnsureRecordsLoaded();
+        form->Stores().Records();
         form->PageControl1->setCurrentIndex(2);
         return *form;
     }
     void Click(int line, Qt::KeyboardModifiers mods = {}) {
-        QListView* list = form->ListBox2;
+        QListView* list = form->ResultsPage->ListBox2;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
                           list->visualRect(list->model()->index(line, 0)).center());
     }
-    int Selected() const { return form->ListBox2->selectionModel()->selectedRows().size(); }
+    int Selected() const { return form->ResultsPage->ListBox2->selectionModel()->selectedRows().size(); }
     QString Cell(int col, int row) const {
-        const QTableWidgetItem* item = form->StringGrid1->item(row, col);
+        const QTableWidgetItem* item = form->ResultsPage->StringGrid1->item(row, col);
         return item ? item->text() : QString("<none>");
     }
     QStringList ListLines() const {
         QStringList lines;
-        const QAbstractItemModel* m = form->ListBox2->model();
+        const QAbstractItemModel* m = form->ResultsPage->ListBox2->model();
         for (int i = 0; i < m->rowCount(); ++i) lines << m->index(i, 0).data().toString();
         return lines;
     }
     // The colour of a cell away from its centred text.
     QColor CellColour(int col, int row) const {
-        QTableWidget* g = form->StringGrid1;
+        QTableWidget* g = form->ResultsPage->StringGrid1;
         const QImage img = g->viewport()->grab().toImage();
         const QRect r = g->visualRect(g->model()->index(row, col));
         return img.pixelColor(r.left() + 4, r.top() + 4);
@@ -110,24 +115,24 @@ void TestResultsPage::startShowsRunsAndDesignLayout() {
     Fixture f;
     TForm1& w = f.Start();
     QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/05 09:30:00", "2: 2013/02/04", "1: 2013/02/03 21:05:00"}));
-    QCOMPARE(w.ListBox2->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(w.ResultsPage->ListBox2->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(f.Selected(), 0);
-    QCOMPARE(w.StringGrid1->columnCount(), 13);
-    QCOMPARE(w.StringGrid1->rowCount(), 14);
-    QCOMPARE(w.StringGrid1FixedCols, 1);
-    QCOMPARE(w.StringGrid1FixedRows, 1);
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 13);
+    QCOMPARE(w.ResultsPage->StringGrid1->rowCount(), 14);
+    QCOMPARE(w.ResultsPage->StringGrid1FixedCols, 1);
+    QCOMPARE(w.ResultsPage->StringGrid1FixedRows, 1);
     QCOMPARE(f.Cell(0, 0), QString());
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().isEmpty());
 }
 
 void TestResultsPage::selectingRunsShowsTableAndComments() {
     Fixture f;
     TForm1& w = f.Start();
     f.Click(0);  // newest abc run: A asked twice (right), B once (answered A), C once (answered A)
-    QCOMPARE(w.StringGrid1->columnCount(), 5);
-    QCOMPARE(w.StringGrid1->rowCount(), 6);
-    QCOMPARE(w.StringGrid1FixedCols, 2);
-    QCOMPARE(w.StringGrid1FixedRows, 3);
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 5);
+    QCOMPARE(w.ResultsPage->StringGrid1->rowCount(), 6);
+    QCOMPARE(w.ResultsPage->StringGrid1FixedCols, 2);
+    QCOMPARE(w.ResultsPage->StringGrid1FixedRows, 3);
     const struct {
         int col, row;
         const char* text;
@@ -137,7 +142,7 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
         {3, 2, "0%"},     {1, 4, "-100%"}, {3, 1, "-100%"}, {1, 0, ""},    {1, 1, ""},
     };
     for (const auto& c : one) QCOMPARE(f.Cell(c.col, c.row), QString(c.text));
-    QCOMPARE(w.Memo1->toPlainText(),
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(),
              QString("全体の正答率: 50.00%\nAの正答率: 100.00%\nBの正答率: 0.00%\nCの正答率: 0.00%"));
 
     f.Click(2, Qt::ControlModifier);       // and the oldest abc run: the counts add up
@@ -145,7 +150,7 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
     QCOMPARE(f.Cell(2, 4), QString("1"));  // A answered B once
     QCOMPARE(f.Cell(3, 4), QString("1"));  // B right once
     QCOMPARE(f.Cell(4, 3), QString("2"));  // C answered A twice
-    QVERIFY(w.Memo1->toPlainText().startsWith("全体の正答率: 50.00%"));
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().startsWith("全体の正答率: 50.00%"));
 }
 
 void TestResultsPage::mixedMenusKeepTheGrid() {
@@ -153,14 +158,14 @@ void TestResultsPage::mixedMenusKeepTheGrid() {
     TForm1& w = f.Start();
     f.Click(0);
     f.Click(1, Qt::ControlModifier);
-    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
-    QCOMPARE(w.StringGrid1->columnCount(), 5);
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("複数のメニューが混在"));
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 5);
     QCOMPARE(f.Cell(2, 3), QString("2"));
     // Shift extends from the first line over the other menu too.
     f.Click(1);
     QCOMPARE(f.Cell(2, 0), QString("X"));
     f.Click(2, Qt::ShiftModifier);
-    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("複数のメニューが混在"));
     QCOMPARE(f.Cell(2, 0), QString("X"));
 }
 
@@ -168,23 +173,23 @@ void TestResultsPage::keyboardSelectionFollows() {
     Fixture f;
     TForm1& w = f.Start();
     f.Click(0);
-    QTest::keyClick(w.ListBox2, Qt::Key_Down);
+    QTest::keyClick(w.ResultsPage->ListBox2, Qt::Key_Down);
     QCOMPARE(f.Selected(), 1);
     QCOMPARE(f.Cell(2, 0), QString("X"));
-    QTest::keyClick(w.ListBox2, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(w.Memo1->toPlainText(), QString("複数のメニューが混在"));
+    QTest::keyClick(w.ResultsPage->ListBox2, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("複数のメニューが混在"));
 }
 
 void TestResultsPage::addedRunRenumbersAndClearsSelection() {
     Fixture f;
     TForm1& w = f.Start();
     f.Click(0);
-    const QString memo = w.Memo1->toPlainText();
-    w.manager->AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
+    const QString memo = w.ResultsPage->Memo1->toPlainText();
+    w.Stores().Records().AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
     QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00", "2: 2013/02/05 09:30:00", "1: 2013/02/04",
                                          "2: 2013/02/03 21:05:00"}));
     QCOMPARE(f.Selected(), 0);
-    QCOMPARE(w.Memo1->toPlainText(), memo);
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), memo);
     QCOMPARE(f.Cell(2, 0), QString("A"));
 }
 
@@ -210,14 +215,14 @@ void TestResultsPage::fixedCellsStayWhileScrolling() {
     Fixture f;
     TForm1& w = f.Start();
     const TTrainingMenu twelve = MakeMenu("十二", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
-    w.manager->AddRecord(MakeRun(twelve, {{0, 0}, {11, 11}}), At(7, 8, 0));
+    w.Stores().Records().AddRecord(MakeRun(twelve, {{0, 0}, {11, 11}}), At(7, 8, 0));
     f.Click(0);
-    QCOMPARE(w.StringGrid1->columnCount(), 14);
-    QScrollBar* bar = w.StringGrid1->horizontalScrollBar();
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 14);
+    QScrollBar* bar = w.ResultsPage->StringGrid1->horizontalScrollBar();
     QVERIFY(bar->maximum() > 2 * 80);
     const QColor white(255, 255, 255), blue(200, 200, 255);
     auto band = [&] {  // inside the second fixed column, on the first count row
-        const QImage img = w.StringGrid1->viewport()->grab().toImage();
+        const QImage img = w.ResultsPage->StringGrid1->viewport()->grab().toImage();
         return img.pixelColor(80 + 4, 3 * 24 + 4);
     };
     const QColor heading = band();
@@ -231,14 +236,14 @@ void TestResultsPage::fixedCellsStayWhileScrolling() {
 void TestResultsPage::anchoredControlsFollowTheWindow() {
     Fixture f;
     TForm1& w = f.Start();
-    QTRY_VERIFY(w.StringGrid1->width() > 0);
-    const QRect grid = w.StringGrid1->geometry(), list = w.ListBox2->geometry(), memo = w.Memo1->geometry();
+    QTRY_VERIFY(w.ResultsPage->StringGrid1->width() > 0);
+    const QRect grid = w.ResultsPage->StringGrid1->geometry(), list = w.ResultsPage->ListBox2->geometry(), memo = w.ResultsPage->Memo1->geometry();
     QCOMPARE(grid, QRect(11, 15, 645, 368));
     QCOMPARE(list, QRect(11, 389, 207, 258));
     w.resize(w.width() + 100, w.height() + 60);
-    QTRY_COMPARE(w.StringGrid1->geometry(), grid.adjusted(0, 0, 100, 60));
-    QCOMPARE(w.ListBox2->geometry(), list.translated(0, 60));
-    QCOMPARE(w.Memo1->geometry(), memo.translated(0, 60));
+    QTRY_COMPARE(w.ResultsPage->StringGrid1->geometry(), grid.adjusted(0, 0, 100, 60));
+    QCOMPARE(w.ResultsPage->ListBox2->geometry(), list.translated(0, 60));
+    QCOMPARE(w.ResultsPage->Memo1->geometry(), memo.translated(0, 60));
 }
 
 QTEST_MAIN(TestResultsPage)

@@ -17,6 +17,10 @@
 #include "KeyButton.h"
 #include "PageControl.h"
 #include "RecordingPort.h"
+#include "AuthoringPages.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
 #include "Unit1.h"
 
 namespace {
@@ -106,9 +110,9 @@ struct Fixture {
         form->PageControl1->setCurrentIndex(1);
         return *form;
     }
-    QList<TKeyButton*> Keys() const { return form->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
+    QList<TKeyButton*> Keys() const { return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
     void SelectMenu(int row) {
-        QListWidget* list = form->ListBox3;
+        QListWidget* list = form->TestPage->ListBox3;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
@@ -150,27 +154,27 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
     Fixture f;
     TForm1& w = f.Start();
     QCOMPARE(f.port->OpenPort(), 0);  // the remembered port, opened at start-up
-    QCOMPARE(w.ListBox3->count(), 1);
+    QCOMPARE(w.TestPage->ListBox3->count(), 1);
     f.SelectMenu(0);
-    QVERIFY(w.Memo2->toPlainText().startsWith("でふぉると"));
+    QVERIFY(w.TestPage->Memo2->toPlainText().startsWith("でふぉると"));
     QTest::qWait(500);  // start-up's test chord and its note-offs are through
     const size_t before = f.port->Count();
 
     const auto started = std::chrono::steady_clock::now();
-    f.Click(w.Button3);
-    QCOMPARE(w.Button3->text(), QString("中止"));
-    QVERIFY(!w.ListBox3->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("そろそろ開始"), 1000);
-    QVERIFY(w.trainer->Current() < 0);
+    f.Click(w.TestPage->Button3);
+    QCOMPARE(w.TestPage->Button3->text(), QString("中止"));
+    QVERIFY(!w.TestPage->ListBox3->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
+    QVERIFY(w.Session().Trainer().Current() < 0);
 
-    const TTestRecord& rec = w.trainer->Rec();
+    const TTestRecord& rec = w.Session().Trainer().Rec();
     const int n = rec.NumRecords();
     QCOMPARE(n, 30);
     std::vector<int> given;
     size_t mark = before;
     for (int q = 0; q < n; ++q) {
-        QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
-        QVERIFY(!w.Timer1->isActive());  // nothing ticks while the answer is awaited
+        QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        QVERIFY(!w.TestPage->Timer1->isActive());  // nothing ticks while the answer is awaited
         const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(q));
         const auto expected = ChordStart(chord);
         const auto sent = f.Sent(mark, expected.size());
@@ -185,15 +189,15 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
         f.Click(f.Keys()[answer]);
     }
 
-    QCOMPARE(w.Button3->text(), QString("スタート"));
-    QVERIFY(w.ListBox3->isEnabled());
-    QCOMPARE(w.Label2->text(), QString("%1 / %1 問目").arg(n));
-    QCOMPARE(w.manager->Count(), 1);
-    for (int q = 0; q < n; ++q) QCOMPARE(w.manager->Records(0).GetAnswers(q), given[q]);
+    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
+    QVERIFY(w.TestPage->ListBox3->isEnabled());
+    QCOMPARE(w.TestPage->Label2->text(), QString("%1 / %1 問目").arg(n));
+    QCOMPARE(w.Stores().Records().Count(), 1);
+    for (int q = 0; q < n; ++q) QCOMPARE(w.Stores().Records().Records(0).GetAnswers(q), given[q]);
 
     // Saved at once, not only at the end of the program.
     TRecordManager onDisk;
-    onDisk.LoadFromFile(w.RecordLoc());
+    onDisk.LoadFromFile(w.Stores().RecordLoc());
     QCOMPARE(onDisk.Count(), 1);
     for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
     QVERIFY(f.errors.isEmpty());
@@ -203,16 +207,16 @@ void TestWindow::stopDuringRunAddsNothing() {
     Fixture f;
     TForm1& w = f.Start();
     f.SelectMenu(0);
-    f.Click(w.Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     f.Click(f.Keys()[0]);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("2 / 30 問目"), 1000);
-    f.Click(w.Button3);
-    QCOMPARE(w.Button3->text(), QString("スタート"));
-    QVERIFY(w.ListBox3->isEnabled());
-    QVERIFY(!w.Timer1Enabled);
-    QCOMPARE(w.manager->Count(), 0);
-    QVERIFY(!QFile::exists(QString::fromStdString(w.RecordLoc())));
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    f.Click(w.TestPage->Button3);
+    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
+    QVERIFY(w.TestPage->ListBox3->isEnabled());
+    QVERIFY(!w.Session().Running());
+    QCOMPARE(w.Stores().Records().Count(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(w.Stores().RecordLoc())));
 }
 
 void TestWindow::startIsRefused_data() {
@@ -233,16 +237,16 @@ void TestWindow::startIsRefused() {
         m->SetText("x");
         m->SetLen(len);
         m->AddChord({60}, "c");
-        w.menus->Add(std::move(m));
+        w.Stores().Menus().Add(std::move(m));
         f.SelectMenu(1);
     }
     f.errors.clear();  // choosing a negative count is reported; that is not the point here
-    f.Click(w.Button3);
+    f.Click(w.TestPage->Button3);
     QCOMPARE(f.beeps, 1);
-    QCOMPARE(w.Button3->text(), QString("スタート"));
-    QVERIFY(w.ListBox3->isEnabled());
-    QVERIFY(!w.Timer1Enabled);
-    QCOMPARE(w.Label2->text(), status);
+    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
+    QVERIFY(w.TestPage->ListBox3->isEnabled());
+    QVERIFY(!w.Session().Running());
+    QCOMPARE(w.TestPage->Label2->text(), status);
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -250,38 +254,38 @@ void TestWindow::pressesWhileNoChordWaitsAreDropped() {
     Fixture f;
     TForm1& w = f.Start();
     f.SelectMenu(0);
-    f.Click(w.Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("そろそろ開始"), 1000);
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
     f.Click(f.Keys()[1]);  // lead-in
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
-    QCOMPARE(w.trainer->Current(), 0);
-    QCOMPARE(w.trainer->Rec().GetAnswers(0), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    QCOMPARE(w.Session().Trainer().Current(), 0);
+    QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), -1);
 
     // Two presses before the event loop can play the next chord: the second
     // must not become the answer to question 2.
     f.Click(f.Keys()[2]);
     f.Click(f.Keys()[3]);
-    QCOMPARE(w.trainer->Current(), 1);
-    QCOMPARE(w.trainer->Rec().GetAnswers(0), 2);
-    QCOMPARE(w.trainer->Rec().GetAnswers(1), -1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("2 / 30 問目"), 1000);
-    QCOMPARE(w.trainer->Rec().GetAnswers(1), -1);
+    QCOMPARE(w.Session().Trainer().Current(), 1);
+    QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), 2);
+    QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
 }
 
 void TestWindow::pageChangeRefusedDuringRun() {
     Fixture f;
     TForm1& w = f.Start();
     f.SelectMenu(0);
-    f.Click(w.Button3);
+    f.Click(w.TestPage->Button3);
     QTabBar* bar = w.PageControl1->tabBar();
     for (int phase = 0; phase < 2; ++phase) {  // lead-in, then waiting for an answer
-        if (phase == 1) QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
+        if (phase == 1) QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QTest::keyClick(w.ListBox3, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::keyClick(w.Button3, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(w.TestPage->ListBox3, Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(w.TestPage->Button3, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.PageControl1->currentIndex(), 1);
     }
-    f.Click(w.Button3);
+    f.Click(w.TestPage->Button3);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QCOMPARE(w.PageControl1->currentIndex(), 2);
 }
@@ -310,12 +314,12 @@ void TestWindow::practicePressesStepThroughVoicings() {
     m->AddChord({62}, "D");
     m->AddChord({64, 67, 72}, "C");
     m->AddChord({67, 72, 76}, "C");
-    w.menus->Add(std::move(m));
+    w.Stores().Menus().Add(std::move(m));
     f.SelectMenu(1);
     QCOMPARE(f.Keys().size(), 2);
     QCOMPARE(f.Keys()[0]->text(), QString("C"));
     QTest::qWait(500);
-    w.ScrollBar1->setValue(100);  // the hidden velocity of the lower notes
+    w.TestPage->ScrollBar1->setValue(100);  // the hidden velocity of the lower notes
 
     const TChord expected[] = {{64, 67, 72}, {67, 72, 76}, {60, 64, 67}, {64, 67, 72}};
     for (const TChord& c : expected) {
@@ -343,17 +347,17 @@ void TestWindow::canningSwitch() {
     QFETCH(bool, shown);
     Fixture f;
     TForm1& w = f.Start(args);
-    QCOMPARE(w.Button12->isVisible(), shown);
-    QCOMPARE(w.Label3->isVisible(), shown);
+    QCOMPARE(w.TestPage->Button12->isVisible(), shown);
+    QCOMPARE(w.TestPage->Label3->isVisible(), shown);
     if (!shown) return;
     f.SelectMenu(0);
-    f.Click(w.Button12);  // before the run: nothing to show
-    QCOMPARE(w.Label3->text(), QString());
-    f.Click(w.Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 30 問目"), 3000);
-    f.Click(w.Button12);
-    const int correct = w.trainer->GetCorrectAnswerIndex();
-    QCOMPARE(w.Label3->text(), f.Keys()[correct]->text());
+    f.Click(w.TestPage->Button12);  // before the run: nothing to show
+    QCOMPARE(w.TestPage->Label3->text(), QString());
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(w.TestPage->Button12);
+    const int correct = w.Session().Trainer().GetCorrectAnswerIndex();
+    QCOMPARE(w.TestPage->Label3->text(), f.Keys()[correct]->text());
 }
 
 void TestWindow::instrument_data() {
@@ -373,8 +377,8 @@ void TestWindow::instrument() {
     w.PageControl1->setCurrentIndex(0);
     QTest::qWait(500);
     const size_t mark = f.port->Count();
-    w.Edit1->setText(text);
-    f.Click(w.Button6);
+    w.SettingsPage->Edit1->setText(text);
+    f.Click(w.SettingsPage->Button6);
     if (program < 0) {
         QTest::qWait(500);
         QCOMPARE(f.port->Count(), mark);
@@ -394,11 +398,11 @@ void TestWindow::instrument() {
 void TestWindow::portThatFailsToOpenSaysWhy() {
     Fixture f;
     TForm1& w = f.Start();
-    QVERIFY(w.PortStatus->text().isEmpty());
+    QVERIFY(w.SettingsPage->PortStatus->text().isEmpty());
     f.port->FailOpen(0, "サウンドフォントが見つかりません");
     w.PageControl1->setCurrentIndex(0);
-    f.Click(w.Button1);
-    QVERIFY(w.PortStatus->text().contains("サウンドフォントが見つかりません"));
+    f.Click(w.SettingsPage->Button1);
+    QVERIFY(w.SettingsPage->PortStatus->text().contains("サウンドフォントが見つかりません"));
     QVERIFY(f.errors.isEmpty());  // said on the page, no box
 }
 
@@ -410,8 +414,8 @@ void TestWindow::damagedRecordsAreSetAside() {
     QVERIFY(!damaged.isEmpty());
 
     TForm1& w = f.Start();
-    w.EnsureRecordsLoaded();
-    QCOMPARE(w.manager->Count(), 2);
+    w.Stores().Records();
+    QCOMPARE(w.Stores().Records().Count(), 2);
     QCOMPARE(f.errors.size(), 1);
     const QStringList aside = QDir(f.dir.path()).entryList({"records.dat.damaged-*"});
     QCOMPARE(aside.size(), 1);
@@ -442,9 +446,9 @@ void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
     QCOMPARE(f.errors.size(), 1);
     QVERIFY(f.Keys().isEmpty());
     // Start-up went to its end: changes of the menu store are saved again.
-    w.menus->Add(CreateDefaultMenu());
+    w.Stores().Menus().Add(CreateDefaultMenu());
     TMenuManager onDisk;
-    onDisk.LoadFromFile(w.MenuLoc());
+    onDisk.LoadFromFile(w.Stores().MenuLoc());
     QCOMPARE(onDisk.Count(), 2);
 }
 
@@ -458,26 +462,26 @@ void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
     m->SetLen(1);
     m->AddChord({60}, "C");
     m->AddChord({62}, "D");
-    w.menus->Add(std::move(m));
+    w.Stores().Menus().Add(std::move(m));
     f.SelectMenu(1);
-    f.Click(w.Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.Label2->text(), QString("1 / 1 問目"), 3000);
-    QCOMPARE(w.manager->Count(), 0);  // still loading
-    QCOMPARE(w.Memo1->toPlainText(), QString("成績を読み込み中…"));
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
+    QVERIFY(w.Stores().RecordsLoading());
+    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("成績を読み込み中…"));
 
     // The last answer comes before the event loop could hand the load over.
     f.loadGate.release();
     f.Click(f.Keys()[0]);
-    QCOMPARE(w.Button3->text(), QString("スタート"));
+    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
     TRecordManager onDisk;
-    onDisk.LoadFromFile(w.RecordLoc());
-    for (const TRecordManager* store : {w.manager.get(), &onDisk}) {
+    onDisk.LoadFromFile(w.Stores().RecordLoc());
+    for (const TRecordManager* store : {&w.Stores().Records(), &onDisk}) {
         QCOMPARE(store->Count(), 4);
         for (int i = 0; i < 3; ++i) QCOMPARE(store->Dates(i), 40000.0 + i);
         QCOMPARE(store->Records(3).Menu()->Text(), std::string("one question"));
     }
-    QCOMPARE(w.ListBox2->model()->rowCount(), 4);
-    QVERIFY(w.Memo1->toPlainText().isEmpty());
+    QCOMPARE(w.ResultsPage->ListBox2->model()->rowCount(), 4);
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().isEmpty());
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -497,7 +501,7 @@ void TestWindow::closingDuringLoadKeepsTheHistory() {
     const QByteArray before = damaged ? CutOffLastRun(file) : QByteArray();
     f.holdLoad = true;
     TForm1& w = f.Start();
-    QCOMPARE(w.manager->Count(), 0);  // still loading
+    QVERIFY(w.Stores().RecordsLoading());
 
     f.loadGate.release();
     f.form.reset();

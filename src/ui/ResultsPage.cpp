@@ -13,12 +13,12 @@
 #include <algorithm>
 
 #include "Controls.h"
+#include "DataStores.h"
+#include "ResultsPage.h"
 #include "ScoreBoard.h"
-#include "Unit1.h"
+#include "UiText.h"
 
 namespace {
-
-QString Utf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Keeps controls at their design distances from the page's edges, like the
 // anchors of the original form: the first size the page gets is its design
@@ -68,28 +68,28 @@ private:
 // release, after the list has moved its selection.
 class TRunList : public QListView {
 public:
-    TRunList(QWidget* parent, TForm1* form) : QListView(parent), FForm(form) {}
+    TRunList(QWidget* parent, TResultsPage* form) : QListView(parent), FForm(form) {}
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         QListView::keyPressEvent(e);
-        FForm->ListBox2KeyDown(this);
+        FForm->Guarded([this] { FForm->ListBox2KeyDown(this); });
     }
     void keyReleaseEvent(QKeyEvent* e) override {
         QListView::keyReleaseEvent(e);
-        FForm->ListBox2KeyDown(this);
+        FForm->Guarded([this] { FForm->ListBox2KeyDown(this); });
     }
     void mousePressEvent(QMouseEvent* e) override {
         QListView::mousePressEvent(e);
-        FForm->ListBox2MouseDown(this);
+        FForm->Guarded([this] { FForm->ListBox2MouseDown(this); });
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         QListView::mouseReleaseEvent(e);
-        FForm->ListBox2MouseDown(this);
+        FForm->Guarded([this] { FForm->ListBox2MouseDown(this); });
     }
 
 private:
-    TForm1* FForm;
+    TResultsPage* FForm;
 };
 
 // The lines of the run list, each made when the view asks for it, from a
@@ -109,7 +109,7 @@ public:
         if (!index.isValid()) return {};
         if (role == Qt::SizeHintRole) return QSize(0, 17);  // the list's item height
         if (role != Qt::DisplayRole) return {};
-        return Utf8(RunListLine(FEntries[static_cast<size_t>(index.row())]));
+        return FromUtf8(RunListLine(FEntries[static_cast<size_t>(index.row())]));
     }
 
 private:
@@ -119,7 +119,7 @@ private:
 // Fixed cells are drawn as headings; count cells are left to the form's painter.
 class TGridDelegate : public QStyledItemDelegate {
 public:
-    TGridDelegate(QObject* parent, TForm1* form) : QStyledItemDelegate(parent), FForm(form) {}
+    TGridDelegate(QObject* parent, TResultsPage* form) : QStyledItemDelegate(parent), FForm(form) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const int col = index.column(), row = index.row();
@@ -149,7 +149,7 @@ public:
     }
 
 private:
-    TForm1* FForm;
+    TResultsPage* FForm;
 };
 
 // The grid: its fixed rows and columns stay in place while the rest scrolls,
@@ -157,7 +157,7 @@ private:
 // model stays one plain table, so assistive tools read every cell once.
 class TStringGrid : public QTableWidget {
 public:
-    TStringGrid(QWidget* parent, TForm1* form) : QTableWidget(parent), FForm(form) {}
+    TStringGrid(QWidget* parent, TResultsPage* form) : QTableWidget(parent), FForm(form) {}
 
 protected:
     void scrollContentsBy(int dx, int dy) override {
@@ -189,15 +189,15 @@ private:
         if (!option.rect.intersects(viewport()->rect())) return;
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
-    TForm1* FForm;
+    TResultsPage* FForm;
 };
 
 }  // namespace
 
-void TForm1::CreateResultsPage(QWidget* page) {
-    auto* anchors = new TAnchors(page);
+TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
+    auto* anchors = new TAnchors(this);
 
-    StringGrid1 = Place(new TStringGrid(page, this), 11, 15, 645, 368);
+    StringGrid1 = Place(new TStringGrid(this, this), 11, 15, 645, 368);
     StringGrid1->setAccessibleName("成績表");
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -213,7 +213,7 @@ void TForm1::CreateResultsPage(QWidget* page) {
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
     anchors->Add(StringGrid1, TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom);
 
-    ListBox2 = Place(new TRunList(page, this), 11, 389, 207, 258);
+    ListBox2 = Place(new TRunList(this, this), 11, 389, 207, 258);
     ListBox2->setAccessibleName("テストの記録");
     ListBox2->setModel(new TRunListModel(ListBox2));
     ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -222,7 +222,7 @@ void TForm1::CreateResultsPage(QWidget* page) {
     ListBox2->setUniformItemSizes(true);
     anchors->Add(ListBox2, TAnchors::Left | TAnchors::Bottom);
 
-    Memo1 = Place(new QPlainTextEdit(page), 224, 389, 186, 258);
+    Memo1 = Place(new QPlainTextEdit(this), 224, 389, 186, 258);
     Memo1->setAccessibleName("正答率");
     Memo1->setReadOnly(true);
     anchors->Add(Memo1, TAnchors::Left | TAnchors::Bottom);
@@ -230,21 +230,21 @@ void TForm1::CreateResultsPage(QWidget* page) {
     ShowGrid(DesignGrid());
 }
 
-void TForm1::ShowGrid(const GridText& g) {
+void TResultsPage::ShowGrid(const GridText& g) {
     StringGrid1->setColumnCount(g.cols);
     StringGrid1->setRowCount(g.rows);
     StringGrid1FixedCols = g.fixedCols;
     StringGrid1FixedRows = g.fixedRows;
     for (int row = 0; row < g.rows; ++row) {
         for (int col = 0; col < g.cols; ++col) {
-            auto* item = new QTableWidgetItem(Utf8(g.At(col, row)));
+            auto* item = new QTableWidgetItem(FromUtf8(g.At(col, row)));
             item->setFlags(Qt::ItemIsEnabled);
             StringGrid1->setItem(row, col, item);
         }
     }
 }
 
-void TForm1::UpdateRecords() {
+void TResultsPage::UpdateRecords() {
     // Walk the selection from the top line down, as the page always has.
     std::vector<int32_t> lines;
     for (const QItemSelectionRange& range : ListBox2->selectionModel()->selection())
@@ -252,26 +252,29 @@ void TForm1::UpdateRecords() {
     std::sort(lines.begin(), lines.end());
     std::vector<int32_t> runs;
     runs.reserve(lines.size());
-    for (int32_t line : lines) runs.push_back(RecordOfLine(manager->Count(), line));
+    TRecordManager& manager = FContext.Stores->Records();
+    for (int32_t line : lines) runs.push_back(RecordOfLine(manager.Count(), line));
 
-    const ScoreTableResult result = ScoreTableFor(*manager, runs);
+    const ScoreTableResult result = ScoreTableFor(manager, runs);
     switch (result.outcome) {
         case ScoreTableResult::Outcome::NoSelection: return;
         case ScoreTableResult::Outcome::MixedMenus: Memo1->setPlainText(kMixedMenusText); return;
         case ScoreTableResult::Outcome::Table: break;
     }
     QStringList comments;
-    for (const std::string& line : manager->GetComments(*result.menu, result.table)) comments << Utf8(line);
+    for (const std::string& line : manager.GetComments(*result.menu, result.table)) comments << FromUtf8(line);
     Memo1->setPlainText(comments.join('\n'));
     ShowGrid(ScoreGrid(*result.menu, result.table));
 }
 
-void TForm1::ManagerChange(void*) {
-    static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(*manager));
+void TResultsPage::ManagerChange(void*) {
+    if (FLoading) Memo1->clear();
+    FLoading = false;
+    static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(FContext.Stores->Records()));
     UpdateRecords();
 }
 
-void TForm1::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {
+void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {
     if (ACol < StringGrid1FixedCols || ARow < StringGrid1FixedRows) return;
     painter->fillRect(Rect, IsDiagonalCell(ACol, ARow) ? QColor(200, 200, 255) : QColor(255, 255, 255));
     painter->setPen(Qt::black);
@@ -279,12 +282,13 @@ void TForm1::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QR
     painter->drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
 }
 
-void TForm1::ListBox2KeyDown(QObject*) {
-    EnsureRecordsLoaded();
-    UpdateRecords();
+void TResultsPage::ListBox2KeyDown(QObject*) { UpdateRecords(); }
+
+void TResultsPage::ListBox2MouseDown(QObject*) { UpdateRecords(); }
+
+void TResultsPage::ShowLoading() {
+    FLoading = true;
+    Memo1->setPlainText("成績を読み込み中…");
 }
 
-void TForm1::ListBox2MouseDown(QObject*) {
-    EnsureRecordsLoaded();
-    UpdateRecords();
-}
+void TResultsPage::Guarded(const std::function<void()>& handler) { FContext.Guarded(handler); }

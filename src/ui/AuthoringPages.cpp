@@ -7,15 +7,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "AuthoringPages.h"
 #include "Controls.h"
+#include "DataStores.h"
 #include "Generators.h"
 #include "MenuText.h"
-#include "Unit1.h"
+#include "UiText.h"
 
 namespace {
-
-std::string Utf8(const QString& s) { return s.toStdString(); }
-QString FromUtf8(const std::string& s) { return QString::fromStdString(s); }
 
 QString JoinLines(const std::vector<std::string>& lines) {
     QStringList text;
@@ -38,7 +37,8 @@ QLabel* PlaceLabel(QLabel* label, int left, int top) {
 
 }  // namespace
 
-void TForm1::CreateAuthoringPages(QWidget* editor, QWidget* helper1, QWidget* helper2) {
+TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget* helper1, QWidget* helper2)
+    : QObject(editor), FContext(context) {
     ListBox4 = Place(new QListWidget(editor), 48, 25, 137, 473);
     ListBox4->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox4->setAccessibleName("メニュー");
@@ -72,54 +72,61 @@ void TForm1::CreateAuthoringPages(QWidget* editor, QWidget* helper1, QWidget* he
     Edit5->setAccessibleName("ルート");
     Memo6 = Place(new QPlainTextEdit(helper2), 54, 96, 529, 481);
 
-    auto onClick = [this](QPushButton* button, void (TForm1::*handler)(QObject*)) {
+    auto onClick = [this](QPushButton* button, void (TAuthoringPages::*handler)(QObject*)) {
         connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Guarded([this, button, handler] { (this->*handler)(button); }); });
+                [this, button, handler] { FContext.Guarded([this, button, handler] { (this->*handler)(button); }); });
     };
-    onClick(Button4, &TForm1::Button4Click);
-    onClick(Button5, &TForm1::Button5Click);
-    onClick(Button2, &TForm1::Button2Click);
-    onClick(Button7, &TForm1::Button7Click);
-    onClick(Button8, &TForm1::Button7Click);
-    onClick(Button9, &TForm1::Button9Click);
-    onClick(Button10, &TForm1::Button10Click);
-    onClick(Button11, &TForm1::Button11Click);
-    connect(ListBox4, &QListWidget::itemSelectionChanged, this, [this] { Guarded([this] { Timer3Timer(ListBox4); }); });
+    onClick(Button4, &TAuthoringPages::Button4Click);
+    onClick(Button5, &TAuthoringPages::Button5Click);
+    onClick(Button2, &TAuthoringPages::Button2Click);
+    onClick(Button7, &TAuthoringPages::Button7Click);
+    onClick(Button8, &TAuthoringPages::Button7Click);
+    onClick(Button9, &TAuthoringPages::Button9Click);
+    onClick(Button10, &TAuthoringPages::Button10Click);
+    onClick(Button11, &TAuthoringPages::Button11Click);
+    connect(ListBox4, &QListWidget::itemSelectionChanged, this, [this] { FContext.Guarded([this] { Timer3Timer(ListBox4); }); });
 }
 
-void TForm1::Timer3Timer(QObject*) {
+void TAuthoringPages::Timer3Timer(QObject*) {
     const int i = SelectedRow(ListBox4);
     if (i == Timer3Tag) return;
     Timer3Tag = i;
     if (i < 0) return;
-    const TMenuText text = MenuToText(menus->Menus(i));
+    const TMenuText text = MenuToText(FContext.Stores->Menus().Menus(i));
     Memo3->setPlainText(FromUtf8(text.Title));
     Edit2->setText(FromUtf8(text.Count));
     Memo4->setPlainText(FromUtf8(text.Lines));
 }
 
-void TForm1::Button4Click(QObject*) {
+void TAuthoringPages::Button4Click(QObject*) {
     // A refused menu throws before the store is touched; the fields keep their
     // text either way, so it can be corrected and added again.
-    menus->Add(MenuFromText({Utf8(Memo3->toPlainText()), Utf8(Edit2->text()), Utf8(Memo4->toPlainText())}));
+    FContext.Stores->Menus().Add(MenuFromText({ToUtf8(Memo3->toPlainText()), ToUtf8(Edit2->text()), ToUtf8(Memo4->toPlainText())}));
 }
 
-void TForm1::Button5Click(QObject*) {
+void TAuthoringPages::Button5Click(QObject*) {
     const int i = SelectedRow(ListBox4);
-    if (i >= 0) menus->Delete(i);
+    if (i >= 0) FContext.Stores->Menus().Delete(i);
 }
 
-void TForm1::Button2Click(QObject*) { ShowLines(Memo5, SingleNoteLines()); }
+void TAuthoringPages::Button2Click(QObject*) { ShowLines(Memo5, SingleNoteLines()); }
 
-void TForm1::Button7Click(QObject* Sender) { ShowLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1)); }
+void TAuthoringPages::Button7Click(QObject* Sender) { ShowLines(Memo5, ChordShapeLines(Sender == Button7 ? -1 : +1)); }
 
-void TForm1::Button9Click(QObject*) { ShowLines(Memo5, LearningChordLines()); }
+void TAuthoringPages::Button9Click(QObject*) { ShowLines(Memo5, LearningChordLines()); }
 
-void TForm1::Button10Click(QObject*) { AppendLines(Memo5, TriadInversionLines()); }
+void TAuthoringPages::Button10Click(QObject*) { AppendLines(Memo5, TriadInversionLines()); }
 
-void TForm1::Button11Click(QObject*) {
-    const int32_t lo = FieldToInt("最低音", Utf8(Edit3->text()));
-    const int32_t hi = FieldToInt("最高音", Utf8(Edit4->text()));
-    const int32_t root = FieldToInt("ルート", Utf8(Edit5->text()));
+void TAuthoringPages::Button11Click(QObject*) {
+    const int32_t lo = FieldToInt("最低音", ToUtf8(Edit3->text()));
+    const int32_t hi = FieldToInt("最高音", ToUtf8(Edit4->text()));
+    const int32_t root = FieldToInt("ルート", ToUtf8(Edit5->text()));
     ShowLines(Memo6, MajorChordLines(lo, hi, root));
+}
+
+void TAuthoringPages::MenusChange() {
+    ListBox4->clear();
+    const TMenuManager& menus = FContext.Stores->Menus();
+    for (int32_t i = 0; i < menus.Count(); ++i) ListBox4->addItem(ModelText(menus.Menus(i).Text()));
+    Timer3Tag = -255;
 }

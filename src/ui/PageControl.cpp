@@ -11,11 +11,6 @@ void TPageControl::HideTab(int index) {
     tabBar()->setTabEnabled(index, false);  // leaves the page itself enabled
 }
 
-void TPageControl::ShowTab(int index) {
-    tabBar()->setTabEnabled(index, true);
-    setTabVisible(index, true);
-}
-
 static bool IsPageKey(const QKeyEvent* e) {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     switch (e->key()) {

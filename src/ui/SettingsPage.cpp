@@ -1,14 +1,18 @@
 // The settings page: MIDI port, instrument and the guide text.
+#include "SettingsPage.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
+#include <QSettings>
 
+#include "ChordPlayer.h"
 #include "Controls.h"
 #include "MTmain.h"
-#include "Unit1.h"
+#include "UiText.h"
+#include "uMidi.h"
 
 namespace {
 
@@ -45,22 +49,22 @@ const char* const GuideText[] = {
 
 }  // namespace
 
-void TForm1::CreateSettingsPage(QWidget* page) {
-    ListBox1 = Place(new QListWidget(page), 15, 46, 186, 289);
+TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
+    ListBox1 = Place(new QListWidget(this), 15, 46, 186, 289);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setAccessibleName("MIDI 出力ポート");
-    Button1 = Place(new QPushButton("変更", page), 232, 128, 76, 25);
-    Edit1 = Place(new QLineEdit("0", page), 416, 46, 120, 25);
+    Button1 = Place(new QPushButton("変更", this), 232, 128, 76, 25);
+    Edit1 = Place(new QLineEdit("0", this), 416, 46, 120, 25);
     Edit1->setAccessibleName("音色番号");
-    Button6 = Place(new QPushButton("音色", page), 448, 77, 74, 27);
-    Memo7 = Place(new QPlainTextEdit(page), 232, 192, 417, 457);
+    Button6 = Place(new QPushButton("音色", this), 448, 77, 74, 27);
+    Memo7 = Place(new QPlainTextEdit(this), 232, 192, 417, 457);
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QStringList lines;
     for (const char* line : GuideText) lines << QString::fromUtf8(line);
     Memo7->setPlainText(lines.join('\n'));
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
-    PortStatus = Place(new QLabel(page), 15, 345, 186, 300);
+    PortStatus = Place(new QLabel(this), 15, 345, 186, 300);
     PortStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PortStatus->setWordWrap(true);
     PortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -71,30 +75,47 @@ void TForm1::CreateSettingsPage(QWidget* page) {
     QWidget::setTabOrder(Edit1, Button6);
     QWidget::setTabOrder(Button6, Memo7);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { Guarded([this] { Button1Click(Button1); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Guarded([this] { Button6Click(Button6); }); });
+    for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
+
+    connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
 }
 
-void TForm1::Button1Click(QObject*) {
+void TSettingsPage::SelectRemembered(const QString& configPath) {
+    QSettings ini(configPath, QSettings::IniFormat);
+    const QVariant v = ini.value("a/dev", QString());
+    // An unquoted comma makes QSettings read a list; the name is the whole text.
+    const QString remembered = v.typeId() == QMetaType::QStringList ? v.toStringList().join(", ") : v.toString();
+    for (int i = 0; i < ListBox1->count(); ++i)
+        if (ListBox1->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
+            ListBox1->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+            break;
+        }
+}
+
+QString TSettingsPage::SelectedPortName() const {
+    const int row = SelectedRow(ListBox1);
+    return row < 0 ? QString() : ListBox1->item(row)->text();
+}
+
+void TSettingsPage::Button1Click(QObject*) {
     const int row = SelectedRow(ListBox1);
     if (row < 0) return;
-    dev->SetDeviceID(row);
-    if (dev->Open())
+    TMidiDevice& dev = *FContext.Device;
+    dev.SetDeviceID(row);
+    if (dev.Open())
         PortStatus->clear();
     else
         PortStatus->setText(QString("「%1」を開けませんでした: %2")
-                                .arg(ListBox1->item(row)->text(), QString::fromStdString(dev->OpenFailureReason())));
+                                .arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
     Button6Click(nullptr);
 }
 
-void TForm1::Button6Click(QObject*) {
+void TSettingsPage::Button6Click(QObject*) {
     bool ok = false;
     const int p = Edit1->text().toInt(&ok);
     if (!ok) return;
-    dev->Channels(0).PChange(static_cast<uint8_t>(p));
     TChord c;
     for (int i = 0; i < 3; ++i) c.push_back(48 + MtRandomInt(24));
-    // The synthesizer needs a moment to switch instruments before the chord.
-    QThread::msleep(100);
-    PlayChord(c);
+    FContext.Player->PreviewInstrument(static_cast<uint8_t>(p), c);
 }

@@ -16,7 +16,6 @@ public:
     // Hides the tab and keeps keyboard navigation from visiting it (Qt 6.4's
     // Ctrl+Tab does not skip hidden tabs, only disabled ones).
     void HideTab(int index);
-    void ShowTab(int index);
     bool MayChange() const { return !OnChanging || OnChanging(); }
 
 protected:

@@ -1,0 +1,98 @@
+#pragma once
+// The two data stores with their files: loading (records.dat on a thread of
+// its own while the window shows), setting a damaged file aside, never
+// writing over a file that could not be set aside, and saving after each
+// change. Problems come back as values; the window words them.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "MenuManager.h"
+#include "Notify.h"
+#include "RecordManager.h"
+#include "TestRecord.h"
+
+struct TDataProblem {
+    enum class TFile { Menus, Records };
+    enum class TAction { Load, Save };
+    TFile File = TFile::Menus;
+    TAction Action = TAction::Load;
+    std::string Path;              // the data file
+    std::string Cause;             // the model's message (UTF-8)
+    std::optional<int32_t> Kept;   // a damaged data file: entries read in full, kept in the store
+    std::string SetAsideAs;        // where the damaged file went; empty when it could not be moved
+    bool Blocked = false;          // the file is not written again while the program runs
+};
+
+struct TDataStoresOptions {
+    std::string Folder;
+    // Runs first on the loading thread (tests: a slow disk).
+    std::function<void()> BeforeRecordsLoad;
+    // Moves a damaged file aside; returns its new name, empty on failure.
+    // Default: SetAside() of DataFolder.h.
+    std::function<std::string(const std::string& path)> SetAside;
+};
+
+class TDataStores {
+public:
+    explicit TDataStores(TDataStoresOptions options);
+    // Waits for a pending load; saves nothing.
+    ~TDataStores();
+    TDataStores(const TDataStores&) = delete;
+    TDataStores& operator=(const TDataStores&) = delete;
+
+    const std::string& Folder() const { return FOptions.Folder; }
+    std::string MenuLoc() const;
+    std::string RecordLoc() const;
+    std::string ConfigLoc() const;
+
+    // Every problem, on the thread that met it (the caller's: the loading
+    // thread only hands its outcome over).
+    std::function<void(const TDataProblem&)> OnProblem;
+    // The stores' change listeners; they move with the records store when a
+    // background load is handed over.
+    void SetOnMenusChange(TNotifyEvent e) { FOnMenusChange = std::move(e); }
+    void SetOnRecordsChange(TNotifyEvent e);
+
+    // Reads menus.dat now, and starts reading records.dat on its own thread;
+    // onRecordsRead runs on that thread when it is done (the window queues
+    // the handover with it). Missing files are no problem.
+    void Load(std::function<void()> onRecordsRead = {});
+    // From now on every change of the menu store is saved at once.
+    void StartSaving() { FSaving = true; }
+
+    TMenuManager& Menus() { return *FMenus; }
+    // The records; waits for the background load first and takes it over.
+    TRecordManager& Records();
+    // True while records.dat is still being read.
+    bool RecordsLoading() const { return FLoad != nullptr; }
+
+    // Stores a copy of the finished run, dated now, and saves records.dat.
+    void AddRun(const TTestRecord& run);
+    // Each returns false when it failed (reported) or its file is blocked.
+    bool SaveMenus();
+    bool SaveRecords();
+    // Both, each on its own: a menu file that cannot be written must not cost
+    // the day's runs.
+    void SaveAll();
+
+    bool MenusBlocked() const { return FMenusBlocked; }
+    bool RecordsBlocked() const { return FRecordsBlocked; }
+
+private:
+    struct TLoad;
+    void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error,
+                    bool& blocked);
+    void Report(const TDataProblem& p);
+
+    TDataStoresOptions FOptions;
+    std::unique_ptr<TMenuManager> FMenus = std::make_unique<TMenuManager>();
+    std::unique_ptr<TRecordManager> FRecords = std::make_unique<TRecordManager>();
+    TNotifyEvent FOnMenusChange, FOnRecordsChange;
+    bool FSaving = false;
+    bool FMenusBlocked = false;
+    bool FRecordsBlocked = false;
+    std::unique_ptr<TLoad> FLoad;  // null: nothing pending
+};

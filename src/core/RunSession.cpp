@@ -1,0 +1,60 @@
+#include "RunSession.h"
+
+void TRunSession::Choose(const TTrainingMenu& m) { FTrainer.Initialize(m); }
+
+TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
+    if (!m) return TStart::NoMenu;
+    if (m->Len() < 1) return TStart::TooFewQuestions;
+    FTrainer.Initialize(*m);
+    FRunning = true;
+    FAwaiting = false;
+    FInterval = kLeadInTickMs;
+    return TStart::Started;
+}
+
+void TRunSession::Stop() {
+    FRunning = false;
+    FAwaiting = false;
+}
+
+std::optional<int> TRunSession::TickInterval() const {
+    if (!FRunning || FAwaiting) return std::nullopt;
+    return FInterval;
+}
+
+TRunSession::TTick TRunSession::Tick() {
+    TTick t;
+    if (!FRunning || FAwaiting) return t;
+    t.Play = FTrainer.GetChord();
+    if (FTrainer.Current() < -3) {
+        t.Status = "くりあたいむ";
+        FTrainer.Answer(0);
+    } else if (FTrainer.Current() < 0) {
+        t.Status = "そろそろ開始";
+        FTrainer.Answer(0);
+    } else {
+        FInterval = kNextQuestionTickMs;
+        FAwaiting = true;
+        t.Status = std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) +
+                   " 問目";
+    }
+    return t;
+}
+
+TRunSession::TPress TRunSession::Press(int32_t answer) {
+    if (!FRunning) return TPress::Practice;
+    // Only a question that has been played takes an answer; a second press
+    // before the next one is asked is dropped.
+    if (!FAwaiting || FTrainer.Current() < 0) return TPress::Dropped;
+    FAwaiting = false;
+    if (FTrainer.Answer(answer)) {
+        FRunning = false;
+        return TPress::Finished;
+    }
+    return TPress::Taken;
+}
+
+std::optional<TChord> TRunSession::Replay() const {
+    if (!AwaitingAnswer()) return std::nullopt;
+    return FTrainer.GetChord();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The test run as a machine of explicit steps over TTrainer: a silent lead-in
+// of three ticks, then per question a tick that asks it and a press that
+// answers it. The window's timer only calls Tick when TickInterval says so.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Trainer.h"
+
+class TRunSession {
+public:
+    static constexpr int kLeadInTickMs = 500;
+    // After an answer the next question follows at once.
+    static constexpr int kNextQuestionTickMs = 1;
+    static constexpr const char* kTooFewQuestions = "問題数が1未満のメニューは開始できません";
+
+    enum class TStart { Started, NoMenu, TooFewQuestions };
+    enum class TPress {
+        Practice,  // no run: the key plays its answer's chords
+        Dropped,   // a run, but no question waits for an answer
+        Taken,     // the answer to the question that waited
+        Finished,  // ... and it was the last: Record() is the finished run
+    };
+    struct TTick {
+        TChord Play;         // to play now; empty: silence
+        std::string Status;  // the run's status line (UTF-8)
+    };
+
+    TTrainer& Trainer() { return FTrainer; }
+    const TTrainer& Trainer() const { return FTrainer; }
+    const TTestRecord& Record() const { return FTrainer.Rec(); }
+
+    // Outside a run: draws from the chosen menu so that its keys can be shown
+    // and practised. Throws as TTrainer::Initialize.
+    void Choose(const TTrainingMenu& m);
+    // Starts a run of m (null: no menu chosen). When Initialize refuses the
+    // menu it throws and nothing has changed.
+    TStart Start(const TTrainingMenu* m);
+    // Ends the run; its answers are dropped.
+    void Stop();
+    TTick Tick();
+    TPress Press(int32_t answer);
+    // The chord of the question that waits for its answer.
+    std::optional<TChord> Replay() const;
+
+    bool Running() const { return FRunning; }
+    bool AwaitingAnswer() const { return FRunning && FAwaiting; }
+    // Milliseconds until the next Tick; nullopt while nothing is due (no run,
+    // or a question waits for its answer).
+    std::optional<int> TickInterval() const;
+
+private:
+    TTrainer FTrainer;
+    bool FRunning = false;
+    bool FAwaiting = false;
+    int FInterval = kLeadInTickMs;
+};

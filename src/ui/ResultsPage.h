@@ -1,0 +1,45 @@
+#pragma once
+// The results page: the list of stored runs, the score table of the selected
+// runs and their accuracy lines. What is shown comes from ScoreBoard.h; the
+// handlers here only read the controls and copy texts into them.
+#include <QWidget>
+#include <functional>
+
+#include "PageContext.h"
+
+class QListView;
+class QPainter;
+class QPlainTextEdit;
+class QRect;
+class QTableWidget;
+struct GridText;
+
+class TResultsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TResultsPage(TPageContext& context);
+
+    QTableWidget* StringGrid1 = nullptr;
+    QListView* ListBox2 = nullptr;  // lines made as they are shown: the history can be long
+    QPlainTextEdit* Memo1 = nullptr;
+    // The grid's fixed rows and columns (headings and rates), which Qt's table
+    // does not know: they are ordinary cells drawn like headings.
+    int StringGrid1FixedCols = 1;
+    int StringGrid1FixedRows = 1;
+
+    void UpdateRecords();
+    void ManagerChange(void* Sender);
+    void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
+    void ListBox2KeyDown(QObject* Sender);
+    void ListBox2MouseDown(QObject* Sender);
+    // Copies every cell text and the fixed counts into StringGrid1.
+    void ShowGrid(const GridText& g);
+    // Says that the records are still being read.
+    void ShowLoading();
+    void Guarded(const std::function<void()>& handler);
+
+private:
+    TPageContext& FContext;
+    bool FLoading = false;
+};

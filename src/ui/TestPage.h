@@ -1,0 +1,56 @@
+#pragma once
+// The test page: the answer keys, the menu list, the start button and the
+// run's status. The run itself is TRunSession; the handlers here pass the
+// user's actions to it and show what it returns.
+#include <QWidget>
+#include <cstdint>
+
+#include "PageContext.h"
+#include "TrainingMenu.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTimer;
+
+class TTestPage : public QWidget {
+    Q_OBJECT
+
+public:
+    TTestPage(TPageContext& context, bool canning);
+
+    QWidget* FlowPanel1 = nullptr;
+    QListWidget* ListBox3 = nullptr;
+    QPlainTextEdit* Memo2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* Button12 = nullptr;
+    QLabel* Label3 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;  // hidden: velocity of the lower notes
+    QLabel* Label5 = nullptr;          // hidden, beside ScrollBar1
+    // Ticks only while the run has something to do (TRunSession::TickInterval).
+    QTimer* Timer1 = nullptr;
+    // The menu list's follower is its selection-change signal; its tag keeps
+    // the index seen last (-255: nothing seen yet).
+    int32_t Timer2Tag = -255;
+
+    void MakeKies();
+    void KeyClick(QObject* Sender);
+    void PlayChord(const TChord& c);
+    void Button12Click(QObject* Sender);
+    void Button3Click(QObject* Sender);
+    void Timer1Timer(QObject* Sender);
+    void Timer2Timer(QObject* Sender);
+    // The menu store changed: the list is filled again.
+    void MenusChange();
+
+private:
+    // Starts or stops Timer1 as the run needs.
+    void FollowRun();
+    // The page as it is outside a run.
+    void ShowStopped();
+
+    TPageContext& FContext;
+};

@@ -1,0 +1,205 @@
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSettings>
+
+#include "AuthoringPages.h"
+#include "CommandLine.h"
+#include "Controls.h"
+#include "DataFolder.h"
+#include "MTmain.h"
+#include "PageControl.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
+#include "UiText.h"
+
+namespace {
+
+QString ProblemText(const TDataProblem& p) {
+    const QString file = FromUtf8(p.Path);
+    const QString cause = FromUtf8(p.Cause);
+    if (p.Action == TDataProblem::TAction::Save) {
+        if (p.File == TDataProblem::TFile::Menus)
+            return QString("メニューを保存できませんでした。\n%1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
+                .arg(cause);
+        return QString("成績を保存できませんでした。\n%1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
+            .arg(cause);
+    }
+    QString text = QString("「%1」を読み込めませんでした。\n%2\n\n").arg(file, cause);
+    if (p.Kept) text += QString("読み込めた %1 件は使えます。\n").arg(*p.Kept);
+    if (p.SetAsideAs.empty())
+        text += "このファイルの名前を変えられなかったため、上書きしないよう、このファイルへの保存を行いません。";
+    else
+        text += QString("元のファイルは「%1」として残してあります。").arg(FromUtf8(p.SetAsideAs));
+    return text;
+}
+
+}  // namespace
+
+TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
+    const QString dataDir = FOptions.DataDir.isEmpty() ? FromUtf8(DataFolder()) : FOptions.DataDir;
+    QDir().mkpath(dataDir);
+    CanningMode = ParseCommandLine(FOptions.Arguments);
+    AuthoringMode = AuthoringSwitch(FOptions.Arguments);
+
+    // The objects below the window exist before any page, so no handler can
+    // meet one missing, whatever FormCreate gets through.
+    FStores = std::make_unique<TDataStores>(
+        TDataStoresOptions{ToUtf8(dataDir), FOptions.BeforeRecordsLoad, FOptions.SetAside});
+    FStores->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
+    FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService());
+    FPlayer = std::make_unique<TChordPlayer>(*FDevice);
+    FSession = std::make_unique<TRunSession>();
+    FContext = {FStores.get(), FDevice.get(), FPlayer.get(), FSession.get(),
+                [this](const std::function<void()>& h) { Guarded(h); },
+                [this](const QString& t) { ShowError(t); }, [this] { Beep(); }};
+
+    setFont(UiFont(11));
+    PageControl1 = new TPageControl(this);
+    setCentralWidget(PageControl1);
+    SettingsPage = new TSettingsPage(FContext);
+    TestPage = new TTestPage(FContext, CanningMode);
+    ResultsPage = new TResultsPage(FContext);
+    TabSheet1 = SettingsPage;
+    TabSheet2 = TestPage;
+    TabSheet3 = ResultsPage;
+    TabSheet4 = new QWidget;
+    TabSheet5 = new QWidget;
+    TabSheet6 = new QWidget;
+    AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
+    const char* captions[] = {"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"};
+    QWidget* sheets[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6};
+    for (int i = 0; i < 6; ++i) PageControl1->addTab(sheets[i], QString::fromUtf8(captions[i]));
+    if (!AuthoringMode)
+        for (int i = 3; i < 6; ++i) PageControl1->HideTab(i);
+    PageControl1->setCurrentIndex(0);
+    PageControl1->OnChanging = [this] {
+        bool allow = true;
+        PageControl1Changing(PageControl1, allow);
+        return allow;
+    };
+
+    resize(695, 702);
+    Guarded([this] { FormCreate(this); });
+}
+
+TForm1::~TForm1() {
+    Guarded([this] { FormDestroy(this); });
+    // Tear the controls down while the objects still exist, and let no handler
+    // run on a half-destroyed window.
+    FDestroying = true;
+    delete PageControl1;
+    PageControl1 = nullptr;
+}
+
+void TForm1::Guarded(const std::function<void()>& handler) {
+    if (FDestroying) return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowError(FromModel(e));
+    }
+}
+
+void TForm1::ShowError(const QString& text) {
+    if (FOptions.ShowError)
+        FOptions.ShowError(text);
+    else
+        QMessageBox::critical(isVisible() ? this : nullptr, "Sorvenna", text);
+}
+
+void TForm1::Beep() {
+    if (FOptions.Beep)
+        FOptions.Beep();
+    else
+        QApplication::beep();
+}
+
+void TForm1::ShowProblem(const TDataProblem& p) { ShowError(ProblemText(p)); }
+
+void TForm1::FormCreate(QObject*) {
+    setWindowTitle("Sorvenna");
+    QGuiApplication::setApplicationDisplayName("Sorvenna");
+    if (FOptions.Seed)
+        MtSeed(*FOptions.Seed);
+    else
+        MtRandomize();
+
+    FStores->SetOnMenusChange([this](void* sender) { MenusChange(sender); });
+    FStores->SetOnRecordsChange([this](void* sender) { ResultsPage->ManagerChange(sender); });
+    // The records can be many: the window shows while they load, and takes
+    // them over when the loading thread says it is done.
+    FStores->Load([this] {
+        QMetaObject::invokeMethod(
+            this, [this] { Guarded([this] { FStores->Records(); }); }, Qt::QueuedConnection);
+    });
+    if (FStores->RecordsLoading()) ResultsPage->ShowLoading();
+    TestPage->Label2->setText(QString());
+
+    SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
+    SettingsPage->Button1Click(nullptr);
+
+    TMenuManager& menus = FStores->Menus();
+    if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
+    // A first menu that cannot be drawn (a negative count from an old file)
+    // must not stop start-up: the keys stay empty until a menu is chosen.
+    Guarded([this, &menus] { FSession->Choose(menus.Menus(0)); });
+    TestPage->MakeKies();
+    FStores->StartSaving();
+}
+
+void TForm1::SaveConfig() {
+    const QString name = SettingsPage->SelectedPortName();
+    if (name.isNull()) return;
+    const QString path = FromUtf8(FStores->ConfigLoc());
+    QSettings ini(path, QSettings::IniFormat);
+    ini.setValue("a/dev", name);
+    ini.sync();
+    if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
+}
+
+void TForm1::FormDestroy(QObject*) {
+    FStores->SaveAll();
+    SaveConfig();
+}
+
+void TForm1::MenusChange(void*) {
+    TestPage->MenusChange();
+    AuthoringPages->MenusChange();
+}
+
+void TForm1::PageControl1Changing(QObject*, bool& AllowChange) { AllowChange = !FSession->Running(); }
+
+bool TForm1::SaveScreenshots(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
+    bool ok = true;
+    auto shoot = [&](int page, const QString& name) {
+        PageControl1->setCurrentIndex(page);
+        QApplication::processEvents();
+        ok = grab().save(QDir(folder).filePath(name + ".png")) && ok;
+    };
+    shoot(0, "settings");
+    shoot(1, "test");
+    // A run at its first question.
+    PageControl1->setCurrentIndex(1);
+    if (TestPage->ListBox3->count() > 0) {
+        TestPage->ListBox3->setCurrentRow(0);
+        TestPage->Button3Click(nullptr);
+        while (FSession->TickInterval()) TestPage->Timer1Timer(nullptr);
+        shoot(1, "test-run");
+        TestPage->Button3Click(nullptr);
+    }
+    shoot(2, "results");
+    if (AuthoringMode) {
+        shoot(3, "menu-editor");
+        shoot(4, "menu-helper");
+        shoot(5, "menu-helper2");
+    }
+    PageControl1->setCurrentIndex(0);
+    return ok;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The main window: the page control with its six pages, and the objects
+// below them that it owns for its whole life.
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ChordPlayer.h"
+#include "DataStores.h"
+#include "PageContext.h"
+#include "RunSession.h"
+#include "uMidi.h"
+
+class QWidget;
+class TAuthoringPages;
+class TPageControl;
+class TResultsPage;
+class TSettingsPage;
+class TTestPage;
+
+// What the window takes from outside; main() leaves everything at its default,
+// tests fill it in.
+struct TForm1Options {
+    QString DataDir;                          // empty: DataFolder() from the environment
+    std::unique_ptr<TMidiPortService> Ports;  // null: DefaultPortService()
+    QStringList Arguments;                    // the command line after the program's path
+    std::optional<uint32_t> Seed;             // none: seeded from the time-stamp counter
+    std::function<void(const QString&)> ShowError;  // none: a message box
+    std::function<void()> Beep;                     // none: the system beep
+    std::function<void()> BeforeRecordsLoad;  // runs on the loading thread first (tests: a slow disk)
+    // Moves a damaged data file aside (tests: a rename that fails); none: SetAside().
+    std::function<std::string(const std::string&)> SetAside;
+};
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(TForm1Options options = {});
+    ~TForm1() override;  // runs FormDestroy while every object still exists
+
+    bool CanningMode = false;    // "-canning": the peek button is shown
+    bool AuthoringMode = false;  // "-authoring": the three authoring pages' tabs are shown
+
+    TPageControl* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;  // 設定
+    QWidget* TabSheet2 = nullptr;  // テスト
+    QWidget* TabSheet3 = nullptr;  // 成績
+    QWidget* TabSheet4 = nullptr;  // メニューの作成 (hidden)
+    QWidget* TabSheet5 = nullptr;  // メニュー補助 (hidden)
+    QWidget* TabSheet6 = nullptr;  // メニュー補助2 (hidden)
+
+    TSettingsPage* SettingsPage = nullptr;
+    TTestPage* TestPage = nullptr;
+    TResultsPage* ResultsPage = nullptr;
+    TAuthoringPages* AuthoringPages = nullptr;
+
+    TDataStores& Stores() { return *FStores; }
+    TMidiDevice& Device() { return *FDevice; }
+    const TRunSession& Session() const { return *FSession; }
+
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void MenusChange(void* Sender);
+    void PageControl1Changing(QObject* Sender, bool& AllowChange);
+
+    // Saves every page (100 % of the window's current size) as a PNG into
+    // folder: settings.png, test.png, test-run.png, results.png and, with
+    // -authoring, the authoring pages. False when a file could not be written.
+    bool SaveScreenshots(const QString& folder);
+
+private:
+    void Guarded(const std::function<void()>& handler);
+    void ShowError(const QString& text);
+    void Beep();
+    void ShowProblem(const TDataProblem& p);
+    void SaveConfig();
+
+    TForm1Options FOptions;
+    std::unique_ptr<TDataStores> FStores;
+    std::unique_ptr<TMidiDevice> FDevice;
+    std::unique_ptr<TChordPlayer> FPlayer;
+    std::unique_ptr<TRunSession> FSession;
+    TPageContext FContext;
+    bool FDestroying = false;  // FormDestroy done: handlers no longer run
+};
