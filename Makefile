@@ -1,9 +1,9 @@
-# Thin wrapper over CMake: make run | make test | make bench | make fuzz [SECONDS=30]
+# Thin wrapper over CMake: make run | make test | make bench | make fuzz [SECONDS=30] | make screenshots
 SECONDS ?= 30
 GEN := -G Ninja
 CORE := -DSORVENNA_CORE_ONLY=ON
 
-.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz clean
+.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz screenshots clean
 
 all: build
 
@@ -41,6 +41,11 @@ fuzz: deps
 	@CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVENNA_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz
 	@scripts/run-fuzz build-fuzz $(SECONDS)
+
+# Every page at 100 % and at 200 % scale, drawn by the program itself.
+screenshots: build
+	@scripts/screenshots screenshots build
+	@QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2 build
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz
