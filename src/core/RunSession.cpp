@@ -8,6 +8,8 @@ TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
     FTrainer.Initialize(*m);
     FRunning = true;
     FAwaiting = false;
+    FPausing = false;
+    FLastFeedback.reset();
     FInterval = kLeadInTickMs;
     return TStart::Started;
 }
@@ -15,6 +17,7 @@ TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
 void TRunSession::Stop() {
     FRunning = false;
     FAwaiting = false;
+    FPausing = false;
 }
 
 std::optional<int> TRunSession::TickInterval() const {
@@ -25,6 +28,7 @@ std::optional<int> TRunSession::TickInterval() const {
 TRunSession::TTick TRunSession::Tick() {
     TTick t;
     if (!FRunning || FAwaiting) return t;
+    FPausing = false;
     t.Play = FTrainer.GetChord();
     if (FTrainer.Current() < -3) {
         t.Status = "くりあたいむ";
@@ -35,6 +39,7 @@ TRunSession::TTick TRunSession::Tick() {
     } else {
         FInterval = kNextQuestionTickMs;
         FAwaiting = true;
+        FLastFeedback.reset();
         t.Status = std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) +
                    " 問目";
     }
@@ -43,13 +48,30 @@ TRunSession::TTick TRunSession::Tick() {
 
 TRunSession::TPress TRunSession::Press(int32_t answer) {
     if (!FRunning) return TPress::Practice;
+    if (FPausing) {
+        FPausing = false;
+        FInterval = kNextQuestionTickMs;
+        return TPress::Continued;
+    }
     // Only a question that has been played takes an answer; a second press
     // before the next one is asked is dropped.
     if (!FAwaiting || FTrainer.Current() < 0) return TPress::Dropped;
     FAwaiting = false;
+    if (FFeedback) {
+        TFeedback f;
+        f.Given = answer;
+        f.Correct = FTrainer.GetCorrectAnswerIndex();
+        f.Right = f.Given == f.Correct;
+        if (!f.Right) f.Replay = FTrainer.GetChord();
+        FLastFeedback = std::move(f);
+    }
     if (FTrainer.Answer(answer)) {
         FRunning = false;
         return TPress::Finished;
+    }
+    if (FLastFeedback && !FLastFeedback->Right) {
+        FPausing = true;
+        FInterval = kWrongAnswerPauseMs;
     }
     return TPress::Taken;
 }
@@ -57,4 +79,11 @@ TRunSession::TPress TRunSession::Press(int32_t answer) {
 std::optional<TChord> TRunSession::Replay() const {
     if (!AwaitingAnswer()) return std::nullopt;
     return FTrainer.GetChord();
+}
+
+int32_t TRunSession::Answered() const {
+    int32_t n = 0;
+    const TTestRecord& r = FTrainer.Rec();
+    for (int32_t q = 0; q < r.NumRecords(); ++q) n += r.GetAnswers(q) >= 0;
+    return n;
 }

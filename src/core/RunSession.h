@@ -14,6 +14,9 @@ public:
     // After an answer the next question follows at once.
     static constexpr int kNextQuestionTickMs = 1;
     static constexpr const char* kTooFewQuestions = "問題数が1未満のメニューは開始できません";
+    // With feedback, a wrong answer holds the run this long (or until the
+    // next key press) while the right chord sounds again.
+    static constexpr int kWrongAnswerPauseMs = 1200;
 
     enum class TStart { Started, NoMenu, TooFewQuestions };
     enum class TPress {
@@ -21,11 +24,23 @@ public:
         Dropped,   // a run, but no question waits for an answer
         Taken,     // the answer to the question that waited
         Finished,  // ... and it was the last: Record() is the finished run
+        Continued, // a press that ended the pause after a wrong answer
+    };
+    // What the learner is shown about the answer just taken (feedback on).
+    struct TFeedback {
+        bool Right = false;
+        int32_t Given = -1;    // answer index pressed
+        int32_t Correct = -1;  // answer index of the chord that was asked
+        TChord Replay;         // played again after a wrong answer; empty when right
     };
     struct TTick {
         TChord Play;         // to play now; empty: silence
         std::string Status;  // the run's status line (UTF-8)
     };
+
+    // Feedback after each answer; off gives the run exactly as without it.
+    bool Feedback() const { return FFeedback; }
+    void SetFeedback(bool on) { FFeedback = on; }
 
     TTrainer& Trainer() { return FTrainer; }
     const TTrainer& Trainer() const { return FTrainer; }
@@ -43,6 +58,11 @@ public:
     TPress Press(int32_t answer);
     // The chord of the question that waits for its answer.
     std::optional<TChord> Replay() const;
+    // About the last answer taken, when feedback is on; cleared by the next
+    // question and by Start.
+    const std::optional<TFeedback>& LastFeedback() const { return FLastFeedback; }
+    // Answers given so far in this run.
+    int32_t Answered() const;
 
     bool Running() const { return FRunning; }
     bool AwaitingAnswer() const { return FRunning && FAwaiting; }
@@ -54,5 +74,8 @@ private:
     TTrainer FTrainer;
     bool FRunning = false;
     bool FAwaiting = false;
+    bool FPausing = false;  // after a wrong answer, with feedback
+    bool FFeedback = false;
     int FInterval = kLeadInTickMs;
+    std::optional<TFeedback> FLastFeedback;
 };

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "MTmain.h"
+#include "AnswerKeys.h"
 #include "RunSession.h"
+#include "RunSummary.h"
 
 namespace {
 
@@ -124,4 +126,141 @@ TEST(RunSession, ChooseDrawsOutsideARun) {
     ASSERT_NE(s.Trainer().Menu(), nullptr);
     EXPECT_TRUE(s.Trainer().Menu()->IsEqual(*menu));
     EXPECT_EQ(s.Record().NumRecords(), 4);
+}
+
+namespace {
+
+// A run with feedback at its first question.
+struct FeedbackRun {
+    std::unique_ptr<TTrainingMenu> menu = Menu(3);
+    TRunSession s;
+    explicit FeedbackRun(bool feedback = true) {
+        MtSeed(3);
+        s.SetFeedback(feedback);
+        s.Start(menu.get());
+        ThroughLeadIn(s);
+    }
+    int32_t Correct() const { return s.Trainer().GetCorrectAnswerIndex(); }
+    int32_t Wrong() const { return (Correct() + 1) % menu->NumAnswers(); }
+};
+
+}  // namespace
+
+TEST(RunSessionFeedback, RightAnswerGoesOnAtOnce) {
+    FeedbackRun r;
+    const int32_t c = r.Correct();
+    EXPECT_EQ(r.s.Press(c), TRunSession::TPress::Taken);
+    ASSERT_TRUE(r.s.LastFeedback());
+    EXPECT_TRUE(r.s.LastFeedback()->Right);
+    EXPECT_EQ(r.s.LastFeedback()->Given, c);
+    EXPECT_EQ(r.s.LastFeedback()->Correct, c);
+    EXPECT_TRUE(r.s.LastFeedback()->Replay.empty());
+    EXPECT_EQ(r.s.TickInterval(), TRunSession::kNextQuestionTickMs);
+    r.s.Tick();
+    EXPECT_FALSE(r.s.LastFeedback()) << "the next question clears it";
+}
+
+TEST(RunSessionFeedback, WrongAnswerReplaysTheRightChordAndPauses) {
+    FeedbackRun r;
+    const int32_t c = r.Correct(), w = r.Wrong();
+    const TChord asked = *r.s.Replay();
+    EXPECT_EQ(r.s.Press(w), TRunSession::TPress::Taken);
+    ASSERT_TRUE(r.s.LastFeedback());
+    EXPECT_FALSE(r.s.LastFeedback()->Right);
+    EXPECT_EQ(r.s.LastFeedback()->Given, w);
+    EXPECT_EQ(r.s.LastFeedback()->Correct, c);
+    EXPECT_EQ(r.s.LastFeedback()->Replay, asked);
+    EXPECT_EQ(r.s.TickInterval(), TRunSession::kWrongAnswerPauseMs);
+    EXPECT_EQ(r.s.Record().GetAnswers(0), w) << "what is stored is the answer given";
+    // The pause ends by itself: the next tick asks question 2.
+    EXPECT_EQ(r.s.Tick().Status, "2 / 3 問目");
+}
+
+TEST(RunSessionFeedback, AKeyDuringThePauseGoesOnWithoutAnswering) {
+    FeedbackRun r;
+    r.s.Press(r.Wrong());
+    EXPECT_EQ(r.s.Press(0), TRunSession::TPress::Continued);
+    EXPECT_EQ(r.s.TickInterval(), TRunSession::kNextQuestionTickMs);
+    EXPECT_EQ(r.s.Press(0), TRunSession::TPress::Dropped) << "question 2 is not asked yet";
+    EXPECT_EQ(r.s.Tick().Status, "2 / 3 問目");
+    EXPECT_EQ(r.s.Record().GetAnswers(1), -1);
+}
+
+TEST(RunSessionFeedback, OffGivesTheRunAsWithoutIt) {
+    FeedbackRun r(false);
+    EXPECT_EQ(r.s.Press(r.Wrong()), TRunSession::TPress::Taken);
+    EXPECT_FALSE(r.s.LastFeedback());
+    EXPECT_EQ(r.s.TickInterval(), TRunSession::kNextQuestionTickMs);
+}
+
+TEST(RunSessionFeedback, AWrongLastAnswerFinishesAtOnce) {
+    FeedbackRun r;
+    for (int q = 0; q < 2; ++q) {
+        r.s.Press(r.Correct());
+        r.s.Tick();
+    }
+    EXPECT_EQ(r.s.Press(r.Wrong()), TRunSession::TPress::Finished);
+    EXPECT_FALSE(r.s.Running());
+    ASSERT_TRUE(r.s.LastFeedback());
+    EXPECT_FALSE(r.s.LastFeedback()->Replay.empty());
+    EXPECT_EQ(r.s.Answered(), 3);
+}
+
+TEST(AnswerKeys, TopRowAnswersTheFirstTwelveInOrder) {
+    const std::pair<char32_t, std::optional<int32_t>> cases[] = {
+        {U'1', 0}, {U'5', 4}, {U'9', 8}, {U'0', 9}, {U'-', 10}, {U'^', 11}, {U'=', 11},
+        {U'a', std::nullopt}, {U' ', std::nullopt}, {U'１', std::nullopt}, {U'+', std::nullopt}};
+    for (const auto& [typed, answer] : cases) EXPECT_EQ(AnswerOfKey(typed), answer) << static_cast<uint32_t>(typed);
+    for (int32_t i = 0; i < kKeyboardAnswers; ++i) {
+        const std::string label = KeyLabel(i, i % 2 == 0);
+        ASSERT_EQ(label.size(), 1u);
+        EXPECT_EQ(AnswerOfKey(static_cast<char32_t>(label[0])), i) << "each printed key answers its own key";
+    }
+    EXPECT_EQ(KeyLabel(11, true), "^");
+    EXPECT_EQ(KeyLabel(11, false), "=");
+    EXPECT_EQ(KeyLabel(12, true), "");
+}
+
+TEST(RunSummary, CountsMatchTheStoredRecord) {
+    MtSeed(11);
+    const auto menu = Menu(30);
+    TRunSession s;
+    s.Start(menu.get());
+    ThroughLeadIn(s);
+    for (int q = 0; q < 30; ++q) {
+        const int32_t c = s.Trainer().GetCorrectAnswerIndex();
+        s.Press(q % 5 == 0 ? (c + 1) % 6 : c);  // every fifth wrong
+        s.Tick();
+    }
+    const TRunSummary sum = SummarizeRun(s.Record());
+    EXPECT_EQ(sum.Questions, 30);
+    EXPECT_EQ(sum.Right, 24);
+    EXPECT_EQ(sum.ScoreText(), "30問中24問正解（80%）");
+    int32_t asked = 0, right = 0;
+    for (const auto& line : sum.Answers) {
+        EXPECT_GT(line.Asked, 0);
+        asked += line.Asked;
+        right += line.Right;
+    }
+    EXPECT_EQ(asked, 30);
+    EXPECT_EQ(right, 24);
+    EXPECT_EQ(sum.Answers.front().Name.empty(), false);
+    EXPECT_EQ(TRunSummary::LineText({"ドミソ4", 4, 5}), "ドミソ4: 4/5");
+}
+
+TEST(RunSummary, PercentRoundsHalfToEvenAndTimeReads) {
+    const std::pair<std::pair<int, int>, std::string> cases[] = {
+        {{8, 1}, "8問中1問正解（12%）"},   // 12.5 -> 12
+        {{8, 3}, "8問中3問正解（38%）"},   // 37.5 -> 38
+        {{3, 2}, "3問中2問正解（67%）"},
+        {{0, 0}, "0問中0問正解（0%）"},
+    };
+    for (const auto& [qr, text] : cases) {
+        TRunSummary s;
+        s.Questions = qr.first;
+        s.Right = qr.second;
+        EXPECT_EQ(s.ScoreText(), text);
+    }
+    EXPECT_EQ(DurationText(125'900), "かかった時間: 2分05秒");
+    EXPECT_EQ(DurationText(59'999), "かかった時間: 59秒");
 }

@@ -1,0 +1,48 @@
+#include "RunSummary.h"
+
+#include <cstdio>
+
+#include "Cp932.h"
+
+TRunSummary SummarizeRun(const TTestRecord& run) {
+    TRunSummary s;
+    const TTrainingMenu* menu = run.Menu();
+    if (!menu) return s;
+    const std::vector<std::string> names = menu->AnswerNameList();
+    std::vector<TRunSummary::TAnswerLine> lines(names.size());
+    for (size_t i = 0; i < names.size(); ++i) lines[i].Name = Cp932ToUtf8(names[i]);
+    s.Questions = run.NumRecords();
+    for (int32_t q = 0; q < s.Questions; ++q) {
+        const int32_t correct = run.GetCorrectAnswers(q);
+        const bool right = run.GetAnswers(q) == correct;
+        s.Right += right;
+        ++lines[static_cast<size_t>(correct)].Asked;
+        lines[static_cast<size_t>(correct)].Right += right;
+    }
+    for (auto& l : lines)
+        if (l.Asked > 0) s.Answers.push_back(std::move(l));
+    return s;
+}
+
+std::string TRunSummary::ScoreText() const {
+    // Rounded half to even, like the score table's rates.
+    int64_t percent = Questions > 0 ? (int64_t{100} * Right) / Questions : 0;
+    const int64_t rest = Questions > 0 ? int64_t{100} * Right % Questions * 2 : 0;
+    if (Questions > 0 && (rest > Questions || (rest == Questions && percent % 2 == 1))) ++percent;
+    return std::to_string(Questions) + "問中" + std::to_string(Right) + "問正解（" + std::to_string(percent) + "%）";
+}
+
+std::string TRunSummary::LineText(const TAnswerLine& line) {
+    return line.Name + ": " + std::to_string(line.Right) + "/" + std::to_string(line.Asked);
+}
+
+std::string DurationText(int64_t milliseconds) {
+    const int64_t seconds = milliseconds < 0 ? 0 : milliseconds / 1000;
+    char buf[64];
+    if (seconds >= 60)
+        std::snprintf(buf, sizeof buf, "%lld分%02lld秒", static_cast<long long>(seconds / 60),
+                      static_cast<long long>(seconds % 60));
+    else
+        std::snprintf(buf, sizeof buf, "%lld秒", static_cast<long long>(seconds));
+    return std::string("かかった時間: ") + buf;
+}
