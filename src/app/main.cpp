@@ -1,5 +1,8 @@
 // The program's entry: switches, single instance, then the window.
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QMessageBox>
 #include <cstdio>
@@ -63,6 +66,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(SORVENNA_VERSION);
     QApplication::setDesktopFileName("sorvenna");
     QApplication::setFont(UiFont(11));
+    // Qt's own texts (context menus, standard buttons) in Japanese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     if (!haveDir) {
         // Started from a desktop menu nobody reads stderr: say it in a box.
         QMessageBox::critical(nullptr, "Sorvenna",

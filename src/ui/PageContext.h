@@ -18,4 +18,6 @@ struct TPageContext {
     std::function<void(const std::function<void()>&)> Guarded;
     std::function<void(const QString&)> ShowError;
     std::function<void()> Beep;
+    // Asks a yes/no question; true for yes.
+    std::function<bool(const QString&)> Confirm;
 };

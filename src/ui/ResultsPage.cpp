@@ -286,6 +286,14 @@ void TResultsPage::ListBox2KeyDown(QObject*) { UpdateRecords(); }
 
 void TResultsPage::ListBox2MouseDown(QObject*) { UpdateRecords(); }
 
+void TResultsPage::SelectNewestRun() {
+    const QModelIndex first = ListBox2->model()->index(0, 0);
+    if (!first.isValid()) return;
+    ListBox2->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+    ListBox2->setCurrentIndex(first);
+    UpdateRecords();
+}
+
 void TResultsPage::ShowLoading() {
     FLoading = true;
     Memo1->setPlainText("成績を読み込み中…");

@@ -35,6 +35,8 @@ public:
     void ListBox2MouseDown(QObject* Sender);
     // Copies every cell text and the fixed counts into StringGrid1.
     void ShowGrid(const GridText& g);
+    // Selects the newest run (the list's first line) and shows its table.
+    void SelectNewestRun();
     // Says that the records are still being read.
     void ShowLoading();
     void Guarded(const std::function<void()>& handler);

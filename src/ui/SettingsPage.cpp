@@ -1,6 +1,9 @@
 // The settings page: MIDI port, instrument and the guide text.
 #include "SettingsPage.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,30 +53,72 @@ const char* const GuideText[] = {
 }  // namespace
 
 TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
-    ListBox1 = Place(new QListWidget(this), 15, 46, 186, 289);
+    ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setAccessibleName("MIDI 出力ポート");
-    Button1 = Place(new QPushButton("変更", this), 232, 128, 76, 25);
-    Edit1 = Place(new QLineEdit("0", this), 416, 46, 120, 25);
+    ListBox1->setMinimumSize(186, 160);
+    ListBox1->setMaximumWidth(260);
+    Button1 = new QPushButton("変更", this);
+    Button1->setMinimumSize(76, 25);
+    Edit1 = new QLineEdit("0", this);
     Edit1->setAccessibleName("音色番号");
-    Button6 = Place(new QPushButton("音色", this), 448, 77, 74, 27);
-    Memo7 = Place(new QPlainTextEdit(this), 232, 192, 417, 457);
+    Edit1->setFixedWidth(120);
+    Button6 = new QPushButton("音色", this);
+    Button6->setMinimumSize(74, 27);
+    Memo7 = new QPlainTextEdit(this);
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo7->setReadOnly(true);
+    Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width
     QStringList lines;
     for (const char* line : GuideText) lines << QString::fromUtf8(line);
     Memo7->setPlainText(lines.join('\n'));
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
-    PortStatus = Place(new QLabel(this), 15, 345, 186, 300);
+    PortStatus = new QLabel(this);
     PortStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PortStatus->setWordWrap(true);
     PortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PortStatus->setStyleSheet("color: #b00000;");
+    PortStatus->setMinimumWidth(186);
+    PortStatus->setMaximumWidth(260);
+    FeedbackCheck = new QCheckBox("答えるたびに正誤を示す", this);
+    KeyboardCheck = new QCheckBox("キーボードで答える (1〜0, -, ^)", this);
+    SummaryCheck = new QCheckBox("終わりに結果を出す", this);
+    for (QCheckBox* box : Switches()) box->setChecked(true);
+
+    // The port column on the left; instrument, switches and the guide on the
+    // right, the guide taking what room is left.
+    auto* page = new QHBoxLayout(this);
+    page->setContentsMargins(15, 46, 15, 15);
+    page->setSpacing(30);
+    auto* left = new QVBoxLayout;
+    left->addWidget(ListBox1, 3);
+    left->addWidget(PortStatus, 2);
+    page->addLayout(left);
+    auto* right = new QVBoxLayout;
+    right->setSpacing(6);
+    auto* instrument = new QGridLayout;
+    instrument->addWidget(Edit1, 0, 1);
+    instrument->addWidget(Button6, 1, 1, Qt::AlignHCenter);
+    instrument->addWidget(Button1, 2, 0, Qt::AlignLeft);
+    instrument->setColumnStretch(0, 1);
+    instrument->setColumnStretch(2, 1);
+    right->addLayout(instrument);
+    for (QCheckBox* box : Switches()) right->addWidget(box);
+    right->addSpacing(8);
+    QSizePolicy grow = Memo7->sizePolicy();
+    grow.setVerticalStretch(1);
+    Memo7->setSizePolicy(grow);
+    right->addWidget(Memo7, 1);
+    page->addLayout(right, 1);
 
     QWidget::setTabOrder(ListBox1, Button1);
     QWidget::setTabOrder(Button1, Edit1);
     QWidget::setTabOrder(Edit1, Button6);
-    QWidget::setTabOrder(Button6, Memo7);
+    QWidget::setTabOrder(Button6, FeedbackCheck);
+    QWidget::setTabOrder(FeedbackCheck, KeyboardCheck);
+    QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
+    QWidget::setTabOrder(SummaryCheck, Memo7);
 
     for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
 

@@ -1,9 +1,11 @@
 #pragma once
 // The settings page: the MIDI output port, the instrument and the guide.
+#include <QList>
 #include <QWidget>
 
 #include "PageContext.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -22,6 +24,11 @@ public:
     QPushButton* Button6 = nullptr;
     QPlainTextEdit* Memo7 = nullptr;
     QLabel* PortStatus = nullptr;  // why the port could not be opened
+    // Switches of the teaching features, kept in config.ini.
+    QCheckBox* FeedbackCheck = nullptr;  // right/wrong after each answer
+    QCheckBox* KeyboardCheck = nullptr;  // answering with the keys of the top row
+    QCheckBox* SummaryCheck = nullptr;   // the score at the end of a run
+    QList<QCheckBox*> Switches() const { return {FeedbackCheck, KeyboardCheck, SummaryCheck}; }
 
     // Selects the port named in config.ini, if it is listed.
     void SelectRemembered(const QString& configPath);

@@ -1,20 +1,35 @@
 // The test page: answer keys, chord playback, the peek button and the run.
 #include "TestPage.h"
 
+#include <QApplication>
+#include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
+#include "AnswerKeys.h"
 #include "ChordPlayer.h"
 #include "Controls.h"
 #include "DataStores.h"
 #include "FlowLayout.h"
 #include "KeyButton.h"
 #include "RunSession.h"
+#include "RunSummary.h"
 #include "UiText.h"
+
+namespace {
+
+// How long a right answer's key stays green.
+constexpr int kRightMarkMs = 300;
+
+bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
+
+}  // namespace
 
 int32_t PressedTag(int32_t tag) {
     int32_t n = tag / 65536 + 1;
@@ -25,7 +40,9 @@ int32_t TagAnswer(int32_t tag) { return tag & 65535; }
 int32_t TagPresses(int32_t tag) { return tag / 65536; }
 
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
-    FlowPanel1 = Place(new QWidget(this), 25, 15, 624, 186);
+    setFocusPolicy(Qt::StrongFocus);
+    FlowPanel1 = new QWidget(this);
+    FlowPanel1->setMinimumHeight(186);
     FlowPanel1->setAutoFillBackground(true);
     QPalette panel = FlowPanel1->palette();
     panel.setColor(QPalette::Window, QColor(188, 215, 248));
@@ -35,21 +52,42 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     flow->setContentsMargins(16, 16, 16, 16);
     flow->setSpacing(0);
 
-    ListBox3 = Place(new QListWidget(this), 25, 223, 128, 411);
+    ListBox3 = new QListWidget(this);
     ListBox3->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox3->setAccessibleName("メニュー");
-    Memo2 = Place(new QPlainTextEdit(this), 168, 224, 129, 410);
+    ListBox3->setMinimumWidth(128);
+    Memo2 = new QPlainTextEdit(this);
     Memo2->setReadOnly(true);
-    Button3 = Place(new QPushButton("スタート", this), 311, 240, 143, 57);
+    Memo2->setMinimumWidth(129);
+    Button3 = new QPushButton("スタート", this);
     Button3->setFont(UiFont(31));
-    Label2 = Place(new QLabel(this), 311, 312, 370, 150);
+    Button3->setMinimumSize(143, 57);
+    ReplayButton = new QPushButton("もう一度", this);
+    ReplayButton->setFont(UiFont(16));
+    ReplayButton->setMinimumHeight(57);
+    ReplayButton->setEnabled(false);
+    ReplayButton->setToolTip("いまの問題の和音をもう一度鳴らします (スペースか R キー)");
+    Label2 = new QLabel(this);
     Label2->setFont(UiFont(39));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
-    Button12 = Place(new QPushButton("かんにんぐ", this), 472, 240, 75, 25);
-    Label3 = Place(new QLabel(this), 488, 280, 190, 20);
+    Label2->setMinimumHeight(60);
+    Button12 = new QPushButton("かんにんぐ", this);
+    Label3 = new QLabel(this);
+    Label3->setMinimumWidth(120);
     Button12->setVisible(canning);
     Label3->setVisible(canning);
+    Notice = new QLabel(this);
+    Notice->setWordWrap(true);
+    Notice->setStyleSheet("color: #b00000;");
+    Summary = new QLabel(this);
+    Summary->setWordWrap(true);
+    Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Summary->setFont(UiFont(14));
+    ResultsButton = new QPushButton("成績を見る", this);
+    Summary->hide();
+    ResultsButton->hide();
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
@@ -59,42 +97,120 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label5->move(583, 243);
     Label5->hide();
 
+    // Keys across the top; below, the menus and the run side by side. Extra
+    // width goes to the run's column, extra height to the lists.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(25, 15, 15, 15);
+    page->setSpacing(12);
+    page->addWidget(FlowPanel1);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(15);
+    lower->addWidget(ListBox3, 1);
+    lower->addWidget(Memo2, 1);
+    auto* run = new QVBoxLayout;
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Button3);
+    buttons->addWidget(ReplayButton);
+    auto* peek = new QVBoxLayout;
+    peek->addWidget(Button12);
+    peek->addWidget(Label3);
+    buttons->addLayout(peek);
+    buttons->addStretch(1);
+    run->addSpacing(16);
+    run->addLayout(buttons);
+    run->addWidget(Label2);
+    run->addWidget(Notice);
+    run->addWidget(Summary);
+    run->addWidget(ResultsButton, 0, Qt::AlignLeft);
+    run->addStretch(1);
+    lower->addLayout(run, 3);
+    page->addLayout(lower, 1);
+
     Timer1 = new QTimer(this);
+    FMarkTimer = new QTimer(this);
+    FMarkTimer->setSingleShot(true);
+    connect(FMarkTimer, &QTimer::timeout, this, [this] { ClearMarks(); });
     connect(Timer1, &QTimer::timeout, this, [this] { FContext.Guarded([this] { Timer1Timer(Timer1); }); });
     connect(Button3, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button3Click(Button3); }); });
+    connect(ReplayButton, &QPushButton::clicked, this,
+            [this] { FContext.Guarded([this] { ReplayButtonClick(ReplayButton); }); });
     connect(Button12, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button12Click(Button12); }); });
+    connect(ResultsButton, &QPushButton::clicked, this, [this] {
+        if (OnShowResults) OnShowResults();
+    });
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
+    qApp->installEventFilter(this);
+}
+
+QList<TKeyButton*> TTestPage::Keys() const {
+    return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
 }
 
 void TTestPage::MakeKies() {
-    const QList<TKeyButton*> old = FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
+    const QList<TKeyButton*> old = Keys();
     for (auto it = old.rbegin(); it != old.rend(); ++it) delete *it;
     const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
     if (!menu) return;
     const std::vector<std::string> names = menu->AnswerNameList();
+    const bool japanese = JapaneseKeyboard();
     for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
-        key->setFixedSize(90, 25);
-        key->setFont(UiFont(10));
+        key->setFixedSize(96, 40);
+        key->setFont(UiFont(12));
+        // Answered by the keyboard, not moved through: Space must never press a key.
+        key->setFocusPolicy(Qt::NoFocus);
+        if (FKeyboard) key->SetKeyLabel(FromUtf8(KeyLabel(i, japanese)));
         connect(key, &QPushButton::clicked, this, [this, key] { FContext.Guarded([this, key] { KeyClick(key); }); });
         FlowPanel1->layout()->addWidget(key);
         key->show();
     }
 }
 
+void TTestPage::SetKeyboardAnswers(bool on) {
+    FKeyboard = on;
+    const bool japanese = JapaneseKeyboard();
+    for (TKeyButton* key : Keys()) key->SetKeyLabel(on ? FromUtf8(KeyLabel(TagAnswer(key->Tag), japanese)) : QString());
+}
+
 void TTestPage::FollowRun() {
-    if (const auto interval = FContext.Session->TickInterval())
+    const TRunSession& session = *FContext.Session;
+    if (const auto interval = session.TickInterval())
         Timer1->start(*interval);
     else
         Timer1->stop();
+    ReplayButton->setEnabled(session.AwaitingAnswer());
 }
 
 void TTestPage::ShowStopped() {
     Timer1->stop();
     Button3->setText("スタート");
     ListBox3->setEnabled(true);
+    ReplayButton->setEnabled(false);
+}
+
+void TTestPage::ClearMarks() {
+    for (TKeyButton* key : Keys()) key->SetMark(TKeyButton::TMark::None);
+}
+
+void TTestPage::ShowFeedback() {
+    const auto& f = FContext.Session->LastFeedback();
+    FMarkTimer->stop();
+    ClearMarks();
+    if (!f) return;
+    for (TKeyButton* key : Keys()) {
+        const int32_t a = TagAnswer(key->Tag);
+        if (a == f->Given) key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
+        else if (!f->Right && a == f->Correct) key->SetMark(TKeyButton::TMark::Correct);
+    }
+    if (f->Right) {
+        FMarkTimer->start(kRightMarkMs);
+    } else {
+        const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
+        Label2->setText(QString("× 正解は %1").arg(ModelText(menu->GetAnswerNames(f->Correct))));
+        PlayChord(f->Replay);
+    }
 }
 
 void TTestPage::KeyClick(QObject* Sender) {
@@ -108,12 +224,37 @@ void TTestPage::KeyClick(QObject* Sender) {
             PlayChord(session.Trainer().Menu()->GetAnswerChord(i, TagPresses(key->Tag)));
             break;
         case TRunSession::TPress::Dropped: break;
-        case TRunSession::TPress::Taken: FollowRun(); break;
+        case TRunSession::TPress::Continued:
+            ClearMarks();
+            FollowRun();
+            break;
+        case TRunSession::TPress::Taken:
+            Label3->clear();
+            ShowFeedback();
+            FollowRun();
+            break;
         case TRunSession::TPress::Finished:
-            ShowStopped();
-            FContext.Stores->AddRun(session.Record());
+            Label3->clear();
+            ShowFeedback();
+            Finished();
             break;
     }
+}
+
+void TTestPage::Finished() {
+    ShowStopped();
+    FContext.Stores->AddRun(FContext.Session->Record());
+    if (FShowSummary) ShowSummary();
+}
+
+void TTestPage::ShowSummary() {
+    const TRunSummary sum = SummarizeRun(FContext.Session->Record());
+    QStringList lines;
+    lines << FromUtf8(sum.ScoreText()) << FromUtf8(DurationText(FRunClock.elapsed()));
+    for (const auto& line : sum.Answers) lines << FromUtf8(TRunSummary::LineText(line));
+    Summary->setText(lines.join('\n'));
+    Summary->show();
+    ResultsButton->show();
 }
 
 void TTestPage::PlayChord(const TChord& c) { FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value())); }
@@ -126,9 +267,14 @@ void TTestPage::Button12Click(QObject*) {
 
 void TTestPage::Button3Click(QObject*) {
     TRunSession& session = *FContext.Session;
+    Notice->clear();
     if (session.Running()) {
+        if (session.Answered() > 0 && !FContext.Confirm("この回の答えは保存されません。中止しますか？")) return;
         session.Stop();
         ShowStopped();
+        ClearMarks();
+        Label2->clear();
+        Label3->clear();
         return;
     }
     const int i = SelectedRow(ListBox3);
@@ -143,13 +289,25 @@ void TTestPage::Button3Click(QObject*) {
     }
     Button3->setText("中止");
     ListBox3->setEnabled(false);
+    Label2->clear();
+    Label3->clear();
+    Summary->hide();
+    ResultsButton->hide();
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
+    FRunClock.start();
+    // The next Space must not abort: the page takes the keys during a run.
+    setFocus();
     FollowRun();
+}
+
+void TTestPage::ReplayButtonClick(QObject*) {
+    if (const auto chord = FContext.Session->Replay()) PlayChord(*chord);
 }
 
 void TTestPage::Timer1Timer(QObject*) {
     const TRunSession::TTick tick = FContext.Session->Tick();
+    if (!FMarkTimer->isActive()) ClearMarks();
     PlayChord(tick.Play);
     if (!tick.Status.empty()) Label2->setText(FromUtf8(tick.Status));
     FollowRun();
@@ -171,4 +329,39 @@ void TTestPage::MenusChange() {
     const TMenuManager& menus = FContext.Stores->Menus();
     for (int32_t i = 0; i < menus.Count(); ++i) ListBox3->addItem(ModelText(menus.Menus(i).Text()));
     Timer2Tag = -255;
+}
+
+void TTestPage::ShowNotice(const QString& text) { Notice->setText(text); }
+
+bool TTestPage::TypedKey(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    TRunSession& session = *FContext.Session;
+    if (session.Running()) {
+        if (e->key() == Qt::Key_Escape) {
+            FContext.Guarded([this] { Button3Click(Button3); });
+            return true;
+        }
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_R) {
+            FContext.Guarded([this] { ReplayButtonClick(ReplayButton); });
+            return true;
+        }
+    }
+    if (!FKeyboard || e->text().isEmpty()) return false;
+    const auto answer = AnswerOfKey(e->text().at(0).unicode());
+    if (!answer) return false;
+    for (TKeyButton* key : Keys())
+        if (TagAnswer(key->Tag) == *answer) {
+            FContext.Guarded([this, key] { KeyClick(key); });
+            return true;
+        }
+    return session.Running();  // a key without an answer key is still the run's
+}
+
+bool TTestPage::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || !isVisible()) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    // Only keys typed on this page; text fields elsewhere keep theirs.
+    if (!w || (w != this && !isAncestorOf(w))) return false;
+    if (qobject_cast<QPlainTextEdit*>(w) && !static_cast<QPlainTextEdit*>(w)->isReadOnly()) return false;
+    return TypedKey(static_cast<QKeyEvent*>(e));
 }

@@ -2,8 +2,10 @@
 // The test page: the answer keys, the menu list, the start button and the
 // run's status. The run itself is TRunSession; the handlers here pass the
 // user's actions to it and show what it returns.
+#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 #include "PageContext.h"
 #include "TrainingMenu.h"
@@ -14,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTimer;
+class TKeyButton;
 
 class TTestPage : public QWidget {
     Q_OBJECT
@@ -25,32 +28,60 @@ public:
     QListWidget* ListBox3 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     QPushButton* Button3 = nullptr;
+    QPushButton* ReplayButton = nullptr;  // もう一度: the waiting question's chord again
     QLabel* Label2 = nullptr;
     QPushButton* Button12 = nullptr;
     QLabel* Label3 = nullptr;
     QScrollBar* ScrollBar1 = nullptr;  // hidden: velocity of the lower notes
     QLabel* Label5 = nullptr;          // hidden, beside ScrollBar1
+    QLabel* Notice = nullptr;          // a short line: why a click did nothing
+    QLabel* Summary = nullptr;         // the finished run's score
+    QPushButton* ResultsButton = nullptr;  // to the results page, the new run selected
     // Ticks only while the run has something to do (TRunSession::TickInterval).
     QTimer* Timer1 = nullptr;
     // The menu list's follower is its selection-change signal; its tag keeps
     // the index seen last (-255: nothing seen yet).
     int32_t Timer2Tag = -255;
 
+    // Called with the results button; the window shows the newest run.
+    std::function<void()> OnShowResults;
+
     void MakeKies();
     void KeyClick(QObject* Sender);
     void PlayChord(const TChord& c);
     void Button12Click(QObject* Sender);
     void Button3Click(QObject* Sender);
+    void ReplayButtonClick(QObject* Sender);
     void Timer1Timer(QObject* Sender);
     void Timer2Timer(QObject* Sender);
     // The menu store changed: the list is filled again.
     void MenusChange();
+    // Says why something the user did was refused.
+    void ShowNotice(const QString& text);
+
+    void SetKeyboardAnswers(bool on);
+    bool KeyboardAnswers() const { return FKeyboard; }
+    void SetShowSummary(bool on) { FShowSummary = on; }
+    QList<TKeyButton*> Keys() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Starts or stops Timer1 as the run needs.
     void FollowRun();
     // The page as it is outside a run.
     void ShowStopped();
+    void ShowFeedback();
+    void ClearMarks();
+    void ShowSummary();
+    void Finished();
+    // A key typed on this page; true when it was used.
+    bool TypedKey(const class QKeyEvent* e);
 
     TPageContext& FContext;
+    bool FKeyboard = true;
+    bool FShowSummary = true;
+    QTimer* FMarkTimer = nullptr;  // clears the marks of a right answer
+    QElapsedTimer FRunClock;
 };

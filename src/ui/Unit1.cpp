@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -57,7 +58,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     FSession = std::make_unique<TRunSession>();
     FContext = {FStores.get(), FDevice.get(), FPlayer.get(), FSession.get(),
                 [this](const std::function<void()>& h) { Guarded(h); },
-                [this](const QString& t) { ShowError(t); }, [this] { Beep(); }};
+                [this](const QString& t) { ShowError(t); }, [this] { Beep(); },
+                [this](const QString& q) { return Confirm(q); }};
 
     setFont(UiFont(11));
     PageControl1 = new TPageControl(this);
@@ -83,6 +85,13 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         PageControl1Changing(PageControl1, allow);
         return allow;
     };
+
+    TestPage->OnShowResults = [this] { ShowNewestRun(); };
+    for (QCheckBox* box : SettingsPage->Switches())
+        connect(box, &QCheckBox::toggled, this, [this] {
+            ApplySwitches();
+            SaveConfig();
+        });
 
     resize(695, 702);
     Guarded([this] { FormCreate(this); });
@@ -120,6 +129,12 @@ void TForm1::Beep() {
         QApplication::beep();
 }
 
+bool TForm1::Confirm(const QString& question) {
+    if (FOptions.Confirm) return FOptions.Confirm(question);
+    return QMessageBox::question(this, "Sorvenna", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 void TForm1::ShowProblem(const TDataProblem& p) { ShowError(ProblemText(p)); }
 
 void TForm1::FormCreate(QObject*) {
@@ -142,6 +157,7 @@ void TForm1::FormCreate(QObject*) {
     TestPage->Label2->setText(QString());
 
     SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
+    LoadSwitches();
     SettingsPage->Button1Click(nullptr);
 
     TMenuManager& menus = FStores->Menus();
@@ -153,12 +169,34 @@ void TForm1::FormCreate(QObject*) {
     FStores->StartSaving();
 }
 
+void TForm1::LoadSwitches() {
+    QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
+    const QSignalBlocker a(SettingsPage->FeedbackCheck), b(SettingsPage->KeyboardCheck), c(SettingsPage->SummaryCheck);
+    SettingsPage->FeedbackCheck->setChecked(ini.value("a/feedback", true).toBool());
+    SettingsPage->KeyboardCheck->setChecked(ini.value("a/keyboard", true).toBool());
+    SettingsPage->SummaryCheck->setChecked(ini.value("a/summary", true).toBool());
+    ApplySwitches();
+}
+
+void TForm1::ApplySwitches() {
+    FSession->SetFeedback(SettingsPage->FeedbackCheck->isChecked());
+    TestPage->SetKeyboardAnswers(SettingsPage->KeyboardCheck->isChecked());
+    TestPage->SetShowSummary(SettingsPage->SummaryCheck->isChecked());
+}
+
+void TForm1::ShowNewestRun() {
+    PageControl1->setCurrentWidget(ResultsPage);
+    ResultsPage->SelectNewestRun();
+}
+
 void TForm1::SaveConfig() {
-    const QString name = SettingsPage->SelectedPortName();
-    if (name.isNull()) return;
     const QString path = FromUtf8(FStores->ConfigLoc());
     QSettings ini(path, QSettings::IniFormat);
-    ini.setValue("a/dev", name);
+    const QString name = SettingsPage->SelectedPortName();
+    if (!name.isNull()) ini.setValue("a/dev", name);
+    ini.setValue("a/feedback", SettingsPage->FeedbackCheck->isChecked());
+    ini.setValue("a/keyboard", SettingsPage->KeyboardCheck->isChecked());
+    ini.setValue("a/summary", SettingsPage->SummaryCheck->isChecked());
     ini.sync();
     if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
 }
@@ -173,7 +211,10 @@ void TForm1::MenusChange(void*) {
     AuthoringPages->MenusChange();
 }
 
-void TForm1::PageControl1Changing(QObject*, bool& AllowChange) { AllowChange = !FSession->Running(); }
+void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
+    AllowChange = !FSession->Running();
+    if (!AllowChange) TestPage->ShowNotice("テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
+}
 
 bool TForm1::SaveScreenshots(const QString& folder) {
     if (!QDir().mkpath(folder)) return false;

@@ -31,6 +31,7 @@ struct TForm1Options {
     std::optional<uint32_t> Seed;             // none: seeded from the time-stamp counter
     std::function<void(const QString&)> ShowError;  // none: a message box
     std::function<void()> Beep;                     // none: the system beep
+    std::function<bool(const QString&)> Confirm;    // none: a yes/no box
     std::function<void()> BeforeRecordsLoad;  // runs on the loading thread first (tests: a slow disk)
     // Moves a damaged data file aside (tests: a rename that fails); none: SetAside().
     std::function<std::string(const std::string&)> SetAside;
@@ -77,8 +78,13 @@ private:
     void Guarded(const std::function<void()>& handler);
     void ShowError(const QString& text);
     void Beep();
+    bool Confirm(const QString& question);
     void ShowProblem(const TDataProblem& p);
     void SaveConfig();
+    // The settings page's switches: read from config.ini at start, saved as they change.
+    void LoadSwitches();
+    void ApplySwitches();
+    void ShowNewestRun();
 
     TForm1Options FOptions;
     std::unique_ptr<TDataStores> FStores;

@@ -84,15 +84,19 @@ struct Fixture {
     TRecordingPortService* port = nullptr;
     QStringList errors;
     int beeps = 0;
+    QStringList questions;       // what the window asked
+    bool answerYes = true;       // and what it is told
     // holdLoad: records.dat's load waits for loadGate (at most 10 s, so that a
     // failed check cannot hang the window's destruction).
     bool holdLoad = false;
     QSemaphore loadGate;
     std::unique_ptr<TForm1> form;
 
-    Fixture() {
+    // feedback: the run's feedback after each answer (off: the run as it always was).
+    explicit Fixture(bool feedback = false) {
         QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
         ini.setValue("a/dev", "テスト用ポート");
+        ini.setValue("a/feedback", feedback);
     }
     TForm1& Start(QStringList args = {}) {
         auto ports = std::make_unique<TRecordingPortService>();
@@ -104,6 +108,10 @@ struct Fixture {
         o.Seed = 12345;
         o.ShowError = [this](const QString& t) { errors << t; };
         o.Beep = [this] { ++beeps; };
+        o.Confirm = [this](const QString& q) {
+            questions << q;
+            return answerYes;
+        };
         if (holdLoad) o.BeforeRecordsLoad = [this] { loadGate.tryAcquire(1, 10000); };
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
