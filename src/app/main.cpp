@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <cstdio>
 
@@ -49,7 +51,15 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const QString dataDir = FromUtf8(DataFolder());
+    QString dataDir = FromUtf8(DataFolder());
+    const qsizetype shots = arguments.indexOf("--screenshots");
+    QTemporaryDir shotData;
+    if (shots >= 0) {
+        // The pictures play a run: it goes into a copy of the data, never the learner's own.
+        for (const char* name : {"menus.dat", "records.dat", "config.ini"})
+            QFile::copy(QDir(dataDir).filePath(name), shotData.filePath(name));
+        dataDir = shotData.path();
+    }
     const bool haveDir = QDir().mkpath(dataDir);
     TInstanceLock instance(dataDir);
     if (haveDir && instance.IsAlreadyRunning()) return 0;
@@ -86,9 +96,9 @@ int main(int argc, char** argv) {
     TForm1 Form1(std::move(options));
     TSignalCloser closer(&Form1);
     Form1.show();
-    if (const qsizetype at = arguments.indexOf("--screenshots"); at >= 0) {
+    if (shots >= 0) {
         // Pictures of every page as the window draws them, for the manual and for review.
-        const QString folder = at + 1 < arguments.size() ? arguments[at + 1] : QString("screenshots");
+        const QString folder = shots + 1 < arguments.size() ? arguments[shots + 1] : QString("screenshots");
         return Form1.SaveScreenshots(folder) ? 0 : 1;
     }
     return app.exec();

@@ -7,11 +7,13 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <algorithm>
 
 #include "AuthoringPages.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "DataFolder.h"
+#include "KeyButton.h"
 #include "MTmain.h"
 #include "PageControl.h"
 #include "ResultsPage.h"
@@ -226,14 +228,36 @@ bool TForm1::SaveScreenshots(const QString& folder) {
     };
     shoot(0, "settings");
     shoot(1, "test");
-    // A run at its first question.
+    // A run: its first question, the marks of a right and of a wrong
+    // answer, and the summary at its end.
     PageControl1->setCurrentIndex(1);
     if (TestPage->ListBox3->count() > 0) {
         TestPage->ListBox3->setCurrentRow(0);
+        const bool feedback = FSession->Feedback();
+        FSession->SetFeedback(true);
         TestPage->Button3Click(nullptr);
-        while (FSession->TickInterval()) TestPage->Timer1Timer(nullptr);
+        auto toQuestion = [this] {
+            while (FSession->TickInterval()) TestPage->Timer1Timer(nullptr);
+        };
+        auto press = [this](int32_t answer) {
+            for (TKeyButton* key : TestPage->Keys())
+                if (TagAnswer(key->Tag) == answer) TestPage->KeyClick(key);
+        };
+        toQuestion();
         shoot(1, "test-run");
-        TestPage->Button3Click(nullptr);
+        press(FSession->Trainer().GetCorrectAnswerIndex());
+        shoot(1, "test-feedback-right");
+        toQuestion();
+        const TTrainingMenu* menu = FSession->Trainer().Menu();
+        press((FSession->Trainer().GetCorrectAnswerIndex() + 1) % std::max(1, menu->NumAnswers()));
+        shoot(1, "test-feedback-wrong");
+        for (int q = 0; FSession->Running(); ++q) {
+            toQuestion();
+            const int32_t c = FSession->Trainer().GetCorrectAnswerIndex();
+            press(q % 4 == 0 ? (c + 1) % std::max(1, menu->NumAnswers()) : c);
+        }
+        shoot(1, "test-summary");
+        FSession->SetFeedback(feedback);
     }
     shoot(2, "results");
     if (AuthoringMode) {

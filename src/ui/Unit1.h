@@ -69,9 +69,10 @@ public:
     void MenusChange(void* Sender);
     void PageControl1Changing(QObject* Sender, bool& AllowChange);
 
-    // Saves every page (100 % of the window's current size) as a PNG into
-    // folder: settings.png, test.png, test-run.png, results.png and, with
-    // -authoring, the authoring pages. False when a file could not be written.
+    // Saves every page as a PNG into folder: settings, test, a run (its first
+    // question, right and wrong feedback, the summary), results and, with
+    // -authoring, the authoring pages. It plays a whole run, which is stored:
+    // call it on a copy of the data. False when a file could not be written.
     bool SaveScreenshots(const QString& folder);
 
 private:

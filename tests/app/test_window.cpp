@@ -1,6 +1,7 @@
 // The window driven through its real widgets: offscreen, a temporary data
 // folder, a recording MIDI port and a fixed seed.
 #include <QFile>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <zlib.h>
 
 #include "KeyButton.h"
+#include "RunSummary.h"
 #include "PageControl.h"
 #include "RecordingPort.h"
 #include "AuthoringPages.h"
@@ -156,6 +158,13 @@ private slots:
     void runFinishedDuringLoadJoinsTheHistory();
     void closingDuringLoadKeepsTheHistory_data();
     void closingDuringLoadKeepsTheHistory();
+    void wholeRunFromTheKeyboardIsStoredExactly();
+    void feedbackMarksAndReplaysTheRightChord();
+    void abortAsksOnceAnswersWereGiven();
+    void tabClickDuringRunSaysWhy();
+    void staleTextsAreCleared();
+    void switchesAreKeptInConfig();
+    void minimumSizeShowsEveryControl();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -524,6 +533,182 @@ void TestWindow::closingDuringLoadKeepsTheHistory() {
         QVERIFY(original.open(QIODevice::ReadOnly));
         QCOMPARE(original.readAll(), before);
     }
+}
+
+// Answers the waiting question by typing its key on the page.
+static void Type(QWidget* page, int answer) {
+    const char keys[] = "1234567890-^";
+    QTest::keyClick(page, keys[answer]);
+}
+
+void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    QVERIFY2(!w.TestPage->Button3->hasFocus(), "Space must not reach 中止");
+    const int n = w.Session().Record().NumRecords();
+    std::vector<int> given;
+    for (int q = 0; q < n; ++q) {
+        QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        if (q == 3) {
+            // Space plays the question again and answers nothing.
+            const size_t mark = f.port->Count();
+            QTest::keyClick(w.TestPage, Qt::Key_Space);
+            QVERIFY(f.port->WaitForCount(mark + 16, std::chrono::seconds(5)));
+            QVERIFY(w.Session().Running());
+            QCOMPARE(w.Session().Record().GetAnswers(q), -1);
+        }
+        given.push_back((q * 5) % 6);
+        Type(w.TestPage, given.back());
+    }
+    QVERIFY(!w.Session().Running());
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(w.Stores().RecordLoc());
+    QCOMPARE(onDisk.Count(), 1);
+    for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
+    // The summary's score is the stored run's.
+    const TRunSummary sum = SummarizeRun(onDisk.Records(0));
+    QVERIFY(w.TestPage->Summary->isVisible());
+    QVERIFY(w.TestPage->Summary->text().startsWith(QString::fromStdString(sum.ScoreText())));
+    // Its button shows the new run on the results page.
+    f.Click(w.TestPage->ResultsButton);
+    QCOMPARE(w.PageControl1->currentWidget(), w.ResultsPage);
+    QCOMPARE(w.ResultsPage->ListBox2->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().startsWith("全体の正答率"));
+}
+
+void TestWindow::feedbackMarksAndReplaysTheRightChord() {
+    Fixture f(/*feedback=*/true);
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    const TTestRecord& rec = w.Session().Record();
+    // Right: the pressed key is marked, the run goes on at once.
+    int correct = w.Session().Trainer().GetCorrectAnswerIndex();
+    f.Click(f.Keys()[correct]);
+    QCOMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::Right);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.Keys()[correct]->Mark(), TKeyButton::TMark::None, 2000);
+
+    // Wrong: marks on both keys, the right name said, the right chord again.
+    correct = w.Session().Trainer().GetCorrectAnswerIndex();
+    const int wrong = (correct + 1) % f.Keys().size();
+    const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(1));
+    const size_t mark = f.port->Count();
+    f.Click(f.Keys()[wrong]);
+    QCOMPARE(f.Keys()[wrong]->Mark(), TKeyButton::TMark::Wrong);
+    QCOMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::Correct);
+    QVERIFY(w.TestPage->Label2->text().contains(f.Keys()[correct]->text()));
+    const auto again = ChordStart(chord);
+    const auto sent = f.Sent(mark, again.size());
+    QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + again.size()), again);
+    QCOMPARE(rec.GetAnswers(1), wrong);
+    // A key during the pause goes on without answering question 3.
+    f.Click(f.Keys()[0]);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("3 / 30 問目"), 1000);
+    QCOMPARE(rec.GetAnswers(2), -1);
+}
+
+void TestWindow::abortAsksOnceAnswersWereGiven() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    QTest::keyClick(w.TestPage, Qt::Key_Escape);  // nothing answered yet: no question
+    QVERIFY(!w.Session().Running());
+    QVERIFY(f.questions.isEmpty());
+
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(f.Keys()[0]);
+    f.answerYes = false;
+    f.Click(w.TestPage->Button3);
+    QCOMPARE(f.questions, QStringList{"この回の答えは保存されません。中止しますか？"});
+    QVERIFY(w.Session().Running());
+    f.answerYes = true;
+    QTest::keyClick(w.TestPage, Qt::Key_Escape);
+    QCOMPARE(f.questions.size(), 2);
+    QVERIFY(!w.Session().Running());
+    QCOMPARE(w.Stores().Records().Count(), 0);
+}
+
+void TestWindow::tabClickDuringRunSaysWhy() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    QVERIFY(!w.TestPage->Notice->text().isEmpty());
+    f.Click(w.TestPage->Button3);
+    QVERIFY(w.TestPage->Notice->text().isEmpty());
+}
+
+void TestWindow::staleTextsAreCleared() {
+    Fixture f;
+    TForm1& w = f.Start({"-canning"});
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(w.TestPage->Button12);
+    QVERIFY(!w.TestPage->Label3->text().isEmpty());
+    f.Click(f.Keys()[0]);
+    QVERIFY2(w.TestPage->Label3->text().isEmpty(), "the peek is of the question answered");
+    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    f.Click(w.TestPage->Button3);  // abort (confirmed)
+    QVERIFY(w.TestPage->Label2->text().isEmpty());
+    f.Click(w.TestPage->Button3);
+    QVERIFY(w.TestPage->Label2->text().isEmpty());
+}
+
+void TestWindow::switchesAreKeptInConfig() {
+    Fixture f(true);
+    {
+        TForm1& w = f.Start();
+        QVERIFY(w.Session().Feedback());
+        QVERIFY(!f.Keys()[0]->KeyLabel().isEmpty());
+        w.SettingsPage->FeedbackCheck->setChecked(false);
+        w.SettingsPage->KeyboardCheck->setChecked(false);
+        QVERIFY(!w.Session().Feedback());
+        QVERIFY(f.Keys()[0]->KeyLabel().isEmpty());
+        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value("a/feedback").toBool(), false);  // saved as it changed
+        f.form.reset();
+    }
+    TForm1& w = f.Start();
+    QVERIFY(!w.SettingsPage->FeedbackCheck->isChecked());
+    QVERIFY(!w.SettingsPage->KeyboardCheck->isChecked());
+    QVERIFY(w.SettingsPage->SummaryCheck->isChecked());
+    QVERIFY(!w.Session().Feedback());
+    // Typed answers are off too.
+    f.SelectMenu(0);
+    const size_t mark = f.port->Count();
+    QTest::keyClick(w.TestPage, '1');
+    QTest::qWait(100);
+    QCOMPARE(f.port->Count(), mark);
+}
+
+void TestWindow::minimumSizeShowsEveryControl() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.resize(300, 200);  // the window keeps its minimum
+    QApplication::processEvents();
+    for (QWidget* page : {static_cast<QWidget*>(w.SettingsPage), static_cast<QWidget*>(w.TestPage)}) {
+        w.PageControl1->setCurrentWidget(page);
+        QApplication::processEvents();
+        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
+            QVERIFY2(page->rect().contains(c->geometry()), qPrintable(c->metaObject()->className() +
+                                                                      QString(" ") + c->accessibleName()));
+            QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
+                     qPrintable(c->metaObject()->className()));
+        }
+    }
+    QVERIFY(w.TestPage->Button3->width() >= 143);
 }
 
 QTEST_MAIN(TestWindow)
