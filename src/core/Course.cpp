@@ -143,3 +143,11 @@ std::optional<int32_t> HighestCourseStep(const TMenuManager& menus) {
     }
     return highest;
 }
+
+int32_t EnterCourseStep(TMenuManager& menus, int32_t step) {
+    std::unique_ptr<TTrainingMenu> m = CourseStepMenu(step);
+    for (int32_t i = 0; i < menus.Count(); ++i)
+        if (menus.Menus(i).IsEqual(*m)) return i;
+    menus.Add(std::move(m));
+    return menus.Count() - 1;
+}

@@ -40,3 +40,7 @@ std::unique_ptr<TTrainingMenu> CourseStepMenu(int32_t step);
 std::optional<int32_t> CourseStepOf(const TTrainingMenu& m);
 // The highest course step among the menus of the list, or empty.
 std::optional<int32_t> HighestCourseStep(const TMenuManager& menus);
+// The index in menus of step's menu, added at the end (one notification) when
+// the list does not hold it yet. Other menus are never touched, so going back a
+// step or entering one twice just finds it.
+int32_t EnterCourseStep(TMenuManager& menus, int32_t step);

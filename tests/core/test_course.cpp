@@ -144,3 +144,20 @@ TEST(Course, HighestStepInTheMenuList) {
     menus.Add(CourseStepMenu(2));
     EXPECT_EQ(HighestCourseStep(menus), 5);
 }
+
+TEST(Course, EnteringAStepAddsItsMenuOnce) {
+    TMenuManager menus;
+    menus.Add(CreateDefaultMenu());
+    int notified = 0;
+    menus.SetOnChange([&](void*) { ++notified; });
+    EXPECT_EQ(EnterCourseStep(menus, 2), 1);
+    EXPECT_EQ(EnterCourseStep(menus, 3), 2);
+    EXPECT_EQ(notified, 2);
+    EXPECT_EQ(EnterCourseStep(menus, 2), 1);  // back a step: found, nothing added
+    EXPECT_EQ(notified, 2);
+    ASSERT_EQ(menus.Count(), 3);
+    EXPECT_TRUE(menus.Menus(0).IsEqual(*CreateDefaultMenu()));
+    EXPECT_EQ(CourseStepOf(menus.Menus(2)), 3);
+    EXPECT_THROW(EnterCourseStep(menus, 38), std::out_of_range);
+    EXPECT_EQ(menus.Count(), 3);
+}
