@@ -5,7 +5,17 @@
 #include "Course.h"
 #include "Cp932.h"
 
+namespace {
+
+// Years 1 .. 9999, as the program shows dates; anything else is a damaged file.
+bool IsCalendarDate(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
+
+}  // namespace
+
 int64_t LocalDay(TDateTime t) {
+    // A damaged date must not make the conversion undefined: it lands on day
+    // 0, far from any real day.
+    if (!IsCalendarDate(t)) return 0;
     // Toward zero, as the stored dates count days (the fraction is the time).
     return static_cast<int64_t>(std::trunc(t));
 }
@@ -22,7 +32,7 @@ TCourseGate CourseGate(const TRecordManager& records, int32_t step, TDateTime no
         if (!r.Menu() || r.Menu()->NumChords() != menu->NumChords() || !r.Menu()->IsEqual(*menu)) continue;
         ++g.Runs;
         const TDateTime date = records.Dates(i);
-        if (!g.Began || date < *g.Began) g.Began = date;
+        if (IsCalendarDate(date) && (!g.Began || date < *g.Began)) g.Began = date;
         for (int32_t q = 0; q < r.NumRecords(); ++q) {
             const int32_t given = r.GetAnswers(q);
             if (given < 0) continue;  // not answered

@@ -34,7 +34,7 @@ struct TCourseGate {
     int32_t Step = 0;
     std::vector<TChordGate> Chords;  // per answer, in answer order
     int32_t Runs = 0;
-    std::optional<TDateTime> Began;  // the step's first run
+    std::optional<TDateTime> Began;  // the step's first run (a run with a damaged date does not begin it)
     // Local calendar days from the first run's day to now's day: a step begun
     // at 23:59 counts a day at the next midnight.
     int32_t Days = 0;
@@ -42,7 +42,8 @@ struct TCourseGate {
     bool Plateau = false;
 };
 
-// The local calendar day of a date (whole days since 1899-12-30).
+// The local calendar day of a date (whole days since 1899-12-30); 0 for a
+// damaged date.
 int64_t LocalDay(TDateTime t);
 
 // Throws std::out_of_range for a step outside the course.

@@ -13,7 +13,7 @@ std::vector<double> ConfusionWeights(const TTrainingMenu& m, const TRecordManage
     for (int32_t a : answerOf) chordsOfAnswer[static_cast<size_t>(a)] += 1;
     for (int32_t i = 0; i < records.Count(); ++i) {
         const TDateTime date = records.Dates(i);
-        if (date < now - p.Days || date > now) continue;
+        if (!(date >= now - p.Days && date <= now)) continue;  // also a damaged date
         const TTestRecord& r = records.Records(i);
         if (!r.Menu() || r.Menu()->NumChords() != m.NumChords() || !r.Menu()->IsEqual(m)) continue;
         for (int32_t q = 0; q < r.NumRecords(); ++q) {

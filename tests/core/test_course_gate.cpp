@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Course.h"
 #include "CourseGate.h"
 #include "Cp932.h"
@@ -116,10 +118,13 @@ TEST(CourseGate, OtherMenusRunsAndUnansweredQuestionsAreIgnored) {
     TTestRecord unanswered;
     unanswered.SetMenu(*step2);  // questions drawn, none answered
     store.AddRecord(unanswered, At(3));
+    // Runs with damaged dates count their answers but do not begin the step.
+    store.AddRecord(unanswered, std::nan(""));
+    store.AddRecord(unanswered, -1e300);
     AddRuns(store, *step2, At(4), Answers(0, 100) + Answers(1, 100));
 
     const TCourseGate g = CourseGate(store, 2, At(18));
-    EXPECT_EQ(g.Runs, 9);
+    EXPECT_EQ(g.Runs, 11);
     EXPECT_EQ(g.Began, At(3));
     EXPECT_EQ(g.Chords[0].Answers, 100);
     EXPECT_EQ(g.Chords[0].WindowRight, 100);
@@ -203,6 +208,8 @@ TEST(TodayCount, RunsAndAnswersOfTheLocalDay) {
     for (int32_t q = 0; q < 10; ++q) partly.SetAnswers(q, 0);
     store.AddRecord(partly, At(2, 23, 59));
     AddRuns(store, *step2, At(3, 0, 0), Answers(0, 25));
+    AddRuns(store, *step2, std::nan(""), Answers(0, 25));
+    AddRuns(store, *step2, 1e300, Answers(0, 25));
 
     const std::pair<TDateTime, TTodayCount> cases[] = {
         {At(1, 23, 59), {1, 25}}, {At(2, 0, 0), {3, 65}},  // today's runs, also those stored later in the day

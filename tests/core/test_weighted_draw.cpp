@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <map>
 
 #include "Course.h"
@@ -56,6 +58,7 @@ TEST(WeightedDraw, WeightsFromMissesAndWrongPicksOfTheLastWeek) {
     store.AddRecord(*AnsweredRun(*m, {0, 0, 0}, {1, 1, 1}), At(1));
     store.AddRecord(*AnsweredRun(*CourseStepMenu(5), {0, 0}, {3, 3}), At(9));
     store.AddRecord(*AnsweredRun(*m, {3}, {-1}), At(9));
+    store.AddRecord(*AnsweredRun(*m, {0}, {1}), std::nan(""));
 
     TDrawParams p;
     const std::vector<double> w = ConfusionWeights(*m, store, At(10), p);
