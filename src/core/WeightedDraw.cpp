@@ -1,5 +1,6 @@
 #include "WeightedDraw.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "MTmain.h"
@@ -42,6 +43,8 @@ std::vector<double> ConfusionWeights(const TTrainingMenu& m, const TRecordManage
 std::vector<int32_t> DrawWeighted(const std::vector<double>& weights, const std::vector<int32_t>& answerOfChord,
                                   int32_t len) {
     if (weights.size() != answerOfChord.size()) throw std::invalid_argument("weights and answers differ in size");
+    for (double w : weights)
+        if (!(w >= 0) || std::isinf(w)) throw std::invalid_argument("a weight is negative or not a finite number");
     std::vector<int32_t> drawn;
     if (len <= 0 || weights.empty()) return drawn;
     drawn.reserve(static_cast<size_t>(len));

@@ -26,7 +26,8 @@ std::vector<double> ConfusionWeights(const TTrainingMenu& m, const TRecordManage
 // len chord indices drawn by weight, one MtRandom per question from the
 // program's random source. When the two questions before were of the same
 // answer, that answer's chords are left out of the draw (unless nothing
-// else has weight). answerOfChord as TTrainingMenu::AnswerIndices.
+// else has weight). answerOfChord as TTrainingMenu::AnswerIndices. Throws
+// std::invalid_argument for sizes that differ or a weight below 0 or not finite.
 std::vector<int32_t> DrawWeighted(const std::vector<double>& weights, const std::vector<int32_t>& answerOfChord,
                                   int32_t len);
 

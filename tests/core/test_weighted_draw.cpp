@@ -134,6 +134,8 @@ TEST(WeightedDraw, NeverThreeOfOneAnswerInARow) {
     EXPECT_EQ(DrawWeighted({1.0, 0.0}, {0, 1}, 4), std::vector<int32_t>(4, 0));
     EXPECT_TRUE(DrawWeighted({1.0}, {0}, 0).empty());
     EXPECT_THROW(DrawWeighted({1.0}, {0, 1}, 3), std::invalid_argument);
+    EXPECT_THROW(DrawWeighted({1.0, -0.5}, {0, 1}, 3), std::invalid_argument);
+    EXPECT_THROW(DrawWeighted({1.0, std::nan("")}, {0, 1}, 3), std::invalid_argument);
 }
 
 TEST(WeightedDraw, AppliedRunKeepsTheStoredForm) {
