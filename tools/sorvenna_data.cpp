@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Course.h"
+#include "CourseGate.h"
 #include "DataFileError.h"
 #include "FileStream.h"
 #include "ScoreBoard.h"
@@ -34,12 +36,13 @@ const char* const kMainUsage =
     "  check [--menus|--records] FILE  whether the file is sound\n"
     "  repair [--menus|--records] IN OUT\n"
     "                                  write what can be read of IN to OUT\n"
+    "  course RECORDS MENUS            the chord course's gate figures per step\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair} [OPTIONS] FILE... (--help for more)\n";
+    "usage: sorvenna-data {dump|csv|stats|check|repair|course} [OPTIONS] FILE... (--help for more)\n";
 
 struct Args;
 struct Command {
@@ -346,6 +349,35 @@ int Repair(const Args& a) {
                                         : RepairAs<TRecordManager>(in, out, Kind::Records);
 }
 
+// The gate of every course step that has runs in RECORDS, or is in MENUS, as
+// the test page shows it, with the program's default gate settings.
+int CourseCommand(const Args& a) {
+    if (a.files.size() != 2 || a.runs || a.records) throw UsageError("course takes RECORDS and MENUS");
+    TRecordManager records;
+    TMenuManager menus;
+    if (!Load(records, a.files[0], Kind::Records) || !Load(menus, a.files[1], Kind::Menus)) return 1;
+    std::vector<bool> shown(kCourseLastStep + 1, false);
+    for (int32_t i = 0; i < records.Count(); ++i)
+        if (const std::optional<int32_t> step = CourseStepOf(*records.Records(i).Menu())) shown[*step] = true;
+    for (int32_t i = 0; i < menus.Count(); ++i)
+        if (const std::optional<int32_t> step = CourseStepOf(menus.Menus(i))) shown[*step] = true;
+    const std::optional<int32_t> current = HighestCourseStep(menus);
+    const TDateTime now = NowLocal();
+    const TGateParams params;
+    bool any = false;
+    for (int32_t step = kCourseFirstStep; step <= kCourseLastStep; ++step) {
+        if (!shown[step]) continue;
+        const TCourseGate g = CourseGate(records, step, now, params);
+        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " + Utf8(CourseStepMenu(step)->Text()) +
+            ", " + std::to_string(g.Runs) + " " + Noun(Kind::Records, g.Runs) + (g.Passed ? ", passed" : "") +
+            (step == current ? ", the newest step in MENUS" : "") + "\n");
+        for (const std::string& line : GateLines(g, params)) Out("  " + line + "\n");
+        any = true;
+    }
+    if (!any) Out("no course steps in RECORDS or MENUS\n");
+    return 0;
+}
+
 const Command kCommands[] = {
     {"dump",
      "usage: sorvenna-data dump [--menus|--records] FILE\n"
@@ -385,6 +417,14 @@ const Command kCommands[] = {
      "IN is never written. Exit status: 0 OUT written, 1 IN cannot be opened or\n"
      "OUT cannot be written, 2 usage error.\n",
      Repair},
+    {"course",
+     "usage: sorvenna-data course RECORDS MENUS\n"
+     "Prints, for every step of the chord course that has runs in RECORDS or is a\n"
+     "menu in MENUS, the gate the test page shows: days since the step's first\n"
+     "run, per chord the accuracy over its last 100 answers and the answers so\n"
+     "far, and whether the next chord may come (95% and 14 days, the defaults).\n"
+     "Exit status: 0 done, 1 a file cannot be read, 2 usage error.\n",
+     CourseCommand},
 };
 
 std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }

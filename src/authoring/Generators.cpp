@@ -28,7 +28,7 @@ struct Interval {
 };
 constexpr std::array<Interval, 8> ShapeIntervals = {{{3, 7}, {4, 9}, {5, 8}, {3, 8}, {4, 7}, {5, 9}, {3, 6}, {4, 8}}};
 
-constexpr std::array<std::array<int, 3>, 3> MajorTriadForms = {{{0, 4, 7}, {-8, -5, 0}, {-5, 0, 4}}};
+constexpr std::array<std::array<int32_t, 3>, 3> MajorTriadForms = {{{0, 4, 7}, {-8, -5, 0}, {-5, 0, 4}}};
 
 constexpr std::array<int, 7> LearnRoots = {0, 2, 4, 5, 7, 9, 10};
 constexpr std::array<const char*, 7> LearnRootNames = {"C", "D", "E", "F", "G", "A", "Bb"};
@@ -54,9 +54,22 @@ int32_t PositiveMod(int32_t a, int32_t b) {
     return r < 0 ? r + b : r;
 }
 
+std::string NoteName(int32_t note) { return NoteNamesSharp[PositiveMod(note, 12)]; }
+
+std::string ChordName(const std::vector<int32_t>& notes) {
+    if (notes.empty()) return {};
+    std::string name;
+    for (int32_t n : notes) name += NoteName(n);
+    // Octaves as the default menu counts them: 60 .. 71 are octave 4.
+    const int64_t lowest = notes.front();
+    return name + std::to_string((lowest - PositiveMod(notes.front(), 12)) / 12 - 1);
+}
+
+std::array<int32_t, 3> MajorTriadForm(int position) { return MajorTriadForms.at(static_cast<size_t>(position)); }
+
 std::vector<std::string> SingleNoteLines() {
     std::vector<std::string> lines;
-    for (int i = 0; i < 36; ++i) lines.push_back(std::to_string(48 + i) + " : " + NoteNamesSharp[i % 12]);
+    for (int i = 0; i < 36; ++i) lines.push_back(std::to_string(48 + i) + " : " + NoteName(48 + i));
     return lines;
 }
 
@@ -64,7 +77,7 @@ std::vector<std::string> ChordShapeLines(int direction) {
     std::vector<std::string> lines;
     for (int n = 48; n <= 83; ++n)
         for (const Interval& iv : ShapeIntervals)
-            lines.push_back(NotesText({n, n + direction * iv.a, n + direction * iv.b}) + ": " + NoteNamesSharp[n % 12]);
+            lines.push_back(NotesText({n, n + direction * iv.a, n + direction * iv.b}) + ": " + NoteName(n));
     return lines;
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "Course.h"
+#include "CourseGate.h"
 #include "ScoreBoard.h"
 #include "store_support.h"
 #include "uTrainer.h"
@@ -398,6 +400,63 @@ TEST_F(Tool, DumpWritesJson) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
     EXPECT_NE(bad.err.find("records-bad.dat: the count of runs cannot be read"), std::string::npos) << bad.err;
+}
+
+TEST_F(Tool, CoursePrintsTheGateOfEachStep) {
+    const TDateTime now = NowLocal();
+    const auto step2 = CourseStepMenu(2), step3 = CourseStepMenu(3);
+    TRecordManager records;
+    for (int run = 0; run < 8; ++run) {  // 100 of each chord, all right, begun 20 days ago
+        std::vector<int32_t> chords;
+        for (int q = 0; q < 25; ++q) chords.push_back((run * 25 + q) % 2);
+        records.AddRecord(*Answered(*step2, chords, chords), now - 20 + run * 0.001);
+    }
+    std::vector<int32_t> chords;
+    for (int q = 0; q < 25; ++q) chords.push_back(q % 3);
+    records.AddRecord(*Answered(*step3, chords, std::vector<int32_t>(25, 0)), now - 3);
+    records.AddRecord(*Answered(*CreateDefaultMenu(), std::vector<int32_t>(30, 0), std::vector<int32_t>(30, 1)), now);
+    records.SaveToFile(Path("records-course.dat"));
+    TMenuManager menus;
+    menus.Add(CreateDefaultMenu());
+    for (int32_t step : {2, 3, 4}) menus.Add(CourseStepMenu(step));
+    menus.SaveToFile(Path("menus-course.dat"));
+
+    const std::string days2 = std::to_string(LocalDay(NowLocal()) - LocalDay(now - 20));
+    const std::string days3 = std::to_string(LocalDay(NowLocal()) - LocalDay(now - 3));
+    const Result r = Run({"course", Path("records-course.dat"), Path("menus-course.dat")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "step 2: 和音コース 2（赤・黄）, 8 runs, passed\n"
+              "  始めてから " +
+                  days2 +
+                  "日（14日以上で次へ）\n"
+                  "  ドミソ4: 直近100問で100%（100/100）、これまで100問 ○\n"
+                  "  ドファラ4: 直近100問で100%（100/100）、これまで100問 ○\n"
+                  "  次の和音へ進めます。\n"
+                  "\n"
+                  "step 3: 和音コース 3（赤・黄・青）, 1 run\n"
+                  "  始めてから " +
+                  days3 +
+                  "日（14日以上で次へ）\n"
+                  "  ドミソ4: 直近9問で100%（9/9）、これまで9問\n"
+                  "  ドファラ4: 直近8問で0%（0/8）、これまで8問\n"
+                  "  シレソ3: 直近8問で0%（0/8）、これまで8問\n"
+                  "  次の和音へ: どの和音も直近100問で95%以上、かつ14日以上で進めます。\n"
+                  "\n"
+                  "step 4: 和音コース 4（赤・黄・青・黒）, 0 runs, the newest step in MENUS\n"
+                  "  この段階はまだ始めていません。\n");
+
+    const Result none = Run({"course", Path("records-history.dat"), Path("menus.dat")});
+    EXPECT_EQ(none.status, 0) << none.err;
+    EXPECT_EQ(none.out, "no course steps in RECORDS or MENUS\n");
+
+    const Result one = Run({"course", Path("records-course.dat")});
+    EXPECT_EQ(one.status, 2);
+    EXPECT_NE(one.err.find("usage: sorvenna-data course"), std::string::npos);
+    WriteFile(Path("menus-bad.dat"), {1, 2, 3});
+    const Result bad = Run({"course", Path("records-course.dat"), Path("menus-bad.dat")});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.err.find("menus-bad.dat: the count of menus cannot be read"), std::string::npos) << bad.err;
 }
 
 }  // namespace
