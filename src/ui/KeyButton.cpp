@@ -35,27 +35,34 @@ void TKeyButton::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
-    QColor fill = FBackground.isValid() ? FBackground : palette().color(QPalette::Button);
-    QColor ink = FBackground.isValid() ? FText : palette().color(QPalette::ButtonText);
+    const bool coloured = FBackground.isValid();
+    QColor fill = coloured ? FBackground : palette().color(QPalette::Button);
+    QColor ink = coloured ? FText : palette().color(QPalette::ButtonText);
     QString mark;
     switch (FMark) {
-        case TMark::Right:
-            fill = RightBackground;
-            ink = MarkText;
-            mark = QString::fromUtf8("○ ");
-            break;
-        case TMark::Wrong:
-            fill = WrongBackground;
-            ink = MarkText;
-            mark = QString::fromUtf8("× ");
-            break;
+        case TMark::Right: mark = QString::fromUtf8("○ "); break;
+        case TMark::Wrong: mark = QString::fromUtf8("× "); break;
         case TMark::Correct: mark = QString::fromUtf8("◎ "); break;
         case TMark::None: break;
     }
+    // On a plain key the mark fills it; a key in its chord's colour keeps the
+    // colour (it is what the learner names) and gets a frame that shows on any colour.
+    if (!coloured && FMark == TMark::Right) fill = RightBackground, ink = MarkText;
+    if (!coloured && FMark == TMark::Wrong) fill = WrongBackground, ink = MarkText;
     if (isDown()) fill = fill.darker(115);
     p.setBrush(fill);
-    p.setPen(QPen(FMark == TMark::Correct ? CorrectFrame : fill.darker(140), FMark == TMark::Correct ? 3 : 1));
+    p.setPen(QPen(fill.darker(140), 1));
     p.drawRoundedRect(r, 4, 4);
+    if (FMark != TMark::None && (coloured || FMark == TMark::Correct)) {
+        const QColor frame = FMark == TMark::Right ? RightBackground
+                             : FMark == TMark::Wrong ? WrongBackground
+                                                     : (coloured ? QColor(0, 0, 0) : CorrectFrame);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(255, 255, 255), 5));
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+        p.setPen(QPen(frame, 3));
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), 4, 4);
+    }
     if (hasFocus()) {
         p.setPen(QPen(ink, 1, Qt::DotLine));
         p.setBrush(Qt::NoBrush);
@@ -68,6 +75,6 @@ void TKeyButton::paintEvent(QPaintEvent* e) {
         QFont small = font();
         small.setPixelSize(qMax(8, font().pixelSize() * 3 / 4));
         p.setFont(small);
-        p.drawText(rect().adjusted(5, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, FKeyLabel);
+        p.drawText(rect().adjusted(7, 4, -4, -2), Qt::AlignLeft | Qt::AlignTop, FKeyLabel);
     }
 }

@@ -84,6 +84,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     FeedbackCheck = new QCheckBox("答えるたびに正誤を示す", this);
     KeyboardCheck = new QCheckBox("キーボードで答える (1〜0, -, ^)", this);
     SummaryCheck = new QCheckBox("終わりに結果を出す", this);
+    ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
     for (QCheckBox* box : Switches()) box->setChecked(true);
 
     // The port column on the left; instrument, switches and the guide on the
@@ -118,7 +119,8 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(Button6, FeedbackCheck);
     QWidget::setTabOrder(FeedbackCheck, KeyboardCheck);
     QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
-    QWidget::setTabOrder(SummaryCheck, Memo7);
+    QWidget::setTabOrder(SummaryCheck, ColoursCheck);
+    QWidget::setTabOrder(ColoursCheck, Memo7);
 
     for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
 

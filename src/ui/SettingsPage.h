@@ -28,7 +28,8 @@ public:
     QCheckBox* FeedbackCheck = nullptr;  // right/wrong after each answer
     QCheckBox* KeyboardCheck = nullptr;  // answering with the keys of the top row
     QCheckBox* SummaryCheck = nullptr;   // the score at the end of a run
-    QList<QCheckBox*> Switches() const { return {FeedbackCheck, KeyboardCheck, SummaryCheck}; }
+    QCheckBox* ColoursCheck = nullptr;   // the chord method's colours on the answer keys
+    QList<QCheckBox*> Switches() const { return {FeedbackCheck, KeyboardCheck, SummaryCheck, ColoursCheck}; }
 
     // Selects the port named in config.ini, if it is listed.
     void SelectRemembered(const QString& configPath);

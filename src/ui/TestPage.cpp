@@ -2,6 +2,9 @@
 #include "TestPage.h"
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QMenu>
+#include <QSettings>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QTimer>
 
 #include "AnswerKeys.h"
+#include "ChordColours.h"
 #include "ChordPlayer.h"
 #include "Controls.h"
 #include "DataStores.h"
@@ -163,8 +167,64 @@ void TTestPage::MakeKies() {
         key->setFocusPolicy(Qt::NoFocus);
         if (FKeyboard) key->SetKeyLabel(FromUtf8(KeyLabel(i, japanese)));
         connect(key, &QPushButton::clicked, this, [this, key] { FContext.Guarded([this, key] { KeyClick(key); }); });
+        key->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(key, &QWidget::customContextMenuRequested, this, [this, key](const QPoint& at) { KeyMenu(key, at); });
         FlowPanel1->layout()->addWidget(key);
         key->show();
+    }
+    PaintKeys();
+}
+
+void TTestPage::SetColours(bool on) {
+    FColours = on;
+    PaintKeys();
+}
+
+void TTestPage::PaintKeys() {
+    const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
+    const QList<TKeyButton*> keys = Keys();
+    if (!menu || keys.isEmpty()) return;
+    const std::vector<TChordColour> defaults = DefaultAnswerColours(*menu);
+    QSettings ini(FromUtf8(FContext.Stores->ConfigLoc()), QSettings::IniFormat);
+    for (TKeyButton* key : keys) {
+        const size_t a = static_cast<size_t>(TagAnswer(key->Tag));
+        if (!FColours || a >= defaults.size()) {
+            key->SetColour({}, {});
+            continue;
+        }
+        const QColor own(ini.value("colours/" + key->text()).toString());
+        const TRgb rgb = own.isValid() ? TRgb{static_cast<uint8_t>(own.red()), static_cast<uint8_t>(own.green()),
+                                              static_cast<uint8_t>(own.blue())}
+                                       : defaults[a].Background;
+        const TRgb ink = TextColourOn(rgb);
+        key->SetColour(QColor(rgb.R, rgb.G, rgb.B), QColor(ink.R, ink.G, ink.B));
+        key->setToolTip(own.isValid() ? QString() : FromUtf8(defaults[a].Name));
+    }
+}
+
+void TTestPage::SetKeyColour(TKeyButton* key, const QColor& colour) {
+    QSettings ini(FromUtf8(FContext.Stores->ConfigLoc()), QSettings::IniFormat);
+    if (colour.isValid())
+        ini.setValue("colours/" + key->text(), colour.name());
+    else
+        ini.remove("colours/" + key->text());
+    ini.sync();
+    if (ini.status() != QSettings::NoError)
+        FContext.ShowError(QString("設定を「%1」に保存できませんでした。").arg(ini.fileName()));
+    PaintKeys();
+}
+
+void TTestPage::KeyMenu(TKeyButton* key, const QPoint& at) {
+    if (!FColours) return;
+    QMenu menu(this);
+    QAction* choose = menu.addAction("色を選ぶ…");
+    QAction* reset = menu.addAction("元の色に戻す");
+    QAction* picked = menu.exec(key->mapToGlobal(at));
+    if (picked == choose) {
+        const QColor c = QColorDialog::getColor(key->Colour(), this, QString("「%1」の色").arg(key->text()));
+        if (c.isValid()) SetKeyColour(key, c);
+    } else if (picked == reset) {
+        SetKeyColour(key, {});
     }
 }
 

@@ -62,6 +62,11 @@ public:
     void SetKeyboardAnswers(bool on);
     bool KeyboardAnswers() const { return FKeyboard; }
     void SetShowSummary(bool on) { FShowSummary = on; }
+    // The chord method's colour flags on the answer keys.
+    void SetColours(bool on);
+    // A key's colour chosen by the user, kept in config.ini by answer name;
+    // an invalid colour goes back to the default.
+    void SetKeyColour(TKeyButton* key, const QColor& colour);
     QList<TKeyButton*> Keys() const;
 
 protected:
@@ -74,6 +79,8 @@ private:
     void ShowStopped();
     void ShowFeedback();
     void ClearMarks();
+    void PaintKeys();
+    void KeyMenu(TKeyButton* key, const QPoint& at);
     void ShowSummary();
     void Finished();
     // A key typed on this page; true when it was used.
@@ -82,6 +89,7 @@ private:
     TPageContext& FContext;
     bool FKeyboard = true;
     bool FShowSummary = true;
+    bool FColours = true;
     QTimer* FMarkTimer = nullptr;  // clears the marks of a right answer
     QElapsedTimer FRunClock;
 };

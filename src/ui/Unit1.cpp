@@ -173,10 +173,12 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::LoadSwitches() {
     QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
-    const QSignalBlocker a(SettingsPage->FeedbackCheck), b(SettingsPage->KeyboardCheck), c(SettingsPage->SummaryCheck);
+    const QSignalBlocker a(SettingsPage->FeedbackCheck), b(SettingsPage->KeyboardCheck), c(SettingsPage->SummaryCheck),
+        d(SettingsPage->ColoursCheck);
     SettingsPage->FeedbackCheck->setChecked(ini.value("a/feedback", true).toBool());
     SettingsPage->KeyboardCheck->setChecked(ini.value("a/keyboard", true).toBool());
     SettingsPage->SummaryCheck->setChecked(ini.value("a/summary", true).toBool());
+    SettingsPage->ColoursCheck->setChecked(ini.value("a/colours", true).toBool());
     ApplySwitches();
 }
 
@@ -184,6 +186,7 @@ void TForm1::ApplySwitches() {
     FSession->SetFeedback(SettingsPage->FeedbackCheck->isChecked());
     TestPage->SetKeyboardAnswers(SettingsPage->KeyboardCheck->isChecked());
     TestPage->SetShowSummary(SettingsPage->SummaryCheck->isChecked());
+    TestPage->SetColours(SettingsPage->ColoursCheck->isChecked());
 }
 
 void TForm1::ShowNewestRun() {
@@ -199,6 +202,7 @@ void TForm1::SaveConfig() {
     ini.setValue("a/feedback", SettingsPage->FeedbackCheck->isChecked());
     ini.setValue("a/keyboard", SettingsPage->KeyboardCheck->isChecked());
     ini.setValue("a/summary", SettingsPage->SummaryCheck->isChecked());
+    ini.setValue("a/colours", SettingsPage->ColoursCheck->isChecked());
     ini.sync();
     if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
 }

@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <zlib.h>
 
+#include "ChordColours.h"
 #include "KeyButton.h"
 #include "RunSummary.h"
 #include "PageControl.h"
@@ -165,6 +166,7 @@ private slots:
     void staleTextsAreCleared();
     void switchesAreKeptInConfig();
     void minimumSizeShowsEveryControl();
+    void keysWearTheChordColours();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -686,6 +688,7 @@ void TestWindow::switchesAreKeptInConfig() {
     QVERIFY(!w.Session().Feedback());
     // Typed answers are off too.
     f.SelectMenu(0);
+    QTest::qWait(500);  // start-up's test chord and its note-offs are through
     const size_t mark = f.port->Count();
     QTest::keyClick(w.TestPage, '1');
     QTest::qWait(100);
@@ -709,6 +712,30 @@ void TestWindow::minimumSizeShowsEveryControl() {
         }
     }
     QVERIFY(w.TestPage->Button3->width() >= 143);
+}
+
+void TestWindow::keysWearTheChordColours() {
+    Fixture f;
+    TForm1& w = f.Start();
+    // The default menu's chords in the method's colours; the text readable on each.
+    const QStringList expected = {"赤", "青", "黄", "黒", "緑", "オレンジ"};
+    QCOMPARE(f.Keys().size(), expected.size());
+    for (int i = 0; i < f.Keys().size(); ++i) {
+        TKeyButton* key = f.Keys()[i];
+        const QColor bg = key->Colour();
+        const auto flag = FlagColour(w.Session().Trainer().Menu()->GetAnswerChord(i, 0));
+        QVERIFY(flag);
+        QCOMPARE(QString::fromStdString(flag->Name), expected[i]);
+        QCOMPARE(bg, QColor(flag->Background.R, flag->Background.G, flag->Background.B));
+    }
+    // A colour the user chose is kept by answer name, also in the next session.
+    w.TestPage->SetKeyColour(f.Keys()[0], QColor("#336699"));
+    QCOMPARE(f.Keys()[0]->Colour(), QColor("#336699"));
+    f.form.reset();
+    TForm1& again = f.Start();
+    QCOMPARE(f.Keys()[0]->Colour(), QColor("#336699"));
+    again.SettingsPage->ColoursCheck->setChecked(false);
+    QVERIFY(!f.Keys()[0]->Colour().isValid());
 }
 
 QTEST_MAIN(TestWindow)
