@@ -1,9 +1,9 @@
-# Thin wrapper over CMake: make run | make test | make bench | make fuzz [SECONDS=30] | make screenshots
+# Thin wrapper over CMake: make run | make test | make package | make bench | make fuzz [SECONDS=30] | make screenshots
 SECONDS ?= 30
 GEN := -G Ninja
 CORE := -DSORVENNA_CORE_ONLY=ON
 
-.PHONY: all deps build run test test-main test-asan test-tsan bench fuzz screenshots clean
+.PHONY: all deps build run test test-main test-asan test-tsan package bench fuzz screenshots clean
 
 all: build
 
@@ -33,6 +33,12 @@ test-tsan: deps
 	@cmake -S . -B build-tsan $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=Debug -DSORVENNA_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan
 	ctest --test-dir build-tsan --output-on-failure -j2 -L midi
+
+# sorvenna_<version>_amd64.deb in this folder, for `apt install ./sorvenna_<version>_amd64.deb`.
+package: build
+	@cd build && cpack >/dev/null
+	@v=$$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$$/\1/p' build/CPackConfig.cmake) && \
+	  cp build/sorvenna_$${v}_amd64.deb . && ls -l sorvenna_$${v}_amd64.deb
 
 bench: build
 	@scripts/run-benchmarks build

@@ -468,6 +468,10 @@ int main(int argc, char** argv) {
         std::fputs(kMainUsage, stdout);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("sorvenna-data %s\n", SORVENNA_VERSION);
+        return 0;
+    }
     Args a;
     try {
         if (Parse(argc, argv, a)) {
