@@ -1,11 +1,14 @@
 #include "RunSession.h"
 
+#include "WeightedDraw.h"
+
 void TRunSession::Choose(const TTrainingMenu& m) { FTrainer.Initialize(m); }
 
 TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
     if (!m) return TStart::NoMenu;
     if (m->Len() < 1) return TStart::TooFewQuestions;
     FTrainer.Initialize(*m);
+    if (FWeights) ApplyWeightedDraw(FTrainer.Rec(), FWeights(*m));
     FRunning = true;
     FAwaiting = false;
     FPausing = false;

@@ -3,8 +3,10 @@
 // of three ticks, then per question a tick that asks it and a press that
 // answers it. The window's timer only calls Tick when TickInterval says so.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Trainer.h"
 
@@ -41,6 +43,11 @@ public:
     // Feedback after each answer; off gives the run exactly as without it.
     bool Feedback() const { return FFeedback; }
     void SetFeedback(bool on) { FFeedback = on; }
+    // Weighted practice: when set, a started run's questions are drawn again
+    // with the chances it gives per chord of the menu. Unset: the trainer's
+    // own draw, exactly as always.
+    using TWeights = std::function<std::vector<double>(const TTrainingMenu&)>;
+    void SetWeights(TWeights weights) { FWeights = std::move(weights); }
 
     TTrainer& Trainer() { return FTrainer; }
     const TTrainer& Trainer() const { return FTrainer; }
@@ -78,4 +85,5 @@ private:
     bool FFeedback = false;
     int FInterval = kLeadInTickMs;
     std::optional<TFeedback> FLastFeedback;
+    TWeights FWeights;
 };

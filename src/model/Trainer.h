@@ -12,6 +12,8 @@ public:
     int32_t Current() const { return FCurrent; }
     const TTrainingMenu* Menu() const { return FRec->Menu(); }
     const TTestRecord& Rec() const { return *FRec; }
+    // For redrawing the questions of a fresh run (weighted practice).
+    TTestRecord& Rec() { return *FRec; }
 
     // Copies m and draws a new run, then Current = -3. A negative Len throws
     // and leaves Current unchanged.

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 
 #include "ChordPlayer.h"
 #include "Controls.h"
@@ -85,7 +86,23 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     KeyboardCheck = new QCheckBox("キーボードで答える (1〜0, -, ^)", this);
     SummaryCheck = new QCheckBox("終わりに結果を出す", this);
     ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
-    for (QCheckBox* box : Switches()) box->setChecked(true);
+    WeightedCheck = new QCheckBox("まちがえやすい和音を多めに出す", this);
+    for (QCheckBox* box : Switches()) box->setChecked(box != WeightedCheck);
+    GatePercentEdit = new QSpinBox(this);
+    GatePercentEdit->setRange(50, 100);
+    GatePercentEdit->setValue(95);
+    GatePercentEdit->setSuffix(" %");
+    GatePercentEdit->setAccessibleName("次の和音へ進む正答率");
+    GateDaysEdit = new QSpinBox(this);
+    GateDaysEdit->setRange(0, 365);
+    GateDaysEdit->setValue(14);
+    GateDaysEdit->setSuffix(" 日");
+    GateDaysEdit->setAccessibleName("次の和音までの日数");
+    DailyGoalEdit = new QSpinBox(this);
+    DailyGoalEdit->setRange(0, 20);
+    DailyGoalEdit->setValue(4);
+    DailyGoalEdit->setSuffix(" 回");
+    DailyGoalEdit->setAccessibleName("1日の目標");
 
     // The port column on the left; instrument, switches and the guide on the
     // right, the guide taking what room is left.
@@ -106,6 +123,18 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     instrument->setColumnStretch(2, 1);
     right->addLayout(instrument);
     for (QCheckBox* box : Switches()) right->addWidget(box);
+    auto* course = new QGridLayout;
+    course->addWidget(new QLabel("和音コース: 次の和音へ進む正答率 (最近100回)", this), 0, 0);
+    course->addWidget(GatePercentEdit, 0, 1);
+    course->addWidget(new QLabel("同じ段階で続ける日数", this), 1, 0);
+    course->addWidget(GateDaysEdit, 1, 1);
+    course->addWidget(new QLabel("1日の目標 (0 で表示しない)", this), 2, 0);
+    course->addWidget(DailyGoalEdit, 2, 1);
+    auto* note = new QLabel("元の方法では、間違いなしで次の和音へ進みます。", this);
+    note->setWordWrap(true);
+    course->addWidget(note, 3, 0, 1, 2);
+    course->setColumnStretch(0, 1);
+    right->addLayout(course);
     right->addSpacing(8);
     QSizePolicy grow = Memo7->sizePolicy();
     grow.setVerticalStretch(1);
@@ -120,7 +149,11 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(FeedbackCheck, KeyboardCheck);
     QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
     QWidget::setTabOrder(SummaryCheck, ColoursCheck);
-    QWidget::setTabOrder(ColoursCheck, Memo7);
+    QWidget::setTabOrder(ColoursCheck, WeightedCheck);
+    QWidget::setTabOrder(WeightedCheck, GatePercentEdit);
+    QWidget::setTabOrder(GatePercentEdit, GateDaysEdit);
+    QWidget::setTabOrder(GateDaysEdit, DailyGoalEdit);
+    QWidget::setTabOrder(DailyGoalEdit, Memo7);
 
     for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
 

@@ -6,6 +6,7 @@
 #include "PageContext.h"
 
 class QCheckBox;
+class QSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -29,7 +30,15 @@ public:
     QCheckBox* KeyboardCheck = nullptr;  // answering with the keys of the top row
     QCheckBox* SummaryCheck = nullptr;   // the score at the end of a run
     QCheckBox* ColoursCheck = nullptr;   // the chord method's colours on the answer keys
-    QList<QCheckBox*> Switches() const { return {FeedbackCheck, KeyboardCheck, SummaryCheck, ColoursCheck}; }
+    QCheckBox* WeightedCheck = nullptr;  // practice weighted toward confusions
+    QList<QCheckBox*> Switches() const {
+        return {FeedbackCheck, KeyboardCheck, SummaryCheck, ColoursCheck, WeightedCheck};
+    }
+    // The chord-method course: when the next chord may come, and today's goal.
+    QSpinBox* GatePercentEdit = nullptr;  // accuracy over each chord's last 100 answers
+    QSpinBox* GateDaysEdit = nullptr;     // days on a step at least
+    QSpinBox* DailyGoalEdit = nullptr;    // runs a day; 0 hides the count
+    QList<QSpinBox*> CourseFields() const { return {GatePercentEdit, GateDaysEdit, DailyGoalEdit}; }
 
     // Selects the port named in config.ini, if it is listed.
     void SelectRemembered(const QString& configPath);

@@ -18,6 +18,10 @@
 #include "AnswerKeys.h"
 #include "ChordColours.h"
 #include "ChordPlayer.h"
+#include "Course.h"
+#include "CourseGate.h"
+#include "DateTime.h"
+#include "TodayCount.h"
 #include "Controls.h"
 #include "DataStores.h"
 #include "FlowLayout.h"
@@ -92,6 +96,19 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     ResultsButton = new QPushButton("成績を見る", this);
     Summary->hide();
     ResultsButton->hide();
+    FGate = std::make_unique<TGateParams>();
+    CourseButton = new QPushButton("和音コース", this);
+    CourseButton->setToolTip("和音を1つずつ増やしていく練習を始める・続ける");
+    PreviousStepButton = new QPushButton("前の段階へ", this);
+    NextStepButton = new QPushButton("次の和音へ", this);
+    PreviousStepButton->hide();
+    NextStepButton->hide();
+    GateLabel = new QLabel(this);
+    GateLabel->setWordWrap(true);
+    GateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    GateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    GateLabel->hide();
+    TodayLabel = new QLabel(this);
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
@@ -127,6 +144,14 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     run->addWidget(Summary);
     run->addWidget(ResultsButton, 0, Qt::AlignLeft);
     run->addStretch(1);
+    auto* course = new QHBoxLayout;
+    course->addWidget(CourseButton);
+    course->addWidget(PreviousStepButton);
+    course->addWidget(NextStepButton);
+    course->addStretch(1);
+    run->addLayout(course);
+    run->addWidget(GateLabel);
+    run->addWidget(TodayLabel);
     lower->addLayout(run, 3);
     page->addLayout(lower, 1);
 
@@ -139,6 +164,12 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(ReplayButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { ReplayButtonClick(ReplayButton); }); });
     connect(Button12, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button12Click(Button12); }); });
+    connect(CourseButton, &QPushButton::clicked, this,
+            [this] { FContext.Guarded([this] { CourseButtonClick(CourseButton); }); });
+    connect(PreviousStepButton, &QPushButton::clicked, this,
+            [this] { FContext.Guarded([this] { StepButtonClick(PreviousStepButton); }); });
+    connect(NextStepButton, &QPushButton::clicked, this,
+            [this] { FContext.Guarded([this] { StepButtonClick(NextStepButton); }); });
     connect(ResultsButton, &QPushButton::clicked, this, [this] {
         if (OnShowResults) OnShowResults();
     });
@@ -146,6 +177,8 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
 }
+
+TTestPage::~TTestPage() = default;
 
 QList<TKeyButton*> TTestPage::Keys() const {
     return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
@@ -248,6 +281,8 @@ void TTestPage::ShowStopped() {
     Button3->setText("スタート");
     ListBox3->setEnabled(true);
     ReplayButton->setEnabled(false);
+    CourseButton->setEnabled(true);
+    ShowCourse();
 }
 
 void TTestPage::ClearMarks() {
@@ -309,10 +344,11 @@ void TTestPage::Finished() {
 
 void TTestPage::ShowSummary() {
     const TRunSummary sum = SummarizeRun(FContext.Session->Record());
-    QStringList lines;
-    lines << FromUtf8(sum.ScoreText()) << FromUtf8(DurationText(FRunClock.elapsed()));
-    for (const auto& line : sum.Answers) lines << FromUtf8(TRunSummary::LineText(line));
-    Summary->setText(lines.join('\n'));
+    QStringList answers;
+    for (const auto& line : sum.Answers) answers << FromUtf8(TRunSummary::LineText(line));
+    // The answers run on in one wrapped paragraph: a menu may have many.
+    Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FRunClock.elapsed())) + "\n" +
+                     answers.join("　"));
     Summary->show();
     ResultsButton->show();
 }
@@ -349,6 +385,9 @@ void TTestPage::Button3Click(QObject*) {
     }
     Button3->setText("中止");
     ListBox3->setEnabled(false);
+    CourseButton->setEnabled(false);
+    PreviousStepButton->setEnabled(false);
+    NextStepButton->setEnabled(false);
     Label2->clear();
     Label3->clear();
     Summary->hide();
@@ -380,8 +419,11 @@ void TTestPage::Timer2Timer(QObject*) {
     if (i < 0) return;
     const TTrainingMenu& menu = FContext.Stores->Menus().Menus(i);
     Memo2->setPlainText(ModelText(menu.Text()));
+    Summary->hide();
+    ResultsButton->hide();
     FContext.Session->Choose(menu);
     MakeKies();
+    ShowCourse();
 }
 
 void TTestPage::MenusChange() {
@@ -424,4 +466,64 @@ bool TTestPage::eventFilter(QObject* watched, QEvent* e) {
     if (!w || (w != this && !isAncestorOf(w))) return false;
     if (qobject_cast<QPlainTextEdit*>(w) && !static_cast<QPlainTextEdit*>(w)->isReadOnly()) return false;
     return TypedKey(static_cast<QKeyEvent*>(e));
+}
+
+void TTestPage::SetCourseSettings(const TGateParams& gate, int32_t dailyGoal) {
+    *FGate = gate;
+    FDailyGoal = dailyGoal;
+    RecordsChange();
+}
+
+void TTestPage::SelectMenu(int32_t index) {
+    ListBox3->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    ListBox3->scrollToItem(ListBox3->item(index));
+}
+
+void TTestPage::CourseButtonClick(QObject*) {
+    TMenuManager& menus = FContext.Stores->Menus();
+    SelectMenu(EnterCourseStep(menus, HighestCourseStep(menus).value_or(kCourseFirstStep)));
+}
+
+void TTestPage::StepButtonClick(QObject* Sender) {
+    const int i = SelectedRow(ListBox3);
+    if (i < 0 || FContext.Session->Running()) return;
+    TMenuManager& menus = FContext.Stores->Menus();
+    const auto step = CourseStepOf(menus.Menus(i));
+    if (!step) return;
+    const int32_t next = *step + (Sender == NextStepButton ? 1 : -1);
+    if (next < kCourseFirstStep || next > kCourseLastStep) return;
+    SelectMenu(EnterCourseStep(menus, next));
+}
+
+void TTestPage::RecordsChange() {
+    // The history may still be loading; its handover calls here again.
+    if (FContext.Stores->RecordsLoading()) return;
+    const TRecordManager& records = FContext.Stores->Records();
+    const std::string today = TodayLine(TodayCount(records, NowLocal()), FDailyGoal);
+    TodayLabel->setText(FromUtf8(today));
+    TodayLabel->setVisible(!today.empty());
+    ShowCourse();
+}
+
+void TTestPage::ShowCourse() {
+    const int i = SelectedRow(ListBox3);
+    const TMenuManager& menus = FContext.Stores->Menus();
+    const auto step = i < 0 || i >= menus.Count() ? std::nullopt : CourseStepOf(menus.Menus(i));
+    PreviousStepButton->setVisible(step.has_value());
+    NextStepButton->setVisible(step.has_value());
+    GateLabel->setVisible(step.has_value());
+    if (!step) return;
+    const bool idle = !FContext.Session->Running();
+    PreviousStepButton->setEnabled(idle && *step > kCourseFirstStep);
+    if (FContext.Stores->RecordsLoading()) {
+        GateLabel->setText("成績を読み込み中…");
+        NextStepButton->setEnabled(false);
+        return;
+    }
+    const TCourseGate gate = CourseGate(FContext.Stores->Records(), *step, NowLocal(), *FGate);
+    QStringList lines;
+    lines << QString("和音コース %1 段階目").arg(*step);
+    for (const std::string& line : GateLines(gate, *FGate)) lines << FromUtf8(line);
+    GateLabel->setText(lines.join('\n'));
+    NextStepButton->setEnabled(idle && gate.Passed && *step < kCourseLastStep);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "PageContext.h"
 #include "TrainingMenu.h"
@@ -17,12 +18,14 @@ class QPushButton;
 class QScrollBar;
 class QTimer;
 class TKeyButton;
+struct TGateParams;
 
 class TTestPage : public QWidget {
     Q_OBJECT
 
 public:
     TTestPage(TPageContext& context, bool canning);
+    ~TTestPage() override;
 
     QWidget* FlowPanel1 = nullptr;
     QListWidget* ListBox3 = nullptr;
@@ -37,6 +40,12 @@ public:
     QLabel* Notice = nullptr;          // a short line: why a click did nothing
     QLabel* Summary = nullptr;         // the finished run's score
     QPushButton* ResultsButton = nullptr;  // to the results page, the new run selected
+    // The chord-method course: enter it, step back or on, and its gate.
+    QPushButton* CourseButton = nullptr;        // 和音コース
+    QPushButton* PreviousStepButton = nullptr;  // 前の段階へ
+    QPushButton* NextStepButton = nullptr;      // 次の和音へ: only once the gate is passed
+    QLabel* GateLabel = nullptr;                // the gate of the chosen course step
+    QLabel* TodayLabel = nullptr;               // today's runs against the goal
     // Ticks only while the run has something to do (TRunSession::TickInterval).
     QTimer* Timer1 = nullptr;
     // The menu list's follower is its selection-change signal; its tag keeps
@@ -58,6 +67,13 @@ public:
     void MenusChange();
     // Says why something the user did was refused.
     void ShowNotice(const QString& text);
+    void CourseButtonClick(QObject* Sender);
+    void StepButtonClick(QObject* Sender);
+    // The records changed (a run stored, the history loaded): the gate and
+    // today's count follow.
+    void RecordsChange();
+    // The course's settings: the gate, the daily goal (0 hides the line).
+    void SetCourseSettings(const struct TGateParams& gate, int32_t dailyGoal);
 
     void SetKeyboardAnswers(bool on);
     bool KeyboardAnswers() const { return FKeyboard; }
@@ -90,6 +106,10 @@ private:
     bool FKeyboard = true;
     bool FShowSummary = true;
     bool FColours = true;
+    void ShowCourse();
+    void SelectMenu(int32_t index);
+    int32_t FDailyGoal = 4;
+    std::unique_ptr<TGateParams> FGate;
     QTimer* FMarkTimer = nullptr;  // clears the marks of a right answer
     QElapsedTimer FRunClock;
 };

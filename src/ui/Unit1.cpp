@@ -7,12 +7,17 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSpinBox>
 #include <algorithm>
 
 #include "AuthoringPages.h"
 #include "CommandLine.h"
 #include "Controls.h"
+#include "CourseGate.h"
 #include "DataFolder.h"
+#include "DateTime.h"
+#include "TodayCount.h"
+#include "WeightedDraw.h"
 #include "KeyButton.h"
 #include "MTmain.h"
 #include "PageControl.h"
@@ -94,6 +99,11 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
             ApplySwitches();
             SaveConfig();
         });
+    for (QSpinBox* field : SettingsPage->CourseFields())
+        connect(field, &QSpinBox::valueChanged, this, [this] {
+            ApplySwitches();
+            SaveConfig();
+        });
 
     resize(695, 702);
     Guarded([this] { FormCreate(this); });
@@ -148,7 +158,10 @@ void TForm1::FormCreate(QObject*) {
         MtRandomize();
 
     FStores->SetOnMenusChange([this](void* sender) { MenusChange(sender); });
-    FStores->SetOnRecordsChange([this](void* sender) { ResultsPage->ManagerChange(sender); });
+    FStores->SetOnRecordsChange([this](void* sender) {
+        ResultsPage->ManagerChange(sender);
+        TestPage->RecordsChange();
+    });
     // The records can be many: the window shows while they load, and takes
     // them over when the loading thread says it is done.
     FStores->Load([this] {
@@ -173,12 +186,18 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::LoadSwitches() {
     QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
-    const QSignalBlocker a(SettingsPage->FeedbackCheck), b(SettingsPage->KeyboardCheck), c(SettingsPage->SummaryCheck),
-        d(SettingsPage->ColoursCheck);
+    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+    for (QCheckBox* box : SettingsPage->Switches()) quiet.push_back(std::make_unique<QSignalBlocker>(box));
+    for (QSpinBox* field : SettingsPage->CourseFields()) quiet.push_back(std::make_unique<QSignalBlocker>(field));
     SettingsPage->FeedbackCheck->setChecked(ini.value("a/feedback", true).toBool());
     SettingsPage->KeyboardCheck->setChecked(ini.value("a/keyboard", true).toBool());
     SettingsPage->SummaryCheck->setChecked(ini.value("a/summary", true).toBool());
     SettingsPage->ColoursCheck->setChecked(ini.value("a/colours", true).toBool());
+    SettingsPage->WeightedCheck->setChecked(ini.value("a/weighted", false).toBool());
+    const TGateParams gate;
+    SettingsPage->GatePercentEdit->setValue(ini.value("a/gatePercent", gate.ThresholdPercent).toInt());
+    SettingsPage->GateDaysEdit->setValue(ini.value("a/gateDays", gate.MinDays).toInt());
+    SettingsPage->DailyGoalEdit->setValue(ini.value("a/dailyGoal", kDefaultDailyGoal).toInt());
     ApplySwitches();
 }
 
@@ -187,6 +206,15 @@ void TForm1::ApplySwitches() {
     TestPage->SetKeyboardAnswers(SettingsPage->KeyboardCheck->isChecked());
     TestPage->SetShowSummary(SettingsPage->SummaryCheck->isChecked());
     TestPage->SetColours(SettingsPage->ColoursCheck->isChecked());
+    if (SettingsPage->WeightedCheck->isChecked())
+        FSession->SetWeights(
+            [this](const TTrainingMenu& m) { return ConfusionWeights(m, FStores->Records(), NowLocal()); });
+    else
+        FSession->SetWeights({});
+    TGateParams gate;
+    gate.ThresholdPercent = SettingsPage->GatePercentEdit->value();
+    gate.MinDays = SettingsPage->GateDaysEdit->value();
+    TestPage->SetCourseSettings(gate, SettingsPage->DailyGoalEdit->value());
 }
 
 void TForm1::ShowNewestRun() {
@@ -203,6 +231,10 @@ void TForm1::SaveConfig() {
     ini.setValue("a/keyboard", SettingsPage->KeyboardCheck->isChecked());
     ini.setValue("a/summary", SettingsPage->SummaryCheck->isChecked());
     ini.setValue("a/colours", SettingsPage->ColoursCheck->isChecked());
+    ini.setValue("a/weighted", SettingsPage->WeightedCheck->isChecked());
+    ini.setValue("a/gatePercent", SettingsPage->GatePercentEdit->value());
+    ini.setValue("a/gateDays", SettingsPage->GateDaysEdit->value());
+    ini.setValue("a/dailyGoal", SettingsPage->DailyGoalEdit->value());
     ini.sync();
     if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
 }
@@ -262,6 +294,8 @@ bool TForm1::SaveScreenshots(const QString& folder) {
         }
         shoot(1, "test-summary");
         FSession->SetFeedback(feedback);
+        TestPage->CourseButtonClick(nullptr);
+        shoot(1, "test-course");
     }
     shoot(2, "results");
     if (AuthoringMode) {

@@ -18,6 +18,7 @@
 #include "ChordColours.h"
 #include "KeyButton.h"
 #include "RunSummary.h"
+#include "TestPage.h"
 #include "PageControl.h"
 #include "RecordingPort.h"
 #include "AuthoringPages.h"
@@ -167,6 +168,7 @@ private slots:
     void switchesAreKeptInConfig();
     void minimumSizeShowsEveryControl();
     void keysWearTheChordColours();
+    void courseStepRunMovesTheGate();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -736,6 +738,39 @@ void TestWindow::keysWearTheChordColours() {
     QCOMPARE(f.Keys()[0]->Colour(), QColor("#336699"));
     again.SettingsPage->ColoursCheck->setChecked(false);
     QVERIFY(!f.Keys()[0]->Colour().isValid());
+}
+
+void TestWindow::courseStepRunMovesTheGate() {
+    Fixture f;
+    TForm1& w = f.Start();
+    TTestPage* page = w.TestPage;
+    f.Click(page->CourseButton);
+    QCOMPARE(w.Stores().Menus().Count(), 2);  // the default menu stays, the step joins it
+    QCOMPARE(page->ListBox3->currentRow(), 1);
+    QCOMPARE(page->ListBox3->item(1)->text(), QString("和音コース 2（赤・黄）"));
+    QCOMPARE(f.Keys().size(), 2);
+    QVERIFY(page->GateLabel->isVisible());
+    QVERIFY(page->GateLabel->text().contains("まだ始めていません"));
+    QVERIFY(!page->NextStepButton->isEnabled());
+    QVERIFY(!page->PreviousStepButton->isEnabled());  // step 2 is the first
+    QVERIFY(page->TodayLabel->text().startsWith("今日 0/4回"));
+
+    // A whole run of the step, every answer right.
+    f.Click(page->Button3);
+    for (int q = 0; q < 25; ++q) {
+        QTRY_COMPARE_WITH_TIMEOUT(page->Label2->text(), QString("%1 / 25 問目").arg(q + 1), 3000);
+        Type(page, w.Session().Trainer().GetCorrectAnswerIndex());
+    }
+    QVERIFY(!w.Session().Running());
+    const QString gate = page->GateLabel->text();
+    QVERIFY2(gate.contains("これまで"), qPrintable(gate));
+    QVERIFY2(gate.contains("始めてから 0日"), qPrintable(gate));
+    QVERIFY(page->TodayLabel->text().startsWith("今日 1/4回（25問）"));
+    QVERIFY2(!page->NextStepButton->isEnabled(), "too few answers and days");
+
+    // Entering the course again finds the same step; a second button press does not add it twice.
+    f.Click(page->CourseButton);
+    QCOMPARE(w.Stores().Menus().Count(), 2);
 }
 
 QTEST_MAIN(TestWindow)

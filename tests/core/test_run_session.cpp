@@ -264,3 +264,29 @@ TEST(RunSummary, PercentRoundsHalfToEvenAndTimeReads) {
     EXPECT_EQ(DurationText(125'900), "かかった時間: 2分05秒");
     EXPECT_EQ(DurationText(59'999), "かかった時間: 59秒");
 }
+
+TEST(RunSession, WeightsRedrawTheRunAndTheirAbsenceKeepsTheDraw) {
+    const auto menu = Menu(30);
+    MtSeed(99);
+    TRunSession plain;
+    plain.Start(menu.get());
+    MtSeed(99);
+    TTestRecord reference;
+    reference.SetMenu(*menu);
+    for (int q = 0; q < 30; ++q) EXPECT_EQ(plain.Record().GetCorrects(q), reference.GetCorrects(q));
+
+    // All weight on chord 2, whose answer may not come three times in a row:
+    // the draw follows the weights as far as that rule lets it.
+    TRunSession weighted;
+    weighted.SetWeights([](const TTrainingMenu& m) {
+        std::vector<double> w(static_cast<size_t>(m.NumChords()), 0.0);
+        w[2] = 1.0;
+        w[0] = 1e-9;
+        return w;
+    });
+    weighted.Start(menu.get());
+    int twos = 0;
+    for (int q = 0; q < 30; ++q) twos += weighted.Record().GetCorrects(q) == 2;
+    EXPECT_GE(twos, 20);
+    EXPECT_EQ(weighted.Record().NumRecords(), 30);
+}
