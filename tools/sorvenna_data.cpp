@@ -260,7 +260,7 @@ int Stats(const Args& a) {
     const std::string title = Utf8(result.menu->Text());
     Out("menu: " + title.substr(0, title.find_first_of("\r\n")) + "\n" + Noun(Kind::Records, 2) + ": " + runs + "\n\n");
     for (const std::string& line : TextGrid(ScoreGrid(*result.menu, result.table).cells)) Out(line + "\n");
-    const std::vector<std::string>& lines = store.GetComments(*result.menu, result.table);
+    const std::vector<std::string> lines = AccuracyLines(*result.menu, result.table);
     if (!lines.empty()) Out("\n");
     for (const std::string& line : lines) Out(line + "\n");
     return 0;

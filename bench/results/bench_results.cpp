@@ -91,7 +91,7 @@ void BM_TableOfOneGroup(benchmark::State& state) {
     for (auto _ : state) {
         const ScoreTableResult r = ScoreTableFor(manager, selected);
         benchmark::DoNotOptimize(ScoreGrid(*r.menu, r.table));
-        benchmark::DoNotOptimize(manager.GetComments(*r.menu, r.table));
+        benchmark::DoNotOptimize(AccuracyLines(*r.menu, r.table));
     }
     state.counters["runs"] = static_cast<double>(selected.size());
 }

@@ -261,7 +261,7 @@ void TForm1::UpdateRecords() {
         case ScoreTableResult::Outcome::Table: break;
     }
     QStringList comments;
-    for (const std::string& line : manager->GetComments(*result.menu, result.table)) comments << Utf8(line);
+    for (const std::string& line : AccuracyLines(*result.menu, result.table)) comments << Utf8(line);
     Memo1->setPlainText(comments.join('\n'));
     ShowGrid(ScoreGrid(*result.menu, result.table));
 }

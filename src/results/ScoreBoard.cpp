@@ -9,6 +9,7 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "Errors.h"
 
 namespace {
 void Mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
@@ -56,9 +57,25 @@ std::vector<int32_t> GroupNumbers(const TRecordManager& manager) {
 
 std::vector<RunListEntry> RunListEntries(const TRecordManager& manager) {
     const std::vector<int32_t> group = GroupNumbers(manager);
+    // Equal menus number their answers alike: one answer list per group.
+    std::vector<std::vector<int32_t>> answerOf;
     std::vector<RunListEntry> entries;
     entries.reserve(group.size());
-    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) entries.push_back({group[idx], manager.Dates(idx)});
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) {
+        const TTestRecord& rec = manager.Records(idx);
+        const size_t g = static_cast<size_t>(group[idx]);
+        if (g >= answerOf.size()) answerOf.resize(g + 1);
+        if (answerOf[g].empty()) answerOf[g] = rec.Menu()->AnswerIndices();
+        const std::vector<int32_t>& answer = answerOf[g];
+        const int32_t questions = rec.NumRecords();
+        const int32_t chords = static_cast<int32_t>(answer.size());
+        int32_t right = 0;
+        for (int32_t q = 0; q < questions; ++q) {
+            const int32_t chord = rec.GetCorrects(q);
+            if (chord >= 0 && chord < chords && rec.GetAnswers(q) == answer[chord]) ++right;
+        }
+        entries.push_back({group[idx], manager.Dates(idx), right, questions});
+    }
     return entries;
 }
 
@@ -66,6 +83,13 @@ std::string RunListLine(const RunListEntry& entry) {
     std::string line = std::to_string(entry.group);
     line += ": ";
     line += DateTimeToText(entry.date);
+    line += "  ";
+    line += std::to_string(entry.right);
+    line += '/';
+    line += std::to_string(entry.questions);
+    line += " (";
+    line += RateText(SafeRatio(entry.right, entry.questions));
+    line += ')';
     return line;
 }
 
@@ -105,6 +129,8 @@ ScoreTableResult ScoreTableFor(const TRecordManager& manager, const std::vector<
 }
 
 std::string RateText(long double ratio) {
+    // Counts are never negative, so a negative ratio can only be SafeRatio's -1.
+    if (ratio < 0) return kNoRateText;
     // nearbyint rounds halves to even under the default rounding mode.
     const long long percent = std::llround(std::nearbyint(ratio * 100));
     char buf[32];
@@ -113,21 +139,65 @@ std::string RateText(long double ratio) {
 }
 
 namespace {
-GridText EmptyGrid(int32_t cols, int32_t rows, int32_t fixedCols, int32_t fixedRows) {
-    GridText g{cols, rows, fixedCols, fixedRows, {}};
-    g.cells.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
-    return g;
+// percent is negative only when it stands for SafeRatio's -1.
+std::string FormatPercent(long double percent) {
+    if (percent < 0) return kNoRateText;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2Lf%%", percent);
+    return buf;
 }
 }  // namespace
 
-GridText DesignGrid() { return EmptyGrid(13, 14, 1, 1); }
+std::vector<std::string> AccuracyLines(const TTrainingMenu& menu, const TScoreTable& table) {
+    const int32_t n = static_cast<int32_t>(table.size());
+    for (const auto& row : table)
+        if (static_cast<int32_t>(row.size()) != n) throw ERangeError("範囲エラー: 成績表が正方形ではありません");
+    const int32_t total = TableSum(table);
+    if (total == 0) return {};
+    int64_t diag = 0;
+    for (int32_t i = 0; i < n; ++i) diag += table[i][i];
+    // 64 bits keep 100 x diag right beyond 21 million right answers.
+    std::vector<std::string> lines{"全体の正答率: " + FormatPercent(static_cast<long double>(100 * diag) / total)};
+    const std::vector<std::string> names = menu.AnswerNameList();
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& name = i < static_cast<int32_t>(names.size()) ? names[i] : menu.GetAnswerNames(i);
+        lines.push_back(Cp932ToUtf8(name) +
+                        "の正答率: " + FormatPercent(SafeRatio(table[i][i], RowSum(table, i)) * 100));
+    }
+    return lines;
+}
+
+namespace {
+GridText BlankGrid(int32_t cols, int32_t rows, int32_t fixedCols, int32_t fixedRows) {
+    GridText g{cols, rows, fixedCols, fixedRows, {}, {}};
+    g.cells.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
+    g.tooltips = g.cells;
+    return g;
+}
+
+std::string Count(long double v) { return std::to_string(static_cast<long long>(v)); }
+}  // namespace
+
+GridText DesignGrid() { return BlankGrid(13, 14, 1, 1); }
+
+GridText ClearedGrid() { return BlankGrid(0, 0, 0, 0); }
 
 GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
     const int32_t n = static_cast<int32_t>(table.size());
     const std::vector<std::string> names = menu.AnswerNameList();
-    GridText g = EmptyGrid(n + 2, n + 3, 2, 3);
+    GridText g = BlankGrid(n + 2, n + 3, 2, 3);
     auto cell = [&g](int32_t col, int32_t row) -> std::string& { return g.cells[row][col]; };
+    auto tip = [&g](int32_t col, int32_t row) -> std::string& { return g.tooltips[row][col]; };
     cell(0, 0) = kCornerText;
+    tip(0, 0) = "列は正しい答え、行は答えた名前です。数はその組み合わせになった問題の数で、青い斜めの列が正解です。";
+    cell(0, 1) = kCombinedRateHeading;
+    tip(0, 1) =
+        "総合 = 正答率 × 的中率 = 正解の数² ÷ (出題された数 × その名前で答えた数)。"
+        "聞き分けも答え方も確かなときだけ高くなります。";
+    cell(0, 2) = kAskedRateHeading;
+    tip(0, 2) = "正答率 = 正解の数 ÷ 出題された数。その和音が出たとき、正しく答えられた割合です。";
+    cell(1, 0) = kAnsweredRateHeading;
+    tip(1, 0) = "的中率 = 正解の数 ÷ その名前で答えた数。その名前で答えたとき、それが正しかった割合です。";
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = i < static_cast<int32_t>(names.size()) ? Cp932ToUtf8(names[i]) : "";
         const long double d = table[i][i];
@@ -139,6 +209,16 @@ GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
         cell(i + 2, 1) = RateText(SafeRatio(d * d, answered * asked));
         cell(1, i + 3) = RateText(SafeRatio(d, answered));
         cell(i + 2, 2) = RateText(SafeRatio(d, asked));
+        const std::string right = "正解 " + Count(d);
+        const std::string askedText = asked == 0 ? name + "は出題されていません" : right + " ÷ 出題 " + Count(asked);
+        const std::string answeredText =
+            answered == 0 ? name + "と答えたことはありません" : right + " ÷ 回答 " + Count(answered);
+        tip(i + 2, 1) =
+            name + "の総合: " +
+            (asked == 0 || answered == 0 ? std::string(kNoRateText)
+                                         : right + "² ÷ (出題 " + Count(asked) + " × 回答 " + Count(answered) + ")");
+        tip(i + 2, 2) = name + "の正答率: " + askedText;
+        tip(1, i + 3) = name + "の的中率: " + answeredText;
     }
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) cell(c + 2, r + 3) = std::to_string(table[c][r]);

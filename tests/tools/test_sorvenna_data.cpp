@@ -80,7 +80,8 @@ protected:
         for (const TrickyRun& r : TrickyRuns()) tricky.AddRecord(*r.rec, r.date);
         tricky.SaveToFile(Path("records.dat"));
 
-        // The Parts' examples: 2 right of 3, and rows (3, 1), (0, 0).
+        // Two small runs whose tables can be checked by hand: 2 right of 3, and
+        // rows (3, 1), (0, 0), which leaves answer B with nothing to measure.
         TTrainingMenu ab, y;
         ab.SetText("AB, \"two\"\r\nline 2");
         ab.SetLen(3);
@@ -277,11 +278,11 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
          "menu: AB, \"two\"\n"
          "runs: 1\n"
          "\n"
-         "回＼正            A      B\n"
-         "                67%  -100%\n"
-         "               100%     0%\n"
-         "A         67%     2      1\n"
-         "B       -100%     0      0\n"
+         "回＼正  的中率     A   B\n"
+         "総合             67%   —\n"
+         "正答率          100%  0%\n"
+         "A          67%     2   1\n"
+         "B            —     0   0\n"
          "\n"
          "全体の正答率: 66.67%\n"
          "Aの正答率: 100.00%\n"
@@ -291,15 +292,15 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
          "menu: Y\n"
          "runs: 2\n"
          "\n"
-         "回＼正          A      B\n"
-         "              75%  -100%\n"
-         "              75%  -100%\n"
-         "A       100%    3      0\n"
-         "B         0%    1      0\n"
+         "回＼正  的中率    A  B\n"
+         "総合            75%  —\n"
+         "正答率          75%  —\n"
+         "A         100%    3  0\n"
+         "B           0%    1  0\n"
          "\n"
          "全体の正答率: 75.00%\n"
          "Aの正答率: 75.00%\n"
-         "Bの正答率: -100.00%\n"},
+         "Bの正答率: —\n"},
         {{"stats", examples, "--runs", "1,2"}, 1, "複数のメニューが混在\n"},
         {{"stats", examples}, 0, ""},  // the newest run's menu: run 2 alone, as above
     };
@@ -310,12 +311,12 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
         EXPECT_EQ(r.out, c.out.empty() ? cases[1].out : c.out);
     }
     // Without --runs: every run of the newest run's menu (runs 1, 2, 3, 5, 6),
-    // with the accuracy lines exactly as GetComments makes them.
+    // with the accuracy lines exactly as the results page makes them.
     const Result r = Run({"stats", Path("records-history.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
     const ScoreTableResult table = ScoreTableFor(history, {5, 4, 2, 1, 0});
     ASSERT_EQ(table.outcome, ScoreTableResult::Outcome::Table);
-    const std::vector<std::string> expected = history.GetComments(*table.menu, table.table);
+    const std::vector<std::string> expected = AccuracyLines(*table.menu, table.table);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), expected.size() + 3);
     EXPECT_EQ(lines[1], "runs: 1, 2, 3, 5, 6");
