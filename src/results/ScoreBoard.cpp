@@ -26,56 +26,72 @@ size_t MenuContentHash(const TTrainingMenu& m) {
     return h;
 }
 
-std::vector<int32_t> GroupNumbers(const TRecordManager& manager) {
+namespace {
+// The right answers of a run, given its menu's answer of every chord. A
+// question left unanswered (-1) is not right.
+int32_t RightAnswers(const TTestRecord& rec, const std::vector<int32_t>& answerOf) {
+    const int32_t chords = static_cast<int32_t>(answerOf.size());
+    int32_t right = 0;
+    for (int32_t q = 0; q < rec.NumRecords(); ++q) {
+        const int32_t chord = rec.GetCorrects(q);
+        if (chord >= 0 && chord < chords && rec.GetAnswers(q) == answerOf[chord]) ++right;
+    }
+    return right;
+}
+
+struct Score {
+    int32_t right, questions;
+};
+
+// The group numbers of GroupNumbers and, with scores, each run's score: one
+// walk, since with a long history the time goes into reaching each record's
+// memory.
+std::vector<int32_t> Groups(const TRecordManager& manager, std::vector<Score>* scores) {
     const int32_t count = manager.Count();
     std::vector<int32_t> group(static_cast<size_t>(count), -1);
+    if (scores) scores->resize(static_cast<size_t>(count));
     // Walking newest first and numbering each menu when it is first met gives
     // the same numbers as repeated passes from the newest unnumbered record.
-    // Hashes narrow the candidates; IsEqual has the last word.
+    // Hashes narrow the candidates; IsEqual has the last word. Equal menus
+    // number their answers alike, so one answer list serves a group.
     struct Known {
         const TTrainingMenu* menu;
         int32_t group;
+        std::vector<int32_t> answerOf;
     };
     std::unordered_map<size_t, std::vector<Known>> known;
     int32_t next = 1;
     for (int32_t idx = count - 1; idx >= 0; --idx) {
-        const TTrainingMenu& menu = *manager.Records(idx).Menu();
+        const TTestRecord& rec = manager.Records(idx);
+        const TTrainingMenu& menu = *rec.Menu();
         std::vector<Known>& bucket = known[MenuContentHash(menu)];
+        const Known* found = nullptr;
         for (const Known& k : bucket) {
             if (k.menu->IsEqual(menu)) {
-                group[idx] = k.group;
+                found = &k;
                 break;
             }
         }
-        if (group[idx] < 0) {
-            group[idx] = next++;
-            bucket.push_back({&menu, group[idx]});
+        if (!found) {
+            bucket.push_back({&menu, next++, scores ? menu.AnswerIndices() : std::vector<int32_t>{}});
+            found = &bucket.back();
         }
+        group[idx] = found->group;
+        if (scores) (*scores)[idx] = {RightAnswers(rec, found->answerOf), rec.NumRecords()};
     }
     return group;
 }
+}  // namespace
+
+std::vector<int32_t> GroupNumbers(const TRecordManager& manager) { return Groups(manager, nullptr); }
 
 std::vector<RunListEntry> RunListEntries(const TRecordManager& manager) {
-    const std::vector<int32_t> group = GroupNumbers(manager);
-    // Equal menus number their answers alike: one answer list per group.
-    std::vector<std::vector<int32_t>> answerOf;
+    std::vector<Score> scores;
+    const std::vector<int32_t> group = Groups(manager, &scores);
     std::vector<RunListEntry> entries;
     entries.reserve(group.size());
-    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) {
-        const TTestRecord& rec = manager.Records(idx);
-        const size_t g = static_cast<size_t>(group[idx]);
-        if (g >= answerOf.size()) answerOf.resize(g + 1);
-        if (answerOf[g].empty()) answerOf[g] = rec.Menu()->AnswerIndices();
-        const std::vector<int32_t>& answer = answerOf[g];
-        const int32_t questions = rec.NumRecords();
-        const int32_t chords = static_cast<int32_t>(answer.size());
-        int32_t right = 0;
-        for (int32_t q = 0; q < questions; ++q) {
-            const int32_t chord = rec.GetCorrects(q);
-            if (chord >= 0 && chord < chords && rec.GetAnswers(q) == answer[chord]) ++right;
-        }
-        entries.push_back({group[idx], manager.Dates(idx), right, questions});
-    }
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx)
+        entries.push_back({group[idx], manager.Dates(idx), scores[idx].right, scores[idx].questions});
     return entries;
 }
 
