@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -10,17 +11,24 @@
 
 namespace {
 
+// Collects what is written in one buffer that keeps its memory from one
+// entry to the next: a merge writes hundreds of thousands of them.
+class TBufferStream : public TStream {
+public:
+    size_t Read(void*, size_t) override { return 0; }
+    void Write(const void* buffer, size_t count) override { FBytes.append(static_cast<const char*>(buffer), count); }
+    std::string FBytes;
+};
+
 // A run as records.dat stores it: its date, then its record's stream form.
-std::vector<uint8_t> StoredForm(const TRecordManager& store, int32_t i) {
-    TMemoryStream s;
+const std::string& StoredForm(const TRecordManager& store, int32_t i, TBufferStream& s) {
+    s.FBytes.clear();
     s.WriteDouble(store.Dates(i));
     store.Records(i).SaveToStream(s);
-    return s.Bytes();
+    return s.FBytes;
 }
 
-size_t HashOf(const std::vector<uint8_t>& bytes) {
-    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
+size_t HashOf(const std::string& bytes) { return std::hash<std::string_view>{}(bytes); }
 
 // The dates the merge orders by: a date that is not a number takes the one
 // of the run before it in its file, so that it stays among its neighbours.
@@ -41,16 +49,17 @@ MergeCounts MergeRecords(const TRecordManager& a, const TRecordManager& b, TReco
     MergeCounts counts;
     // Only hashes of a are kept: a history's stored form can run to a hundred
     // megabytes. A matching hash is confirmed on the bytes.
+    TBufferStream formOfA, formOfB;
     std::unordered_multimap<size_t, int32_t> ofA;
     ofA.reserve(static_cast<size_t>(a.Count()));
-    for (int32_t i = 0; i < a.Count(); ++i) ofA.emplace(HashOf(StoredForm(a, i)), i);
+    for (int32_t i = 0; i < a.Count(); ++i) ofA.emplace(HashOf(StoredForm(a, i, formOfA)), i);
     std::vector<bool> matched(static_cast<size_t>(a.Count()), false);
     std::vector<int32_t> keptOfB;
     for (int32_t j = 0; j < b.Count(); ++j) {
-        const std::vector<uint8_t> form = StoredForm(b, j);
+        const std::string& form = StoredForm(b, j, formOfB);
         bool duplicate = false;
         for (auto [it, end] = ofA.equal_range(HashOf(form)); it != end && !duplicate; ++it) {
-            if (!matched[it->second] && StoredForm(a, it->second) == form) {
+            if (!matched[it->second] && StoredForm(a, it->second, formOfA) == form) {
                 matched[it->second] = true;
                 duplicate = true;
             }
