@@ -105,6 +105,23 @@ DailySeries DailySeriesFor(const TRecordManager& manager, const std::vector<RunL
                   [&](int32_t idx) { return entries[count - 1 - idx].group == group; });
 }
 
+const char* DailyRangeLabel(DailyRange range) {
+    switch (range) {
+        case DailyRange::Week: return "7日";
+        case DailyRange::Month: return "30日";
+        case DailyRange::All: break;
+    }
+    return "すべて";
+}
+
+int32_t ChartGroup(const std::vector<RunListEntry>& entries, const std::vector<int32_t>& selectedLines) {
+    if (entries.empty()) return 0;
+    int32_t top = -1;
+    for (int32_t line : selectedLines)
+        if (line >= 0 && line < static_cast<int32_t>(entries.size()) && (top < 0 || line < top)) top = line;
+    return entries[top < 0 ? 0 : top].group;
+}
+
 long double DailyAccuracy(int32_t right, int32_t answers) { return SafeRatio(right, answers); }
 
 std::string DayText(TDateTime day) { return DateTimeToIso(day).substr(0, 10); }

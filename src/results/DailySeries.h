@@ -12,6 +12,13 @@
 
 // Which days the chart shows: the last 7 or 30 days up to today, or all.
 enum class DailyRange { Week, Month, All };
+// The range's button text: "7日", "30日", "すべて".
+const char* DailyRangeLabel(DailyRange range);
+
+// The chart's series names and axis titles.
+inline constexpr const char* kChartOverallName = "全体";    // the overall accuracy line
+inline constexpr const char* kChartAnswersName = "解答数";  // the bars: answers given per day
+inline constexpr const char* kChartAccuracyAxis = "正答率 (%)";
 
 // One answer's figures of a day: questions whose correct answer it was, and
 // how many of those were answered right.
@@ -50,6 +57,11 @@ DailySeries DailySeriesFor(const TRecordManager& manager, const TTrainingMenu& m
 // throw std::invalid_argument; a group without runs gives an empty series.
 DailySeries DailySeriesFor(const TRecordManager& manager, const std::vector<RunListEntry>& entries, int32_t group,
                            DailyRange range, TDateTime today);
+
+// The group whose progress the chart shows: that of the topmost selected
+// line (lines as in the run list, newest first), or with nothing selected
+// the newest run's, which is group 1; 0 when there are no runs.
+int32_t ChartGroup(const std::vector<RunListEntry>& entries, const std::vector<int32_t>& selectedLines);
 
 // right / answers, or SafeRatio's -1 when there were none (RateText shows it as —).
 long double DailyAccuracy(int32_t right, int32_t answers);

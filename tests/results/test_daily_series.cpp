@@ -157,4 +157,16 @@ TEST_F(DailySeriesTest, DaysBeforeEighteenNinetyNineAreWholeDaysToo) {
     EXPECT_EQ(DayText(s.days[0].day), "1899-12-29");
 }
 
+TEST(ChartGroup, TopmostSelectedLineOrTheNewestRun) {
+    const std::vector<RunListEntry> entries = {{1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {2, 0, 0, 0}};
+    const struct {
+        std::vector<int32_t> lines;
+        int32_t group;
+    } cases[] = {{{}, 1}, {{3}, 2}, {{3, 2}, 3}, {{2, 1, 3}, 2}, {{7, -1}, 1}};
+    for (const auto& c : cases) EXPECT_EQ(ChartGroup(entries, c.lines), c.group) << c.lines.size();
+    EXPECT_EQ(ChartGroup({}, {}), 0);
+    EXPECT_STREQ(DailyRangeLabel(DailyRange::Week), "7日");
+    EXPECT_STREQ(DailyRangeLabel(DailyRange::All), "すべて");
+}
+
 }  // namespace
