@@ -34,8 +34,10 @@ size_t MenuContentHash(const TTrainingMenu& m);
 std::vector<int32_t> GroupNumbers(const TRecordManager& manager);
 
 // The run list, newest first: line k stands for record RecordOfLine(Count, k)
-// and reads "group: date  right/questions (rate)", e.g. "1: 2024/07/29 22:56:38
-// 24/30 (80%)". A question left unanswered counts as not right.
+// and reads "group: date  right/questions (rate)", e.g.
+//   1: 2024/07/29 22:56:38  24/30 (80%)
+// the rate rounded as RateText rounds. A question left unanswered counts as
+// not right.
 struct RunListEntry {
     int32_t group;
     TDateTime date;
