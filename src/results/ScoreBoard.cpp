@@ -1,5 +1,6 @@
 #include "ScoreBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -50,18 +51,19 @@ std::vector<int32_t> Groups(const TRecordManager& manager, std::vector<Score>* s
     const int32_t count = manager.Count();
     std::vector<int32_t> group(static_cast<size_t>(count), -1);
     if (scores) scores->resize(static_cast<size_t>(count));
-    // Walking newest first and numbering each menu when it is first met gives
-    // the same numbers as repeated passes from the newest unnumbered record.
-    // Hashes narrow the candidates; IsEqual has the last word. Equal menus
-    // number their answers alike, so one answer list serves a group.
+    // Menus are classed in one walk in store order, the order in which a
+    // loaded history lies in memory; a class's number comes from its newest
+    // record afterwards, which gives the same numbers as walking newest
+    // first. Hashes narrow the candidates; IsEqual has the last word. Equal
+    // menus number their answers alike, so one answer list serves a class.
     struct Known {
         const TTrainingMenu* menu;
-        int32_t group;
+        int32_t cls;
         std::vector<int32_t> answerOf;
     };
     std::unordered_map<size_t, std::vector<Known>> known;
-    int32_t next = 1;
-    for (int32_t idx = count - 1; idx >= 0; --idx) {
+    std::vector<int32_t> newest;  // per class, its newest record
+    for (int32_t idx = 0; idx < count; ++idx) {
         const TTestRecord& rec = manager.Records(idx);
         const TTrainingMenu& menu = *rec.Menu();
         std::vector<Known>& bucket = known[MenuContentHash(menu)];
@@ -73,12 +75,21 @@ std::vector<int32_t> Groups(const TRecordManager& manager, std::vector<Score>* s
             }
         }
         if (!found) {
-            bucket.push_back({&menu, next++, scores ? menu.AnswerIndices() : std::vector<int32_t>{}});
+            const int32_t cls = static_cast<int32_t>(newest.size());
+            newest.push_back(idx);
+            bucket.push_back({&menu, cls, scores ? menu.AnswerIndices() : std::vector<int32_t>{}});
             found = &bucket.back();
         }
-        group[idx] = found->group;
+        group[idx] = found->cls;
+        newest[found->cls] = idx;
         if (scores) (*scores)[idx] = {RightAnswers(rec, found->answerOf), rec.NumRecords()};
     }
+    std::vector<int32_t> order(newest.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<int32_t>(c);
+    std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return newest[x] > newest[y]; });
+    std::vector<int32_t> number(newest.size());
+    for (size_t k = 0; k < order.size(); ++k) number[order[k]] = static_cast<int32_t>(k) + 1;
+    for (int32_t& g : group) g = number[g];
     return group;
 }
 }  // namespace
