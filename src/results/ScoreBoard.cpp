@@ -251,3 +251,13 @@ GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
         for (int32_t r = 0; r < n; ++r) cell(c + 2, r + 3) = std::to_string(table[c][r]);
     return g;
 }
+
+ResultsView ResultsViewFor(const TRecordManager& manager, const std::vector<int32_t>& selectedRuns) {
+    const ScoreTableResult r = ScoreTableFor(manager, selectedRuns);
+    switch (r.outcome) {
+        case ScoreTableResult::Outcome::NoSelection: return {r.outcome, DesignGrid(), {}};
+        case ScoreTableResult::Outcome::MixedMenus: return {r.outcome, ClearedGrid(), {kMixedMenusText}};
+        case ScoreTableResult::Outcome::Table: break;
+    }
+    return {r.outcome, ScoreGrid(*r.menu, r.table), AccuracyLines(*r.menu, r.table)};
+}

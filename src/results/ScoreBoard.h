@@ -98,5 +98,16 @@ GridText ClearedGrid();
 // gives its own counts.
 GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table);
 
+// Everything the page shows for a selection, in one call.
+struct ResultsView {
+    // NoSelection: the hint kNoSelectionHint in place of the grid (grid is
+    // DesignGrid, lines empty). Table: ScoreGrid and the accuracy lines.
+    // MixedMenus: ClearedGrid and the one line kMixedMenusText.
+    ScoreTableResult::Outcome outcome = ScoreTableResult::Outcome::NoSelection;
+    GridText grid;
+    std::vector<std::string> lines;
+};
+ResultsView ResultsViewFor(const TRecordManager& manager, const std::vector<int32_t>& selectedRuns);
+
 // Painting rule of the count cells: the right answers' diagonal is pale blue.
 inline bool IsDiagonalCell(int32_t col, int32_t row) { return row == col + 1 && col > 0; }

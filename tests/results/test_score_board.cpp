@@ -226,6 +226,25 @@ TEST_F(ScoreTableForTest, MixedMenusAndNoSelection) {
     EXPECT_EQ(ScoreTableFor(manager, {2, 0}).outcome, ScoreTableResult::Outcome::Table);
 }
 
+TEST_F(ScoreTableForTest, ViewOfEachOutcome) {
+    manager.AddRecord(MakeRun(six, {{0, 0}, {1, 2}}), Day(1));
+    manager.AddRecord(RightRun(other), Day(2));
+    const ResultsView none = ResultsViewFor(manager, {});
+    EXPECT_EQ(none.outcome, ScoreTableResult::Outcome::NoSelection);
+    EXPECT_EQ(none.grid.cells, DesignGrid().cells);
+    EXPECT_TRUE(none.lines.empty());
+    const ResultsView mixed = ResultsViewFor(manager, {1, 0});
+    EXPECT_EQ(mixed.outcome, ScoreTableResult::Outcome::MixedMenus);
+    EXPECT_TRUE(mixed.grid.cells.empty());  // no earlier table stays on screen
+    EXPECT_EQ(mixed.lines, std::vector<std::string>{kMixedMenusText});
+    const ResultsView one = ResultsViewFor(manager, {0});
+    EXPECT_EQ(one.outcome, ScoreTableResult::Outcome::Table);
+    EXPECT_EQ(one.grid.cells, ScoreGrid(six, ScoreTableFor(manager, {0}).table).cells);
+    ASSERT_EQ(one.lines.size(), 7u);
+    EXPECT_EQ(one.lines[0], "全体の正答率: 50.00%");
+    EXPECT_EQ(one.lines[3], "ドファラ4の正答率: —");
+}
+
 TEST_F(ScoreTableForTest, MenusWithOneTitleButOtherContentAreMixed) {
     // A menu copied and edited keeps its title; its runs must not be added to
     // the original's, whose answers they may number differently.
