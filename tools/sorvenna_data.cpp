@@ -12,11 +12,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Course.h"
 #include "CourseGate.h"
+#include "DailySeries.h"
 #include "DataFileError.h"
+#include "DataMerge.h"
 #include "FileStream.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
@@ -37,12 +40,16 @@ const char* const kMainUsage =
     "  repair [--menus|--records] IN OUT\n"
     "                                  write what can be read of IN to OUT\n"
     "  course RECORDS MENUS            the chord course's gate figures per step\n"
+    "  merge [--menus|--records] A B OUT\n"
+    "                                  join two files (two computers' histories)\n"
+    "  daily RECORDS [--range 7|30|all]\n"
+    "                                  accuracy per day as CSV (the results page's chart)\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|course} [OPTIONS] FILE... (--help for more)\n";
+    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|course} [OPTIONS] FILE... (--help for more)\n";
 
 struct Args;
 struct Command {
@@ -56,6 +63,7 @@ struct Args {
     std::vector<std::string> files;
     std::optional<bool> records;  // --records (true) or --menus (false)
     std::optional<std::string> runs;
+    std::optional<std::string> range;
 };
 
 // A usage error: exit status 2 with the command's short usage.
@@ -126,19 +134,19 @@ bool Load(Store& store, const std::string& path, Kind kind, TDataFileTail* tail 
 
 void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
-std::string Utf8(const std::string& cp932) { return Cp932ToUtf8(cp932); }
+
 
 bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
 
 std::string MenuJson(const TTrainingMenu& m) {
     std::string s =
-        "{\"title\":" + JsonString(Utf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
+        "{\"title\":" + JsonString(Cp932ToUtf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
     for (int32_t i = 0; i < m.NumChords(); ++i) {
         if (i) s += ',';
         s += "{\"notes\":[";
         const TChord chord = m.GetChords(i);
         for (size_t k = 0; k < chord.size(); ++k) s += (k ? "," : "") + std::to_string(chord[k]);
-        s += "],\"name\":" + JsonString(Utf8(m.GetChordNames(i))) + "}";
+        s += "],\"name\":" + JsonString(Cp932ToUtf8(m.GetChordNames(i))) + "}";
     }
     return s + "]}";
 }
@@ -191,7 +199,7 @@ int Csv(const Args& a) {
         const std::vector<int32_t> answerOf = m.AnswerIndices();
         const std::vector<std::string> names = m.AnswerNameList();
         const std::string date = DateInRange(store.Dates(i)) ? DateTimeToIso(store.Dates(i)) : "";
-        const std::string title = CsvField(Utf8(m.Text()));
+        const std::string title = CsvField(Cp932ToUtf8(m.Text()));
         std::string rows;
         for (int32_t q = 0; q < r.NumRecords(); ++q) {
             const TChord chord = m.GetChords(r.GetCorrects(q));
@@ -200,7 +208,7 @@ int Csv(const Args& a) {
             const int32_t correct = answerOf[r.GetCorrects(q)];
             const int32_t given = r.GetAnswers(q);
             rows += std::to_string(i + 1) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes + "," +
-                    CsvField(Utf8(names[correct])) + "," + (given >= 0 ? CsvField(Utf8(names[given])) : std::string()) +
+                    CsvField(Cp932ToUtf8(names[correct])) + "," + (given >= 0 ? CsvField(Cp932ToUtf8(names[given])) : std::string()) +
                     "," + (given == correct ? "1" : "0") + "\r\n";
         }
         Out(rows);
@@ -260,10 +268,10 @@ int Stats(const Args& a) {
     std::sort(numbers.begin(), numbers.end());
     std::string runs;
     for (int32_t i : numbers) runs += (runs.empty() ? "" : ", ") + std::to_string(i + 1);
-    const std::string title = Utf8(result.menu->Text());
+    const std::string title = Cp932ToUtf8(result.menu->Text());
     Out("menu: " + title.substr(0, title.find_first_of("\r\n")) + "\n" + Noun(Kind::Records, 2) + ": " + runs + "\n\n");
     for (const std::string& line : TextGrid(ScoreGrid(*result.menu, result.table).cells)) Out(line + "\n");
-    const std::vector<std::string>& lines = store.GetComments(*result.menu, result.table);
+    const std::vector<std::string> lines = AccuracyLines(*result.menu, result.table);
     if (!lines.empty()) Out("\n");
     for (const std::string& line : lines) Out(line + "\n");
     return 0;
@@ -304,6 +312,26 @@ int Check(const Args& a) {
                                           : CheckAs<TRecordManager>(path, Kind::Records);
 }
 
+// Refuses an OUT that is one of the inputs: those are never written.
+void OutIsNotAnInput(const std::string& out, const std::vector<std::string>& inputs, const char* command) {
+    std::error_code ec;
+    for (const std::string& in : inputs)
+        if (in == out || fs::equivalent(in, out, ec))
+            throw UsageError(std::string("OUT must not be ") + (inputs.size() == 1 ? "IN" : "A or B") + ": " + command +
+                             " never writes over " + (inputs.size() == 1 ? "IN" : "its inputs"));
+}
+
+template <class Store>
+bool Save(const Store& store, const std::string& out) {
+    try {
+        store.SaveToFile(out);
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), e.what());
+        return false;
+    }
+}
+
 template <class Store>
 int RepairAs(const std::string& in, const std::string& out, Kind kind) {
     Store store;
@@ -320,12 +348,7 @@ int RepairAs(const std::string& in, const std::string& out, Kind kind) {
         std::fprintf(stderr, "%s: cannot be read: %s\n", in.c_str(), e.what());
         return 1;
     }
-    try {
-        store.SaveToFile(out);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), e.what());
-        return 1;
-    }
+    if (!Save(store, out)) return 1;
     const int64_t kept = store.Count();
     std::string lost;
     if (!announced)
@@ -343,8 +366,7 @@ int Repair(const Args& a) {
     if (a.files.size() != 2 || a.runs) throw UsageError("repair takes IN and OUT");
     const std::string& in = a.files[0];
     const std::string& out = a.files[1];
-    std::error_code ec;
-    if (in == out || fs::equivalent(in, out, ec)) throw UsageError("OUT must not be IN: repair never writes over IN");
+    OutIsNotAnInput(out, {in}, "repair");
     return KindOf(a, in) == Kind::Menus ? RepairAs<TMenuManager>(in, out, Kind::Menus)
                                         : RepairAs<TRecordManager>(in, out, Kind::Records);
 }
@@ -368,13 +390,96 @@ int CourseCommand(const Args& a) {
     for (int32_t step = kCourseFirstStep; step <= kCourseLastStep; ++step) {
         if (!shown[step]) continue;
         const TCourseGate g = CourseGate(records, step, now, params);
-        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " + Utf8(CourseStepMenu(step)->Text()) +
+        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " + Cp932ToUtf8(CourseStepMenu(step)->Text()) +
             ", " + std::to_string(g.Runs) + " " + Noun(Kind::Records, g.Runs) + (g.Passed ? ", passed" : "") +
             (step == current ? ", the newest step in MENUS" : "") + "\n");
         for (const std::string& line : GateLines(g, params)) Out("  " + line + "\n");
         any = true;
     }
     if (!any) Out("no course steps in RECORDS or MENUS\n");
+    return 0;
+}
+
+template <class Store>
+int MergeAs(const std::string& a, const std::string& b, const std::string& out, Kind kind) {
+    Store first, second, merged;
+    // Both inputs must load in full: a merge that quietly dropped the damaged
+    // part of one would pass for the whole history.
+    const bool loaded = Load(first, a, kind);
+    if (!(Load(second, b, kind) && loaded)) {
+        std::fprintf(stderr, "%s not written (\"sorvenna-data repair\" keeps what can be read)\n", out.c_str());
+        return 1;
+    }
+    MergeCounts counts;
+    if constexpr (std::is_same_v<Store, TRecordManager>)
+        counts = MergeRecords(first, second, merged);
+    else
+        counts = MergeMenus(first, second, merged);
+    if (!Save(merged, out)) return 1;
+    const int64_t n = merged.Count();
+    Out(out + ": " + std::to_string(n) + " " + Noun(kind, n) + " written: " + std::to_string(counts.fromA) + " from " +
+        a + ", " + std::to_string(counts.fromB) + " from " + b + ", " + std::to_string(counts.duplicates) + " of " + b +
+        " already in " + a + " left out\n");
+    return 0;
+}
+
+int Merge(const Args& a) {
+    if (a.files.size() != 3 || a.runs || a.range) throw UsageError("merge takes A, B and OUT");
+    const std::string& first = a.files[0];
+    const std::string& second = a.files[1];
+    const std::string& out = a.files[2];
+    OutIsNotAnInput(out, {first, second}, "merge");
+    const Kind kind = KindOf(a, first);
+    if (!a.records && KindOf(a, second) != kind)
+        throw UsageError(first + " and " + second + " look like different kinds of file: give --menus or --records");
+    return kind == Kind::Menus ? MergeAs<TMenuManager>(first, second, out, kind)
+                               : MergeAs<TRecordManager>(first, second, out, kind);
+}
+
+// A percentage for CSV: two decimals with a point whatever the locale; empty
+// when there is nothing to measure.
+std::string CsvPercent(long double ratio) {
+    if (ratio < 0) return "";
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2Lf", ratio * 100);
+    for (char* c = buf; *c; ++c)
+        if (*c == ',') *c = '.';
+    return buf;
+}
+
+int Daily(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("daily takes one RECORDS file");
+    const std::string& path = a.files[0];
+    RecordsOnly(a, path);
+    DailyRange range = DailyRange::All;
+    if (a.range) {
+        if (*a.range == "7")
+            range = DailyRange::Week;
+        else if (*a.range == "30")
+            range = DailyRange::Month;
+        else if (*a.range != "all")
+            throw UsageError("--range takes 7, 30 or all");
+    }
+    TRecordManager store;
+    if (!Load(store, path, Kind::Records)) return 1;
+    if (store.Count() == 0) {
+        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        return 1;
+    }
+    const DailySeries series = DailySeriesFor(store, *store.Records(store.Count() - 1).Menu(), range, NowLocal());
+    std::string text = "date,answers,right,accuracy";
+    for (const std::string& name : series.answerNames)
+        for (const char* what : {":asked", ":right", ":accuracy"}) text += "," + CsvField(name + what);
+    text += "\r\n";
+    for (const DailyPoint& p : series.days) {
+        text += DayText(p.day) + "," + std::to_string(p.answers) + "," + std::to_string(p.right) + "," +
+                CsvPercent(DailyAccuracy(p.right, p.answers));
+        for (const DailyAnswer& x : p.perAnswer)
+            text += "," + std::to_string(x.asked) + "," + std::to_string(x.right) + "," +
+                    CsvPercent(DailyAccuracy(x.right, x.asked));
+        text += "\r\n";
+    }
+    Out(text);
     return 0;
 }
 
@@ -398,9 +503,11 @@ const Command kCommands[] = {
     {"stats",
      "usage: sorvenna-data stats RECORDS [--runs N,N,...]\n"
      "Prints the score table (rows: answers given, columns: correct answers; rates\n"
-     "as the results page shows them) and the accuracy lines of the runs numbered\n"
-     "N (1 = the oldest run, file order). Without --runs: every run of the newest\n"
-     "run's menu. Runs of different menus print \"複数のメニューが混在\".\n"
+     "as the results page shows them: 総合 = 正答率 x 的中率, 正答率 = right of asked,\n"
+     "的中率 = right of answered so) and the accuracy lines of the runs numbered\n"
+     "N (1 = the oldest run, file order). A rate with nothing to measure shows as\n"
+     "\"—\". Without --runs: every run of the newest run's menu. Runs of different\n"
+     "menus print \"複数のメニューが混在\".\n"
      "Exit status: 0 done, 1 mixed menus, no runs or an unreadable file, 2 usage error.\n",
      Stats},
     {"check",
@@ -425,6 +532,32 @@ const Command kCommands[] = {
      "far, and whether the next chord may come (95% and 14 days, the defaults).\n"
      "Exit status: 0 done, 1 a file cannot be read, 2 usage error.\n",
      CourseCommand},
+    {"merge",
+     "usage: sorvenna-data merge [--menus|--records] A B OUT\n"
+     "Joins two files, e.g. the histories of two computers, into OUT, written the\n"
+     "way the program saves (a temporary file renamed into place).\n"
+     "  records: every run of A and B in date order (each file keeps its own\n"
+     "           order); a run of B that is exactly a run of A (date and record,\n"
+     "           byte for byte) is left out; runs that differ in anything are all kept.\n"
+     "  menus:   the menus of A in order, then those of B that A does not hold.\n"
+     "Says how many came from A and from B and how many were left out as\n"
+     "already in A. A and B are never written; when either cannot be read in\n"
+     "full, OUT is not written.\n"
+     "Exit status: 0 OUT written, 1 an input cannot be read or OUT cannot be\n"
+     "written, 2 usage error.\n",
+     Merge},
+    {"daily",
+     "usage: sorvenna-data daily RECORDS [--range 7|30|all]\n"
+     "The figures of the results page's chart as CSV (UTF-8, CRLF): the runs of\n"
+     "the newest run's menu summed per local day, oldest first, one row per day\n"
+     "with runs (days without runs have no row). --range: the last 7 or 30 days\n"
+     "up to today, or all days (the default). Columns:\n"
+     "  date (YYYY-MM-DD), answers, right, accuracy (percent, two decimals),\n"
+     "  then for each answer of the menu NAME:asked (questions whose correct\n"
+     "  answer it was), NAME:right and NAME:accuracy. An accuracy with nothing\n"
+     "  to measure is empty.\n"
+     "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
+     Daily},
 };
 
 std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }
@@ -450,6 +583,14 @@ bool Parse(int argc, char** argv, Args& a) {
                 a.runs = argv[i];
             } else {
                 a.runs = arg.substr(7);
+            }
+        } else if (arg == "--range" || arg.rfind("--range=", 0) == 0) {
+            if (a.command->run != Daily) throw UsageError("--range belongs to daily");
+            if (arg == "--range") {
+                if (++i >= argc) throw UsageError("--range needs 7, 30 or all");
+                a.range = argv[i];
+            } else {
+                a.range = arg.substr(8);
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError("unknown option: " + arg);

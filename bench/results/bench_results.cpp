@@ -1,7 +1,7 @@
 // The results page with a long history: 100,000 stored runs over 5 menus.
-// Goals: the rebuild after a finished run (group numbers and the list's entries) and
-// the table of every run of one group (table, grid texts, accuracy lines)
-// each within 100 ms.
+// Goals: the rebuild after a finished run (group numbers and the list's
+// entries with each run's score), the table of every run of one group (table,
+// grid texts, accuracy lines) and the chart's daily series each within 100 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Cp932.h"
+#include "DailySeries.h"
 #include "DateTime.h"
 #include "ScoreBoard.h"
 
@@ -39,25 +40,35 @@ std::vector<TTrainingMenu> Menus() {
     return menus;
 }
 
+// 100,000 runs, about 100 a day for 1,000 days; of the menus of Menus(), or
+// with only, all of that one.
+void Fill(TRecordManager& m, int only = -1) {
+    const std::vector<TTrainingMenu> menus = Menus();
+    std::mt19937 rng(4357);
+    TDateTime date = EncodeDateTime({2013, 2, 3, 21, 5, 17, 0});
+    for (int r = 0; r < kRuns; ++r) {
+        const TTrainingMenu& menu = menus[only >= 0 ? only : rng() % menus.size()];
+        TTestRecord rec;
+        rec.SetMenu(menu);
+        const int32_t answers = menu.NumAnswers();
+        for (int32_t q = 0; q < rec.NumRecords(); ++q)
+            rec.SetAnswers(q, rng() % 4 ? rec.GetCorrectAnswers(q) : static_cast<int32_t>(rng() % answers));
+        date += 0.01;
+        m.AddRecord(rec, date);
+    }
+}
+
 TRecordManager& History() {
     static TRecordManager manager;
-    static const bool filled = [] {
-        TRecordManager& m = manager;
-        const std::vector<TTrainingMenu> menus = Menus();
-        std::mt19937 rng(4357);
-        TDateTime date = EncodeDateTime({2013, 2, 3, 21, 5, 17, 0});
-        for (int r = 0; r < kRuns; ++r) {
-            const TTrainingMenu& menu = menus[rng() % menus.size()];
-            TTestRecord rec;
-            rec.SetMenu(menu);
-            const int32_t answers = menu.NumAnswers();
-            for (int32_t q = 0; q < rec.NumRecords(); ++q)
-                rec.SetAnswers(q, rng() % 4 ? rec.GetCorrectAnswers(q) : static_cast<int32_t>(rng() % answers));
-            date += 0.01;
-            m.AddRecord(rec, date);
-        }
-        return true;
-    }();
+    static const bool filled = (Fill(manager), true);
+    (void)filled;
+    return manager;
+}
+
+// Every run of the largest menu: the chart's worst case.
+TRecordManager& OneMenuHistory() {
+    static TRecordManager manager;
+    static const bool filled = (Fill(manager, 4), true);
     (void)filled;
     return manager;
 }
@@ -91,11 +102,46 @@ void BM_TableOfOneGroup(benchmark::State& state) {
     for (auto _ : state) {
         const ScoreTableResult r = ScoreTableFor(manager, selected);
         benchmark::DoNotOptimize(ScoreGrid(*r.menu, r.table));
-        benchmark::DoNotOptimize(manager.GetComments(*r.menu, r.table));
+        benchmark::DoNotOptimize(AccuracyLines(*r.menu, r.table));
     }
     state.counters["runs"] = static_cast<double>(selected.size());
 }
 BENCHMARK(BM_TableOfOneGroup)->Unit(benchmark::kMillisecond);
+
+// The chart of the newest run's menu over all days, and over the last 30, as
+// sorvenna-data daily makes it (comparing menus).
+void BM_DailySeries(benchmark::State& state, TRecordManager& (*history)(), DailyRange range) {
+    const TRecordManager& manager = history();
+    const TTrainingMenu& menu = *manager.Records(manager.Count() - 1).Menu();
+    const TDateTime today = manager.Dates(manager.Count() - 1);
+    size_t days = 0;
+    for (auto _ : state) {
+        const DailySeries s = DailySeriesFor(manager, menu, range, today);
+        days = s.days.size();
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["days"] = static_cast<double>(days);
+}
+// As the page makes it: the group told by the run list's entries.
+void BM_DailySeriesOfGroup(benchmark::State& state, TRecordManager& (*history)(), DailyRange range) {
+    const TRecordManager& manager = history();
+    const std::vector<RunListEntry> entries = RunListEntries(manager);
+    const TDateTime today = manager.Dates(manager.Count() - 1);
+    size_t days = 0;
+    for (auto _ : state) {
+        const DailySeries s = DailySeriesFor(manager, entries, 1, range, today);
+        days = s.days.size();
+        benchmark::DoNotOptimize(s);
+    }
+    state.counters["days"] = static_cast<double>(days);
+}
+BENCHMARK_CAPTURE(BM_DailySeriesOfGroup, five_menus_all, History, DailyRange::All)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailySeriesOfGroup, one_menu_all, OneMenuHistory, DailyRange::All)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailySeriesOfGroup, one_menu_7_days, OneMenuHistory, DailyRange::Week)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailySeries, five_menus_all, History, DailyRange::All)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailySeries, one_menu_all, OneMenuHistory, DailyRange::All)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailySeries, one_menu_30_days, OneMenuHistory, DailyRange::Month)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

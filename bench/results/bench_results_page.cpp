@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     TForm1 w(std::move(o));
     w.show();
     w.PageControl1->setCurrentIndex(2);
+    // The history is read on a worker thread at start-up; wait for it.
+    w.Stores().Records();
     QApplication::processEvents();
     std::printf("runs: %d\n", w.Stores().Records().Count());
 

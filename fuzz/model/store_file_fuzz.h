@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DataFileError.h"
+#include "ScoreBoard.h"
 #include "Stream.h"
 #include "uTrainer.h"
 
@@ -43,7 +44,7 @@ inline void Use(TRecordManager& store) {
             if (c < 0 || c >= n || g < -1 || g >= n) __builtin_trap();
             if (g >= 0) ++table[c][g];
         }
-        store.GetComments(*r.Menu(), table);
+        AccuracyLines(*r.Menu(), table);
         DateTimeToIso(store.Dates(i));
     }
 }

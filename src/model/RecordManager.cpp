@@ -1,19 +1,9 @@
 #include "RecordManager.h"
 
-#include <cstdio>
-
-#include "Cp932.h"
-#include "Errors.h"
 #include "FileStream.h"
 
 namespace {
 const char* const kWhat = "記録";
-
-std::string FormatPercent(long double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", v);
-    return buf;
-}
 
 // Room for one more element, growing geometrically (reserve(size + 1) would
 // reallocate on every call), so that the two arrays can only grow together.
@@ -79,29 +69,6 @@ void TRecordManager::LoadFromZlibStream(TStream& source, const std::string& name
     Clear();
     ReadDataStream(source, name, kWhat, true, EntryReader(), tail);
     DoChange();
-}
-
-const std::vector<std::string>& TRecordManager::GetComments(const TTrainingMenu& m, const TScoreTable& table) {
-    FLines.clear();
-    const int32_t n = static_cast<int32_t>(table.size());
-    for (const auto& row : table)
-        if (static_cast<int32_t>(row.size()) != n) throw ERangeError("範囲エラー: 成績表が正方形ではありません");
-    const int32_t total = TableSum(table);
-    if (total == 0) return FLines;
-    int64_t diag = 0;
-    for (int32_t i = 0; i < n; ++i) diag += table[i][i];
-    // The Part forms 100 x diag as a 32-bit Integer; 64 bits keep it right
-    // beyond 21 million right answers, and agree below that.
-    const long double overall = static_cast<long double>(100 * diag) / total;
-    std::vector<std::string> lines{"全体の正答率: " + FormatPercent(overall) + "%"};
-    const std::vector<std::string> names = m.AnswerNameList();
-    for (int32_t i = 0; i < n; ++i) {
-        const long double v = SafeRatio(table[i][i], RowSum(table, i)) * 100;
-        const std::string& name = i < static_cast<int32_t>(names.size()) ? names[i] : m.GetAnswerNames(i);
-        lines.push_back(Cp932ToUtf8(name) + "の正答率: " + FormatPercent(v) + "%");
-    }
-    FLines = std::move(lines);
-    return FLines;
 }
 
 void TRecordManager::DoChange() {

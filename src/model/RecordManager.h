@@ -1,7 +1,7 @@
 #pragma once
 // Every finished test run with the local time it was added, oldest first,
 // with its file "records.dat" (one zlib stream: a 32-bit count, then per run
-// an 8-byte date and the record's stream form), and the accuracy lines.
+// an 8-byte date and the record's stream form).
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,19 +45,10 @@ public:
     void SaveToZlibStream(TStream& dest) const;
     void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
 
-    // The accuracy lines for table (UTF-8): "全体の正答率: %.2f%", then one line
-    // "%sの正答率: %.2f%" per answer of m; none when the table holds no count.
-    // The decimal separator is that of the process's C locale (LC_NUMERIC),
-    // which is the user's once the program has adopted it (Qt does). The list
-    // stays the store's and is emptied by the next call. A table that is not
-    // square throws ERangeError; more rows than m has answers, EListError.
-    const std::vector<std::string>& GetComments(const TTrainingMenu& m, const TScoreTable& table);
-
 private:
     void DoChange();
     void WriteContent(TStream& s) const;
     std::function<void(TStream&, int32_t)> EntryReader();
-    std::vector<std::string> FLines;
     std::vector<std::unique_ptr<TTestRecord>> FRecords;
     std::vector<TDateTime> FDates;
     TNotifyEvent FOnChange;

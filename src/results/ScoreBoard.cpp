@@ -1,5 +1,6 @@
 #include "ScoreBoard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -9,6 +10,7 @@
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "Errors.h"
 
 namespace {
 void Mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
@@ -25,40 +27,82 @@ size_t MenuContentHash(const TTrainingMenu& m) {
     return h;
 }
 
-std::vector<int32_t> GroupNumbers(const TRecordManager& manager) {
+namespace {
+// The right answers of a run, given its menu's answer of every chord. A
+// question left unanswered (-1) is not right.
+int32_t RightAnswers(const TTestRecord& rec, const std::vector<int32_t>& answerOf) {
+    const int32_t chords = static_cast<int32_t>(answerOf.size());
+    int32_t right = 0;
+    for (int32_t q = 0; q < rec.NumRecords(); ++q) {
+        const int32_t chord = rec.GetCorrects(q);
+        if (chord >= 0 && chord < chords && rec.GetAnswers(q) == answerOf[chord]) ++right;
+    }
+    return right;
+}
+
+struct Score {
+    int32_t right, questions;
+};
+
+// The group numbers of GroupNumbers and, with scores, each run's score: one
+// walk, since with a long history the time goes into reaching each record's
+// memory.
+std::vector<int32_t> Groups(const TRecordManager& manager, std::vector<Score>* scores) {
     const int32_t count = manager.Count();
     std::vector<int32_t> group(static_cast<size_t>(count), -1);
-    // Walking newest first and numbering each menu when it is first met gives
-    // the same numbers as repeated passes from the newest unnumbered record.
-    // Hashes narrow the candidates; IsEqual has the last word.
+    if (scores) scores->resize(static_cast<size_t>(count));
+    // Menus are classed in one walk in store order, the order in which a
+    // loaded history lies in memory; a class's number comes from its newest
+    // record afterwards, which gives the same numbers as walking newest
+    // first. Hashes narrow the candidates; IsEqual has the last word. Equal
+    // menus number their answers alike, so one answer list serves a class.
     struct Known {
         const TTrainingMenu* menu;
-        int32_t group;
+        int32_t cls;
+        std::vector<int32_t> answerOf;
     };
     std::unordered_map<size_t, std::vector<Known>> known;
-    int32_t next = 1;
-    for (int32_t idx = count - 1; idx >= 0; --idx) {
-        const TTrainingMenu& menu = *manager.Records(idx).Menu();
+    std::vector<int32_t> newest;  // per class, its newest record
+    for (int32_t idx = 0; idx < count; ++idx) {
+        const TTestRecord& rec = manager.Records(idx);
+        const TTrainingMenu& menu = *rec.Menu();
         std::vector<Known>& bucket = known[MenuContentHash(menu)];
+        const Known* found = nullptr;
         for (const Known& k : bucket) {
             if (k.menu->IsEqual(menu)) {
-                group[idx] = k.group;
+                found = &k;
                 break;
             }
         }
-        if (group[idx] < 0) {
-            group[idx] = next++;
-            bucket.push_back({&menu, group[idx]});
+        if (!found) {
+            const int32_t cls = static_cast<int32_t>(newest.size());
+            newest.push_back(idx);
+            bucket.push_back({&menu, cls, scores ? menu.AnswerIndices() : std::vector<int32_t>{}});
+            found = &bucket.back();
         }
+        group[idx] = found->cls;
+        newest[found->cls] = idx;
+        if (scores) (*scores)[idx] = {RightAnswers(rec, found->answerOf), rec.NumRecords()};
     }
+    std::vector<int32_t> order(newest.size());
+    for (size_t c = 0; c < order.size(); ++c) order[c] = static_cast<int32_t>(c);
+    std::sort(order.begin(), order.end(), [&](int32_t x, int32_t y) { return newest[x] > newest[y]; });
+    std::vector<int32_t> number(newest.size());
+    for (size_t k = 0; k < order.size(); ++k) number[order[k]] = static_cast<int32_t>(k) + 1;
+    for (int32_t& g : group) g = number[g];
     return group;
 }
+}  // namespace
+
+std::vector<int32_t> GroupNumbers(const TRecordManager& manager) { return Groups(manager, nullptr); }
 
 std::vector<RunListEntry> RunListEntries(const TRecordManager& manager) {
-    const std::vector<int32_t> group = GroupNumbers(manager);
+    std::vector<Score> scores;
+    const std::vector<int32_t> group = Groups(manager, &scores);
     std::vector<RunListEntry> entries;
     entries.reserve(group.size());
-    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx) entries.push_back({group[idx], manager.Dates(idx)});
+    for (int32_t idx = manager.Count() - 1; idx >= 0; --idx)
+        entries.push_back({group[idx], manager.Dates(idx), scores[idx].right, scores[idx].questions});
     return entries;
 }
 
@@ -66,6 +110,13 @@ std::string RunListLine(const RunListEntry& entry) {
     std::string line = std::to_string(entry.group);
     line += ": ";
     line += DateTimeToText(entry.date);
+    line += "  ";
+    line += std::to_string(entry.right);
+    line += '/';
+    line += std::to_string(entry.questions);
+    line += " (";
+    line += RateText(SafeRatio(entry.right, entry.questions));
+    line += ')';
     return line;
 }
 
@@ -105,6 +156,8 @@ ScoreTableResult ScoreTableFor(const TRecordManager& manager, const std::vector<
 }
 
 std::string RateText(long double ratio) {
+    // Counts are never negative, so a negative ratio can only be SafeRatio's -1.
+    if (ratio < 0) return kNoRateText;
     // nearbyint rounds halves to even under the default rounding mode.
     const long long percent = std::llround(std::nearbyint(ratio * 100));
     char buf[32];
@@ -113,21 +166,65 @@ std::string RateText(long double ratio) {
 }
 
 namespace {
-GridText EmptyGrid(int32_t cols, int32_t rows, int32_t fixedCols, int32_t fixedRows) {
-    GridText g{cols, rows, fixedCols, fixedRows, {}};
-    g.cells.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
-    return g;
+// percent is negative only when it stands for SafeRatio's -1.
+std::string FormatPercent(long double percent) {
+    if (percent < 0) return kNoRateText;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2Lf%%", percent);
+    return buf;
 }
 }  // namespace
 
-GridText DesignGrid() { return EmptyGrid(13, 14, 1, 1); }
+std::vector<std::string> AccuracyLines(const TTrainingMenu& menu, const TScoreTable& table) {
+    const int32_t n = static_cast<int32_t>(table.size());
+    for (const auto& row : table)
+        if (static_cast<int32_t>(row.size()) != n) throw ERangeError("範囲エラー: 成績表が正方形ではありません");
+    const int32_t total = TableSum(table);
+    if (total == 0) return {};
+    int64_t diag = 0;
+    for (int32_t i = 0; i < n; ++i) diag += table[i][i];
+    // 64 bits keep 100 x diag right beyond 21 million right answers.
+    std::vector<std::string> lines{"全体の正答率: " + FormatPercent(static_cast<long double>(100 * diag) / total)};
+    const std::vector<std::string> names = menu.AnswerNameList();
+    for (int32_t i = 0; i < n; ++i) {
+        const std::string& name = i < static_cast<int32_t>(names.size()) ? names[i] : menu.GetAnswerNames(i);
+        lines.push_back(Cp932ToUtf8(name) +
+                        "の正答率: " + FormatPercent(SafeRatio(table[i][i], RowSum(table, i)) * 100));
+    }
+    return lines;
+}
+
+namespace {
+GridText BlankGrid(int32_t cols, int32_t rows, int32_t fixedCols, int32_t fixedRows) {
+    GridText g{cols, rows, fixedCols, fixedRows, {}, {}};
+    g.cells.assign(static_cast<size_t>(rows), std::vector<std::string>(static_cast<size_t>(cols)));
+    g.tooltips = g.cells;
+    return g;
+}
+
+std::string Count(long double v) { return std::to_string(static_cast<long long>(v)); }
+}  // namespace
+
+GridText DesignGrid() { return BlankGrid(13, 14, 1, 1); }
+
+GridText ClearedGrid() { return BlankGrid(0, 0, 0, 0); }
 
 GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
     const int32_t n = static_cast<int32_t>(table.size());
     const std::vector<std::string> names = menu.AnswerNameList();
-    GridText g = EmptyGrid(n + 2, n + 3, 2, 3);
+    GridText g = BlankGrid(n + 2, n + 3, 2, 3);
     auto cell = [&g](int32_t col, int32_t row) -> std::string& { return g.cells[row][col]; };
+    auto tip = [&g](int32_t col, int32_t row) -> std::string& { return g.tooltips[row][col]; };
     cell(0, 0) = kCornerText;
+    tip(0, 0) = "列は正しい答え、行は答えた名前です。数はその組み合わせになった問題の数で、青い斜めの列が正解です。";
+    cell(0, 1) = kCombinedRateHeading;
+    tip(0, 1) =
+        "総合 = 正答率 × 的中率 = 正解の数² ÷ (出題された数 × その名前で答えた数)。"
+        "聞き分けも答え方も確かなときだけ高くなります。";
+    cell(0, 2) = kAskedRateHeading;
+    tip(0, 2) = "正答率 = 正解の数 ÷ 出題された数。その和音が出たとき、正しく答えられた割合です。";
+    cell(1, 0) = kAnsweredRateHeading;
+    tip(1, 0) = "的中率 = 正解の数 ÷ その名前で答えた数。その名前で答えたとき、それが正しかった割合です。";
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = i < static_cast<int32_t>(names.size()) ? Cp932ToUtf8(names[i]) : "";
         const long double d = table[i][i];
@@ -139,8 +236,28 @@ GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
         cell(i + 2, 1) = RateText(SafeRatio(d * d, answered * asked));
         cell(1, i + 3) = RateText(SafeRatio(d, answered));
         cell(i + 2, 2) = RateText(SafeRatio(d, asked));
+        const std::string right = "正解 " + Count(d);
+        const std::string askedText = asked == 0 ? name + "は出題されていません" : right + " ÷ 出題 " + Count(asked);
+        const std::string answeredText =
+            answered == 0 ? name + "と答えたことはありません" : right + " ÷ 回答 " + Count(answered);
+        tip(i + 2, 1) =
+            name + "の総合: " +
+            (asked == 0 || answered == 0 ? std::string(kNoRateText)
+                                         : right + "² ÷ (出題 " + Count(asked) + " × 回答 " + Count(answered) + ")");
+        tip(i + 2, 2) = name + "の正答率: " + askedText;
+        tip(1, i + 3) = name + "の的中率: " + answeredText;
     }
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) cell(c + 2, r + 3) = std::to_string(table[c][r]);
     return g;
+}
+
+ResultsView ResultsViewFor(const TRecordManager& manager, const std::vector<int32_t>& selectedRuns) {
+    const ScoreTableResult r = ScoreTableFor(manager, selectedRuns);
+    switch (r.outcome) {
+        case ScoreTableResult::Outcome::NoSelection: return {r.outcome, DesignGrid(), {}};
+        case ScoreTableResult::Outcome::MixedMenus: return {r.outcome, ClearedGrid(), {kMixedMenusText}};
+        case ScoreTableResult::Outcome::Table: break;
+    }
+    return {r.outcome, ScoreGrid(*r.menu, r.table), AccuracyLines(*r.menu, r.table)};
 }

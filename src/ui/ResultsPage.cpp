@@ -1,7 +1,9 @@
 // The results page: the list of stored runs, the score table of the selected
 // runs and their accuracy lines. What is shown comes from ScoreBoard.h; the
 // handlers here only read the controls and copy texts into them.
+#include <QBoxLayout>
 #include <QEvent>
+#include <QLabel>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QAbstractListModel>
@@ -12,57 +14,17 @@
 #include <QTableWidget>
 #include <algorithm>
 
+#include "ChordColours.h"
 #include "Controls.h"
+#include "DailySeries.h"
+#include "DateTime.h"
+#include "ProgressChart.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
 #include "ScoreBoard.h"
 #include "UiText.h"
 
 namespace {
-
-// Keeps controls at their design distances from the page's edges, like the
-// anchors of the original form: the first size the page gets is its design
-// size (the window is created at its design size).
-class TAnchors : public QObject {
-public:
-    enum Edge { Left = 1, Top = 2, Right = 4, Bottom = 8 };
-    explicit TAnchors(QWidget* page) : QObject(page) { page->installEventFilter(this); }
-    void Add(QWidget* w, int edges) { FItems.push_back({w, w->geometry(), edges}); }
-
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() != QEvent::Resize) return false;
-        const QSize size = static_cast<QWidget*>(watched)->size();
-        if (!FDesign.isValid()) FDesign = size;
-        const int dx = size.width() - FDesign.width();
-        const int dy = size.height() - FDesign.height();
-        for (const Item& i : FItems) {
-            QRect r = i.design;
-            if (i.edges & Right) {
-                if (i.edges & Left)
-                    r.setWidth(std::max(0, r.width() + dx));
-                else
-                    r.moveLeft(r.left() + dx);
-            }
-            if (i.edges & Bottom) {
-                if (i.edges & Top)
-                    r.setHeight(std::max(0, r.height() + dy));
-                else
-                    r.moveTop(r.top() + dy);
-            }
-            i.widget->setGeometry(r);
-        }
-        return false;
-    }
-
-private:
-    struct Item {
-        QWidget* widget;
-        QRect design;
-        int edges;
-    };
-    std::vector<Item> FItems;
-    QSize FDesign;
-};
 
 // The run list: the form's handlers see every key and mouse button press and
 // release, after the list has moved its selection.
@@ -97,6 +59,7 @@ private:
 class TRunListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
+    const std::vector<RunListEntry>& Entries() const { return FEntries; }
     void SetEntries(std::vector<RunListEntry> entries) {
         beginResetModel();  // also drops the view's selection
         FEntries = std::move(entries);
@@ -195,9 +158,10 @@ private:
 }  // namespace
 
 TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
-    auto* anchors = new TAnchors(this);
+    Chart = new TProgressChart(this);
+    Chart->OnRangeChange = [this] { Guarded([this] { ShowChart(); }); };
 
-    StringGrid1 = Place(new TStringGrid(this, this), 11, 15, 645, 368);
+    StringGrid1 = new TStringGrid(this, this);
     StringGrid1->setAccessibleName("成績表");
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -211,23 +175,44 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
-    anchors->Add(StringGrid1, TAnchors::Left | TAnchors::Top | TAnchors::Right | TAnchors::Bottom);
+    StringGrid1->setMinimumHeight(150);
+    Hint = new QLabel(QString::fromUtf8(kNoSelectionHint), this);
+    Hint->setAlignment(Qt::AlignCenter);
+    Hint->setStyleSheet("color: #505050;");
 
-    ListBox2 = Place(new TRunList(this, this), 11, 389, 207, 258);
+    ListLegend = new QLabel(QString::fromUtf8(kRunListLegend), this);
+    ListBox2 = new TRunList(this, this);
     ListBox2->setAccessibleName("テストの記録");
     ListBox2->setModel(new TRunListModel(ListBox2));
     ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
     ListBox2->setUniformItemSizes(true);
-    anchors->Add(ListBox2, TAnchors::Left | TAnchors::Bottom);
+    ListBox2->setMinimumSize(260, 200);
 
-    Memo1 = Place(new QPlainTextEdit(this), 224, 389, 186, 258);
+    Memo1 = new QPlainTextEdit(this);
     Memo1->setAccessibleName("正答率");
     Memo1->setReadOnly(true);
-    anchors->Add(Memo1, TAnchors::Left | TAnchors::Bottom);
+    Memo1->setMinimumSize(186, 200);
+
+    // The chart and the table take what the window grows by; the run list and
+    // the accuracy lines keep their height at the bottom.
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(11, 11, 11, 11);
+    page->addWidget(Chart, 2);
+    page->addWidget(StringGrid1, 3);
+    page->addWidget(Hint, 3);
+    auto* bottom = new QHBoxLayout;
+    auto* list = new QVBoxLayout;
+    list->addWidget(ListLegend);
+    list->addWidget(ListBox2, 1);
+    bottom->addLayout(list);
+    bottom->addWidget(Memo1);
+    bottom->addStretch(1);
+    page->addLayout(bottom);
 
     ShowGrid(DesignGrid());
+    StringGrid1->hide();
 }
 
 void TResultsPage::ShowGrid(const GridText& g) {
@@ -239,32 +224,59 @@ void TResultsPage::ShowGrid(const GridText& g) {
         for (int col = 0; col < g.cols; ++col) {
             auto* item = new QTableWidgetItem(FromUtf8(g.At(col, row)));
             item->setFlags(Qt::ItemIsEnabled);
+            if (static_cast<size_t>(row) < g.tooltips.size() && !g.TooltipAt(col, row).empty())
+                item->setToolTip(FromUtf8(g.TooltipAt(col, row)));
             StringGrid1->setItem(row, col, item);
         }
     }
 }
 
-void TResultsPage::UpdateRecords() {
+std::vector<int32_t> TResultsPage::SelectedLines() const {
     // Walk the selection from the top line down, as the page always has.
     std::vector<int32_t> lines;
     for (const QItemSelectionRange& range : ListBox2->selectionModel()->selection())
         for (int row = range.top(); row <= range.bottom(); ++row) lines.push_back(row);
     std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+void TResultsPage::UpdateRecords() {
+    const std::vector<int32_t> lines = SelectedLines();
     std::vector<int32_t> runs;
     runs.reserve(lines.size());
     TRecordManager& manager = FContext.Stores->Records();
     for (int32_t line : lines) runs.push_back(RecordOfLine(manager.Count(), line));
 
-    const ScoreTableResult result = ScoreTableFor(manager, runs);
-    switch (result.outcome) {
-        case ScoreTableResult::Outcome::NoSelection: return;
-        case ScoreTableResult::Outcome::MixedMenus: Memo1->setPlainText(kMixedMenusText); return;
-        case ScoreTableResult::Outcome::Table: break;
+    const ResultsView view = ResultsViewFor(manager, runs);
+    QStringList text;
+    for (const std::string& line : view.lines) text << FromUtf8(line);
+    Memo1->setPlainText(text.join('\n'));
+    ShowGrid(view.grid);
+    const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
+    StringGrid1->setVisible(!none);
+    Hint->setVisible(none);
+    ShowChart();
+}
+
+void TResultsPage::ShowChart() {
+    if (FLoading) return;
+    TRecordManager& manager = FContext.Stores->Records();
+    const auto& entries = static_cast<TRunListModel*>(ListBox2->model())->Entries();
+    const int32_t group = ChartGroup(entries, SelectedLines());
+    const TDateTime today = NowLocal();
+    const DailySeries series = DailySeriesFor(manager, entries, group, Chart->Range(), today);
+    // The group's menu, from its newest run, names the chart and colours its lines.
+    const TTrainingMenu* menu = nullptr;
+    for (size_t line = 0; line < entries.size() && !menu; ++line)
+        if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
+    std::vector<QColor> colours;
+    QString title;
+    if (menu) {
+        for (const TChordColour& c : DefaultAnswerColours(*menu))
+            colours.emplace_back(c.Background.R, c.Background.G, c.Background.B);
+        title = QString("正答率の移り変わり: %1").arg(ModelText(menu->Text()).section('\n', 0, 0));
     }
-    QStringList comments;
-    for (const std::string& line : manager.GetComments(*result.menu, result.table)) comments << FromUtf8(line);
-    Memo1->setPlainText(comments.join('\n'));
-    ShowGrid(ScoreGrid(*result.menu, result.table));
+    Chart->Show(series, colours, title, today);
 }
 
 void TResultsPage::ManagerChange(void*) {

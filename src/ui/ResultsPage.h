@@ -3,11 +3,15 @@
 // runs and their accuracy lines. What is shown comes from ScoreBoard.h; the
 // handlers here only read the controls and copy texts into them.
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "PageContext.h"
 
+class QLabel;
 class QListView;
+class TProgressChart;
 class QPainter;
 class QPlainTextEdit;
 class QRect;
@@ -20,7 +24,10 @@ class TResultsPage : public QWidget {
 public:
     explicit TResultsPage(TPageContext& context);
 
+    TProgressChart* Chart = nullptr;  // accuracy and answers per day of the chosen menu
     QTableWidget* StringGrid1 = nullptr;
+    QLabel* Hint = nullptr;         // in place of the grid until runs are selected
+    QLabel* ListLegend = nullptr;   // what the run list's numbers are
     QListView* ListBox2 = nullptr;  // lines made as they are shown: the history can be long
     QPlainTextEdit* Memo1 = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
@@ -29,6 +36,8 @@ public:
     int StringGrid1FixedRows = 1;
 
     void UpdateRecords();
+    // The chart of the selection's menu (the newest run's when nothing is selected).
+    void ShowChart();
     void ManagerChange(void* Sender);
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
     void ListBox2KeyDown(QObject* Sender);
@@ -42,6 +51,7 @@ public:
     void Guarded(const std::function<void()>& handler);
 
 private:
+    std::vector<int32_t> SelectedLines() const;
     TPageContext& FContext;
     bool FLoading = false;
 };

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
@@ -298,6 +299,13 @@ bool TForm1::SaveScreenshots(const QString& folder) {
         shoot(1, "test-course");
     }
     shoot(2, "results");
+    if (const int lines = ResultsPage->ListBox2->model()->rowCount(); lines > 0) {
+        // The oldest run selected: its table, and the chart of its menu.
+        const QModelIndex oldest = ResultsPage->ListBox2->model()->index(lines - 1, 0);
+        ResultsPage->ListBox2->selectionModel()->select(oldest, QItemSelectionModel::ClearAndSelect);
+        ResultsPage->UpdateRecords();
+        shoot(2, "results-selected");
+    }
     if (AuthoringMode) {
         shoot(3, "menu-editor");
         shoot(4, "menu-helper");

@@ -1,6 +1,9 @@
 // The results page driven through its real widgets: offscreen, a temporary
 // data folder holding a records.dat of known runs.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -9,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "DailySeries.h"
 #include "PageControl.h"
+#include "ProgressChart.h"
 #include "RecordingPort.h"
 #include "AuthoringPages.h"
 #include "Cp932.h"
@@ -103,18 +108,24 @@ class TestResultsPage : public QObject {
 private slots:
     void startShowsRunsAndDesignLayout();
     void selectingRunsShowsTableAndComments();
-    void mixedMenusKeepTheGrid();
+    void mixedMenusEmptyTheGrid();
     void keyboardSelectionFollows();
     void addedRunRenumbersAndClearsSelection();
     void cellColours();
     void fixedCellsStayWhileScrolling();
     void anchoredControlsFollowTheWindow();
+    void chartShowsTheHistorysDays();
 };
 
 void TestResultsPage::startShowsRunsAndDesignLayout() {
     Fixture f;
     TForm1& w = f.Start();
-    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/05 09:30:00", "2: 2013/02/04", "1: 2013/02/03 21:05:00"}));
+    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/05 09:30:00  2/4 (50%)", "2: 2013/02/04  2/2 (100%)",
+                                         "1: 2013/02/03 21:05:00  2/4 (50%)"}));
+    QCOMPARE(w.ResultsPage->ListLegend->text(), QString("番号: 同じメニューの回"));
+    // Before any selection a hint stands where the table will be.
+    QVERIFY(w.ResultsPage->Hint->isVisible());
+    QVERIFY(!w.ResultsPage->StringGrid1->isVisible());
     QCOMPARE(w.ResultsPage->ListBox2->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(f.Selected(), 0);
     QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 13);
@@ -139,7 +150,7 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
     } one[] = {
         {0, 0, "回＼正"}, {2, 0, "A"},     {4, 0, "C"},     {0, 3, "A"},   {0, 5, "C"},    {2, 3, "2"},
         {3, 3, "1"},      {4, 3, "1"},     {3, 4, "0"},     {2, 1, "50%"}, {2, 2, "100%"}, {1, 3, "50%"},
-        {3, 2, "0%"},     {1, 4, "-100%"}, {3, 1, "-100%"}, {1, 0, ""},    {1, 1, ""},
+        {3, 2, "0%"},     {1, 4, "—"}, {3, 1, "—"}, {1, 0, "的中率"}, {0, 1, "総合"}, {0, 2, "正答率"}, {1, 1, ""},
     };
     for (const auto& c : one) QCOMPARE(f.Cell(c.col, c.row), QString(c.text));
     QCOMPARE(w.ResultsPage->Memo1->toPlainText(),
@@ -153,20 +164,20 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
     QVERIFY(w.ResultsPage->Memo1->toPlainText().startsWith("全体の正答率: 50.00%"));
 }
 
-void TestResultsPage::mixedMenusKeepTheGrid() {
+void TestResultsPage::mixedMenusEmptyTheGrid() {
     Fixture f;
     TForm1& w = f.Start();
     f.Click(0);
     f.Click(1, Qt::ControlModifier);
     QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("複数のメニューが混在"));
-    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 5);
-    QCOMPARE(f.Cell(2, 3), QString("2"));
+    // No table of one menu's runs stays up beside the message.
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 0);
     // Shift extends from the first line over the other menu too.
     f.Click(1);
     QCOMPARE(f.Cell(2, 0), QString("X"));
     f.Click(2, Qt::ShiftModifier);
     QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("複数のメニューが混在"));
-    QCOMPARE(f.Cell(2, 0), QString("X"));
+    QCOMPARE(w.ResultsPage->StringGrid1->columnCount(), 0);
 }
 
 void TestResultsPage::keyboardSelectionFollows() {
@@ -186,11 +197,13 @@ void TestResultsPage::addedRunRenumbersAndClearsSelection() {
     f.Click(0);
     const QString memo = w.ResultsPage->Memo1->toPlainText();
     w.Stores().Records().AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
-    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00", "2: 2013/02/05 09:30:00", "1: 2013/02/04",
-                                         "2: 2013/02/03 21:05:00"}));
+    QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00  1/2 (50%)", "2: 2013/02/05 09:30:00  2/4 (50%)",
+                                         "1: 2013/02/04  2/2 (100%)", "2: 2013/02/03 21:05:00  2/4 (50%)"}));
     QCOMPARE(f.Selected(), 0);
-    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), memo);
-    QCOMPARE(f.Cell(2, 0), QString("A"));
+    // With the selection gone, so are its figures: the hint is back.
+    QVERIFY(!memo.isEmpty());
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().isEmpty());
+    QVERIFY(w.ResultsPage->Hint->isVisible());
 }
 
 void TestResultsPage::cellColours() {
@@ -230,20 +243,50 @@ void TestResultsPage::fixedCellsStayWhileScrolling() {
     bar->setValue(bar->maximum());
     QCOMPARE(band(), heading);
     // The last column's diagonal cell has come into view beside the fixed columns.
+    QScrollBar* down = w.ResultsPage->StringGrid1->verticalScrollBar();
+    down->setValue(down->maximum());
     QCOMPARE(f.CellColour(13, 14), blue);
 }
 
 void TestResultsPage::anchoredControlsFollowTheWindow() {
     Fixture f;
     TForm1& w = f.Start();
+    f.Click(0);
     QTRY_VERIFY(w.ResultsPage->StringGrid1->width() > 0);
-    const QRect grid = w.ResultsPage->StringGrid1->geometry(), list = w.ResultsPage->ListBox2->geometry(), memo = w.ResultsPage->Memo1->geometry();
-    QCOMPARE(grid, QRect(11, 15, 645, 368));
-    QCOMPARE(list, QRect(11, 389, 207, 258));
+    QWidget* chart = w.ResultsPage->Chart;
+    const QRect grid = w.ResultsPage->StringGrid1->geometry(), list = w.ResultsPage->ListBox2->geometry(),
+                memo = w.ResultsPage->Memo1->geometry(), plot = chart->geometry();
+    // The chart and the table take what the window grows by; the list and the
+    // accuracy lines keep their size at the bottom.
     w.resize(w.width() + 100, w.height() + 60);
-    QTRY_COMPARE(w.ResultsPage->StringGrid1->geometry(), grid.adjusted(0, 0, 100, 60));
+    QTRY_VERIFY(w.ResultsPage->StringGrid1->width() == grid.width() + 100);
+    QCOMPARE(chart->width(), plot.width() + 100);
+    QVERIFY(chart->height() >= plot.height() && w.ResultsPage->StringGrid1->height() >= grid.height());
+    QVERIFY(chart->height() + w.ResultsPage->StringGrid1->height() > plot.height() + grid.height());
     QCOMPARE(w.ResultsPage->ListBox2->geometry(), list.translated(0, 60));
     QCOMPARE(w.ResultsPage->Memo1->geometry(), memo.translated(0, 60));
+}
+
+void TestResultsPage::chartShowsTheHistorysDays() {
+    Fixture f;
+    TForm1& w = f.Start();
+    TProgressChart* chart = w.ResultsPage->Chart;
+    // The newest run's menu (abc) by default, over all days of the history.
+    chart->RangeButtons->button(2)->click();
+    const DailySeries& s = chart->Series();
+    QCOMPARE(s.answerNames, (std::vector<std::string>{"A", "B", "C"}));
+    QCOMPARE(s.days.size(), size_t(2));  // 3 and 5 February; the xy run is not of this menu
+    QCOMPARE(s.days[0].answers, 4);
+    QCOMPARE(s.days[0].right, 2);
+    QCOMPARE(s.days[1].right, 2);
+    QVERIFY(chart->Title->text().contains("三和音"));
+    // Choosing a run of the other menu charts that menu.
+    f.Click(1);
+    QCOMPARE(chart->Series().answerNames, (std::vector<std::string>{"X", "Y"}));
+    QCOMPARE(chart->Series().days.size(), size_t(1));
+    // The week before today holds none of these old runs.
+    chart->RangeButtons->button(0)->click();
+    QVERIFY(chart->Series().days.empty());
 }
 
 QTEST_MAIN(TestResultsPage)

@@ -505,9 +505,6 @@ TEST(RecordStore, Notifications) {
         {"AddRecord", [&] { store.AddRecord(*rec); }, {1}},
         {"AddRecord with a date", [&] { store.AddRecord(*rec, 3.5); }, {2}},
         {"SaveToFile", [&] { store.SaveToFile(d / "saved.dat"); }, {}},
-        {"GetComments",
-         [&] { store.GetComments(*CreateDefaultMenu(), TScoreTable(6, std::vector<int32_t>(6, 1))); },
-         {}},
         {"Clear", [&] { store.Clear(); }, {}},
         {"LoadFromFile", [&] { store.LoadFromFile(good); }, {2}},
         {"LoadFromFile, failing", [&] { EXPECT_THROW(store.LoadFromFile(broken), EDataFileError); }, {}},
@@ -552,36 +549,6 @@ TEST(RecordStore, DatesSurviveBitForBit) {
     loaded.LoadFromFile(d / "records.dat");
     ASSERT_EQ(loaded.Count(), source.Count());
     for (int32_t i = 0; i < source.Count(); ++i) EXPECT_EQ(BitsOf(loaded.Dates(i)), BitsOf(source.Dates(i))) << i;
-}
-
-TEST(RecordStore, GetCommentsLines) {
-    TTrainingMenu ab;  // answers "ドミソ4" and "B"
-    ab.AddChord({60, 64, 67}, Utf8ToCp932("ドミソ4"));
-    ab.AddChord({62}, "B");
-    ab.AddChord({60, 64, 67, 72}, Utf8ToCp932("ドミソ4"));
-    struct Case {
-        TScoreTable table;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {{}, {}},
-        {{{0, 0}, {0, 0}}, {}},
-        {{{2, 1}, {0, 0}}, {"全体の正答率: 66.67%", "ドミソ4の正答率: 66.67%", "Bの正答率: -100.00%"}},
-        {{{3, 1}, {0, 0}}, {"全体の正答率: 75.00%", "ドミソ4の正答率: 75.00%", "Bの正答率: -100.00%"}},
-        {{{1, 7}, {0, 3}}, {"全体の正答率: 36.36%", "ドミソ4の正答率: 12.50%", "Bの正答率: 100.00%"}},
-        {{{0, 3}, {3, 0}}, {"全体の正答率: 0.00%", "ドミソ4の正答率: 0.00%", "Bの正答率: 0.00%"}},
-        {{{1, 2}, {0, 1}}, {"全体の正答率: 50.00%", "ドミソ4の正答率: 33.33%", "Bの正答率: 100.00%"}},
-    };
-    TRecordManager store;
-    const std::vector<std::string>* first = nullptr;
-    for (const Case& c : cases) {
-        const std::vector<std::string>& lines = store.GetComments(ab, c.table);
-        EXPECT_EQ(lines, c.lines);
-        if (!first) first = &lines;
-        EXPECT_EQ(&lines, first);  // the store's own list, every time
-    }
-    EXPECT_THROW(store.GetComments(ab, {{1, 0}, {0}}), ERangeError);
-    EXPECT_TRUE(store.GetComments(ab, {}).empty());
-    EXPECT_THROW(store.GetComments(ab, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), EListError);  // 3 rows, 2 answers
 }
 
 TEST(ScoreTable, SumsAndRatios) {

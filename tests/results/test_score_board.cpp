@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Cp932.h"
 #include "DateTime.h"
+#include "Errors.h"
 #include "ScoreBoard.h"
 
 namespace {
@@ -52,7 +54,7 @@ TEST(RateText, RoundsHalvesToEvenAndMarksMissingData) {
     } cases[] = {
         {1.0L / 8, "12%"}, {3.0L / 8, "38%"},  {5.0L / 8, "62%"},  {7.0L / 8, "88%"},
         {2.0L / 3, "67%"}, {1.0L / 3, "33%"},  {0, "0%"},          {1, "100%"},
-        {-1, "-100%"},     {1.0L / 200, "0%"}, {3.0L / 200, "2%"},
+        {-1, "—"},         {1.0L / 200, "0%"}, {3.0L / 200, "2%"},
     };
     for (const auto& c : cases) EXPECT_EQ(RateText(c.ratio), c.text) << static_cast<double>(c.ratio);
 }
@@ -71,15 +73,56 @@ TEST(ScoreGrid, LaysOutNamesRatesAndCounts) {
         int col, row;
         const char* text;
     } cells[] = {
-        {0, 0, "回＼正"}, {1, 0, ""},     {0, 1, ""},      {0, 2, ""},  {1, 1, ""},
-        {1, 2, ""},       {2, 0, "A"},    {3, 0, "B"},     {4, 0, "C"},  // correct answers across
-        {0, 3, "A"},      {0, 4, "B"},    {0, 5, "C"},                   // given answers down
-        {2, 1, "75%"},    {3, 1, "67%"},  {4, 1, "-100%"},               // 9/12, 4/6, no data
-        {2, 2, "75%"},    {3, 2, "100%"}, {4, 2, "-100%"},               // right of asked
-        {1, 3, "100%"},   {1, 4, "67%"},  {1, 5, "-100%"},               // right of answered
-        {2, 3, "3"},      {2, 4, "1"},    {2, 5, "0"},     {3, 4, "2"}, {4, 5, "0"},
+        {0, 0, "回＼正"}, {1, 0, "的中率"}, {0, 1, "総合"}, {0, 2, "正答率"}, {1, 1, ""},
+        {1, 2, ""},       {2, 0, "A"},      {3, 0, "B"},    {4, 0, "C"},  // correct answers across
+        {0, 3, "A"},      {0, 4, "B"},      {0, 5, "C"},                  // given answers down
+        {2, 1, "75%"},    {3, 1, "67%"},    {4, 1, "—"},                  // 9/12, 4/6, no data
+        {2, 2, "75%"},    {3, 2, "100%"},   {4, 2, "—"},                  // right of asked
+        {1, 3, "100%"},   {1, 4, "67%"},    {1, 5, "—"},                  // right of answered
+        {2, 3, "3"},      {2, 4, "1"},      {2, 5, "0"},    {3, 4, "2"},      {4, 5, "0"},
     };
     for (const auto& c : cells) EXPECT_EQ(g.At(c.col, c.row), c.text) << c.col << "," << c.row;
+    // Each rate's tooltip names its answer and the counts it was formed from.
+    const struct {
+        int col, row;
+        const char* tip;
+    } tips[] = {
+        {2, 1, "Aの総合: 正解 3² ÷ (出題 4 × 回答 3)"},
+        {2, 2, "Aの正答率: 正解 3 ÷ 出題 4"},
+        {1, 4, "Bの的中率: 正解 2 ÷ 回答 3"},
+        {4, 1, "Cの総合: —"},
+        {4, 2, "Cの正答率: Cは出題されていません"},
+        {1, 5, "Cの的中率: Cと答えたことはありません"},
+        {2, 3, ""},
+        {2, 0, ""},
+    };
+    for (const auto& t : tips) EXPECT_EQ(g.TooltipAt(t.col, t.row), t.tip) << t.col << "," << t.row;
+    // The headings and the corner say how to read what they head.
+    for (const auto& [col, row, says] : {std::tuple{0, 0, "正しい答え"}, std::tuple{0, 1, "正答率 × 的中率"},
+                                         std::tuple{0, 2, "÷ 出題された数"}, std::tuple{1, 0, "÷ その名前で答えた数"}})
+        EXPECT_NE(g.TooltipAt(col, row).find(says), std::string::npos) << col << "," << row;
+}
+
+TEST(AccuracyLines, OverallThenPerAnswerWithADashForNeverAsked) {
+    TTrainingMenu ab;  // answers "ドミソ4" and "B"
+    ab.AddChord({60, 64, 67}, Utf8ToCp932("ドミソ4"));
+    ab.AddChord({62}, "B");
+    ab.AddChord({60, 64, 67, 72}, Utf8ToCp932("ドミソ4"));
+    const struct {
+        TScoreTable table;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{}, {}},
+        {{{0, 0}, {0, 0}}, {}},
+        {{{2, 1}, {0, 0}}, {"全体の正答率: 66.67%", "ドミソ4の正答率: 66.67%", "Bの正答率: —"}},
+        {{{3, 1}, {0, 0}}, {"全体の正答率: 75.00%", "ドミソ4の正答率: 75.00%", "Bの正答率: —"}},
+        {{{1, 7}, {0, 3}}, {"全体の正答率: 36.36%", "ドミソ4の正答率: 12.50%", "Bの正答率: 100.00%"}},
+        {{{0, 3}, {3, 0}}, {"全体の正答率: 0.00%", "ドミソ4の正答率: 0.00%", "Bの正答率: 0.00%"}},
+        {{{1, 2}, {0, 1}}, {"全体の正答率: 50.00%", "ドミソ4の正答率: 33.33%", "Bの正答率: 100.00%"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(AccuracyLines(ab, c.table), c.lines);
+    EXPECT_THROW(AccuracyLines(ab, {{1, 0}, {0}}), ERangeError);
+    EXPECT_THROW(AccuracyLines(ab, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}), EListError);  // 3 rows, 2 answers
 }
 
 TEST(ScoreGrid, AskedButNeverRightShowsZeroEverywhere) {
@@ -105,7 +148,14 @@ TEST(DesignGrid, IsTheEmptyDesignLayout) {
     EXPECT_EQ(g.fixedCols, 1);
     EXPECT_EQ(g.fixedRows, 1);
     for (int r = 0; r < g.rows; ++r)
-        for (int c = 0; c < g.cols; ++c) EXPECT_EQ(g.At(c, r), "");
+        for (int c = 0; c < g.cols; ++c) {
+            EXPECT_EQ(g.At(c, r), "");
+            EXPECT_EQ(g.TooltipAt(c, r), "");
+        }
+    const GridText cleared = ClearedGrid();
+    EXPECT_EQ(cleared.cols, 0);
+    EXPECT_EQ(cleared.rows, 0);
+    EXPECT_TRUE(cleared.cells.empty());
 }
 
 TEST(IsDiagonalCell, MarksTheRightAnswersOfTheFilledGrid) {
@@ -176,6 +226,40 @@ TEST_F(ScoreTableForTest, MixedMenusAndNoSelection) {
     EXPECT_EQ(ScoreTableFor(manager, {2, 0}).outcome, ScoreTableResult::Outcome::Table);
 }
 
+TEST_F(ScoreTableForTest, ViewOfEachOutcome) {
+    manager.AddRecord(MakeRun(six, {{0, 0}, {1, 2}}), Day(1));
+    manager.AddRecord(RightRun(other), Day(2));
+    const ResultsView none = ResultsViewFor(manager, {});
+    EXPECT_EQ(none.outcome, ScoreTableResult::Outcome::NoSelection);
+    EXPECT_EQ(none.grid.cells, DesignGrid().cells);
+    EXPECT_TRUE(none.lines.empty());
+    const ResultsView mixed = ResultsViewFor(manager, {1, 0});
+    EXPECT_EQ(mixed.outcome, ScoreTableResult::Outcome::MixedMenus);
+    EXPECT_TRUE(mixed.grid.cells.empty());  // no earlier table stays on screen
+    EXPECT_EQ(mixed.lines, std::vector<std::string>{kMixedMenusText});
+    const ResultsView one = ResultsViewFor(manager, {0});
+    EXPECT_EQ(one.outcome, ScoreTableResult::Outcome::Table);
+    EXPECT_EQ(one.grid.cells, ScoreGrid(six, ScoreTableFor(manager, {0}).table).cells);
+    ASSERT_EQ(one.lines.size(), 7u);
+    EXPECT_EQ(one.lines[0], "全体の正答率: 50.00%");
+    EXPECT_EQ(one.lines[3], "ドファラ4の正答率: —");
+}
+
+TEST_F(ScoreTableForTest, MenusWithOneTitleButOtherContentAreMixed) {
+    // A menu copied and edited keeps its title; its runs must not be added to
+    // the original's, whose answers they may number differently.
+    TTrainingMenu otherChord = six, longer = six;
+    otherChord.AddChord({72}, "X");
+    longer.SetLen(40);
+    TTrainingMenu renamed =
+        MakeMenu("でふぉると 6", 30, {"ミソド4", "シレソ3", "ドファラ4", "ラドファ3", "レソシ4", "ドミソ4"});
+    for (TTrainingMenu* m : {&six, &otherChord, &longer, &renamed}) manager.AddRecord(RightRun(*m), Day(1));
+    for (int32_t other : {1, 2, 3}) {
+        EXPECT_EQ(ScoreTableFor(manager, {0, other}).outcome, ScoreTableResult::Outcome::MixedMenus) << other;
+        EXPECT_EQ(ScoreTableFor(manager, {other, 0}).outcome, ScoreTableResult::Outcome::MixedMenus) << other;
+    }
+}
+
 TEST_F(ScoreTableForTest, SharedNamesCountUnderTheFirstAnswer) {
     // Chords named A, B, A: asking chord 2 is asking answer 0.
     const TTrainingMenu aba = MakeMenu("aba", 2, {"A", "B", "A"});
@@ -233,7 +317,31 @@ TEST_F(GroupNumbersTest, ListLinesAreNewestFirstWithDates) {
     manager.AddRecord(RightRun(b), EncodeDateTime({2013, 2, 4, 0, 0, 0, 0}));
     manager.AddRecord(RightRun(a), EncodeDateTime({2013, 12, 31, 0, 0, 1, 0}));
     EXPECT_EQ(RecordListLines(manager),
-              (std::vector<std::string>{"1: 2013/12/31 00:00:01", "2: 2013/02/04", "1: 2013/02/03 21:05:17"}));
+              (std::vector<std::string>{"1: 2013/12/31 00:00:01  3/3 (100%)", "2: 2013/02/04  3/3 (100%)",
+                                        "1: 2013/02/03 21:05:17  3/3 (100%)"}));
     EXPECT_EQ(RecordOfLine(manager.Count(), 0), 2);
     EXPECT_EQ(RecordOfLine(manager.Count(), 2), 0);
+}
+
+TEST_F(GroupNumbersTest, EachLineCarriesItsRunsScore) {
+    // Menu "aba" answers chord 2 as answer 0: a right answer there is 0, not 2.
+    const TTrainingMenu aba = MakeMenu("aba", 0, {"A", "B", "A"});
+    const TTrainingMenu six = MakeMenu("six", 0, kSix);
+    const TDateTime at = EncodeDateTime({2013, 2, 3, 21, 5, 17, 0});
+    const struct {
+        TTestRecord run;
+        const char* score;
+    } cases[] = {
+        {MakeRun(aba, {{0, 0}, {2, 0}, {1, 0}}), "2/3 (67%)"},
+        {MakeRun(six, {{0, 0}, {1, -1}, {2, -1}, {3, 3}, {4, 4}, {5, 5}, {0, 1}, {0, 0}}), "5/8 (62%)"},  // to even
+        {MakeRun(six, {{0, -1}}), "0/1 (0%)"},
+        {MakeRun(six, {}), "0/0 (—)"},
+    };
+    for (const auto& c : cases) manager.AddRecord(c.run, at);
+    const std::vector<RunListEntry> entries = RunListEntries(manager);
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RunListEntry& e = entries[std::size(cases) - 1 - i];  // newest first
+        EXPECT_EQ(RunListLine(e), std::to_string(e.group) + ": 2013/02/03 21:05:17  " + cases[i].score) << i;
+    }
 }

@@ -82,7 +82,8 @@ protected:
         for (const TrickyRun& r : TrickyRuns()) tricky.AddRecord(*r.rec, r.date);
         tricky.SaveToFile(Path("records.dat"));
 
-        // The Parts' examples: 2 right of 3, and rows (3, 1), (0, 0).
+        // Two small runs whose tables can be checked by hand: 2 right of 3, and
+        // rows (3, 1), (0, 0), which leaves answer B with nothing to measure.
         TTrainingMenu ab, y;
         ab.SetText("AB, \"two\"\r\nline 2");
         ab.SetLen(3);
@@ -148,6 +149,16 @@ TEST_F(Tool, UsageErrorsAndHelp) {
         {{"repair", records}, 2, "", "usage: sorvenna-data repair"},
         {{"repair", records, records}, 2, "", "never writes over IN"},
         {{"repair", records, dir / "./records.dat"}, 2, "", "never writes over IN"},
+        {{"merge", "--help"}, 0, "usage: sorvenna-data merge", ""},
+        {{"daily", "--help"}, 0, "usage: sorvenna-data daily", ""},
+        {{"merge", records, records}, 2, "", "usage: sorvenna-data merge"},
+        {{"merge", records, Path("records-examples.dat"), records}, 2, "", "never writes over its inputs"},
+        {{"merge", records, Path("records-examples.dat"), dir / "./records-examples.dat"}, 2, "", "A or B"},
+        {{"merge", records, Path("menus.dat"), Path("records-out.dat")}, 2, "", "different kinds"},
+        {{"daily", records, "--range", "14"}, 2, "", "--range takes 7, 30 or all"},
+        {{"daily", records, "--range"}, 2, "", "--range needs"},
+        {{"stats", records, "--range=7"}, 2, "", "--range belongs to daily"},
+        {{"daily", Path("menus.dat")}, 2, "", "looks like a menus file"},
     };
     const Bytes before = ReadFile(records);
     std::filesystem::copy_file(records, Path("backup.bin"));
@@ -279,11 +290,11 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
          "menu: AB, \"two\"\n"
          "runs: 1\n"
          "\n"
-         "回＼正            A      B\n"
-         "                67%  -100%\n"
-         "               100%     0%\n"
-         "A         67%     2      1\n"
-         "B       -100%     0      0\n"
+         "回＼正  的中率     A   B\n"
+         "総合             67%   —\n"
+         "正答率          100%  0%\n"
+         "A          67%     2   1\n"
+         "B            —     0   0\n"
          "\n"
          "全体の正答率: 66.67%\n"
          "Aの正答率: 100.00%\n"
@@ -293,15 +304,15 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
          "menu: Y\n"
          "runs: 2\n"
          "\n"
-         "回＼正          A      B\n"
-         "              75%  -100%\n"
-         "              75%  -100%\n"
-         "A       100%    3      0\n"
-         "B         0%    1      0\n"
+         "回＼正  的中率    A  B\n"
+         "総合            75%  —\n"
+         "正答率          75%  —\n"
+         "A         100%    3  0\n"
+         "B           0%    1  0\n"
          "\n"
          "全体の正答率: 75.00%\n"
          "Aの正答率: 75.00%\n"
-         "Bの正答率: -100.00%\n"},
+         "Bの正答率: —\n"},
         {{"stats", examples, "--runs", "1,2"}, 1, "複数のメニューが混在\n"},
         {{"stats", examples}, 0, ""},  // the newest run's menu: run 2 alone, as above
     };
@@ -312,12 +323,12 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
         EXPECT_EQ(r.out, c.out.empty() ? cases[1].out : c.out);
     }
     // Without --runs: every run of the newest run's menu (runs 1, 2, 3, 5, 6),
-    // with the accuracy lines exactly as GetComments makes them.
+    // with the accuracy lines exactly as the results page makes them.
     const Result r = Run({"stats", Path("records-history.dat")});
     ASSERT_EQ(r.status, 0) << r.err;
     const ScoreTableResult table = ScoreTableFor(history, {5, 4, 2, 1, 0});
     ASSERT_EQ(table.outcome, ScoreTableResult::Outcome::Table);
-    const std::vector<std::string> expected = history.GetComments(*table.menu, table.table);
+    const std::vector<std::string> expected = AccuracyLines(*table.menu, table.table);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_GE(lines.size(), expected.size() + 3);
     EXPECT_EQ(lines[1], "runs: 1, 2, 3, 5, 6");
@@ -330,6 +341,187 @@ TEST_F(Tool, StatsPrintsTheTableAndTheAccuracyLines) {
     const Result none = Run({"stats", Path("records-empty.dat")});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("no runs"), std::string::npos);
+}
+
+// Each run of a merged file, as the file stores it (date and record).
+std::vector<Bytes> Entries(const std::string& path) {
+    TRecordManager store;
+    store.LoadFromFile(path);
+    std::vector<Bytes> entries;
+    for (int32_t i = 0; i < store.Count(); ++i)
+        entries.push_back(Builder().F64(store.Dates(i)).Add(StreamForm(store.Records(i))).b);
+    return entries;
+}
+
+TEST_F(Tool, MergeJoinsTwoHistoriesInDateOrder) {
+    // history's runs are one a day; h(i) is run i as its file stores it.
+    auto h = [&](int32_t i) { return Builder().F64(history.Dates(i)).Add(StreamForm(history.Records(i))).b; };
+    auto save = [&](const std::string& name, const std::vector<std::pair<const TTestRecord*, double>>& runs) {
+        TRecordManager m;
+        for (const auto& [rec, date] : runs) m.AddRecord(*rec, date);
+        m.SaveToFile(Path(name));
+        return Path(name);
+    };
+    auto runsOf = [&](std::vector<int32_t> idx) {
+        std::vector<std::pair<const TTestRecord*, double>> runs;
+        for (int32_t i : idx) runs.push_back({&history.Records(i), history.Dates(i)});
+        return runs;
+    };
+    // Same date, other answers; and the same record on another date.
+    auto changed = history.Records(0).Clone();
+    changed->SetAnswers(29, (changed->GetAnswers(29) + 1) % 6);  // the last answer only
+    const Bytes changedEntry = Builder().F64(history.Dates(0)).Add(StreamForm(*changed)).b;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const TTestRecord*, double>> a, b;
+        std::vector<Bytes> merged;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {"overlap",
+         runsOf({0, 1, 2, 3}),
+         runsOf({2, 3, 4, 5}),
+         {h(0), h(1), h(2), h(3), h(4), h(5)},
+         "6 runs written: 4 from A, 2 from B, 2 of B already in A left out"},
+        {"disjoint, interleaved",
+         runsOf({0, 2, 4}),
+         runsOf({1, 3, 5}),
+         {h(0), h(1), h(2), h(3), h(4), h(5)},
+         "6 runs written: 3 from A, 3 from B, 0 of B"},
+        {"B older", runsOf({4, 5}), runsOf({0, 1}), {h(0), h(1), h(4), h(5)}, "4 runs written: 2 from A, 2 from B"},
+        {"a file with itself",
+         runsOf({0, 1, 2}),
+         runsOf({0, 1, 2}),
+         {h(0), h(1), h(2)},
+         "3 runs written: 3 from A, 0 from B, 3 of B already in A left out"},
+        {"twice in A, once in B: nothing within a side is dropped",
+         runsOf({1, 1}),
+         runsOf({1}),
+         {h(1), h(1)},
+         "2 runs written: 2 from A, 0 from B, 1 of B"},
+        {"same date, other content: both, A's first",
+         runsOf({0}),
+         {{changed.get(), history.Dates(0)}},
+         {h(0), changedEntry},
+         "2 runs written: 1 from A, 1 from B, 0 of B"},
+        {"same run, another date: both",
+         runsOf({0}),
+         {{&history.Records(0), history.Dates(0) + 0.5}},
+         {h(0), Builder().F64(history.Dates(0) + 0.5).Add(StreamForm(history.Records(0))).b},
+         "2 runs written: 1 from A, 1 from B, 0 of B"},
+        {"empty B", runsOf({0, 1}), {}, {h(0), h(1)}, "2 runs written: 2 from A, 0 from B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string a = save("records-a.dat", c.a), b = save("records-b.dat", c.b);
+        const Bytes beforeA = ReadFile(a), beforeB = ReadFile(b);
+        const std::string out = Path("records-merged.dat");
+        const Result r = Run({"merge", a, b, out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string says = c.says;
+        for (const auto& [name, path] : {std::pair{" A", a}, std::pair{" B", b}})
+            for (size_t p; (p = says.find(name)) != std::string::npos;) says.replace(p + 1, 1, path);
+        EXPECT_NE(r.out.find(out + ": " + says), std::string::npos) << r.out;
+        EXPECT_EQ(Entries(out), c.merged);
+        EXPECT_EQ(ReadFile(a), beforeA);
+        EXPECT_EQ(ReadFile(b), beforeB);
+        EXPECT_EQ(Run({"check", out}).status, 0);
+    }
+    // Dates that are not numbers keep their place in their file.
+    const Result r = Run({"merge", Path("records.dat"), Path("records.dat"), Path("records-twice.dat")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Entries(Path("records-twice.dat")), Entries(Path("records.dat")));
+}
+
+TEST_F(Tool, MergeRefusesADamagedInputAndWritesNothing) {
+    std::vector<Bytes> parts{Builder().I32(8).b};
+    for (int32_t i = 0; i < 3; ++i)
+        parts.push_back(Builder().F64(tricky.Dates(i)).Add(StreamForm(tricky.Records(i))).b);
+    std::vector<size_t> cuts;
+    Bytes damaged = Deflate(parts, Ending::Open, &cuts);
+    damaged.resize(cuts[2] + (cuts[3] - cuts[2]) / 2);  // inside the third run
+    WriteFile(Path("records-cut.dat"), damaged);
+    const std::string good = Path("records-history.dat"), cut = Path("records-cut.dat");
+    const std::string out = Path("records-out.dat");
+    WriteFile(out, {'o', 'l', 'd'});
+    for (const auto& [a, b] : {std::pair{good, cut}, std::pair{cut, good}, std::pair{good, Path("records-none.dat")}}) {
+        SCOPED_TRACE(a + " + " + b);
+        const Result r = Run({"merge", a, b, out});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        if (b == cut || a == cut) {
+            EXPECT_NE(r.err.find(cut + ": run 3 of 8 cannot be read"), std::string::npos) << r.err;
+        } else {
+            EXPECT_NE(r.err.find("records-none.dat: cannot be read"), std::string::npos) << r.err;
+        }
+        EXPECT_NE(r.err.find(out + " not written"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadFile(out), (Bytes{'o', 'l', 'd'}));
+    }
+    EXPECT_EQ(ReadFile(cut), damaged);
+}
+
+TEST_F(Tool, MergeMenusKeepsAsOrderThenBsNewOnes) {
+    std::vector<std::unique_ptr<TTrainingMenu>> menus = TrickyMenus();  // five different menus
+    auto save = [&](const std::string& name, std::vector<int> which) {
+        TMenuManager m;
+        for (int i : which) m.Add(menus[i]->Clone());
+        m.SaveToFile(Path(name));
+        return Path(name);
+    };
+    const std::string a = save("menus-a.dat", {3, 0, 1, 1}), b = save("menus-b.dat", {4, 1, 0, 1, 1, 2});
+    const Result r = Run({"merge", a, b, Path("menus-merged.dat")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(": 6 menus written: 4 from " + a + ", 2 from " + b + ", 4 of " + b), std::string::npos)
+        << r.out;
+    TMenuManager merged;
+    merged.LoadFromFile(Path("menus-merged.dat"));
+    const int expected[] = {3, 0, 1, 1, 4, 2};
+    ASSERT_EQ(merged.Count(), 6);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(merged.Menus(i).IsEqual(*menus[expected[i]])) << i;
+    // --menus for files whose names do not tell.
+    std::filesystem::copy_file(a, Path("one.bin"));
+    std::filesystem::copy_file(b, Path("two.bin"));
+    EXPECT_EQ(Run({"merge", "--menus", Path("one.bin"), Path("two.bin"), Path("three.bin")}).status, 0);
+    EXPECT_EQ(ReadFile(Path("three.bin")), ReadFile(Path("menus-merged.dat")));
+}
+
+TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
+    // Menu "AB" (answers A and B): two runs on 2013-02-03 (one just before
+    // midnight), one on 2013-02-05; a run of another menu on 2013-02-04.
+    TTrainingMenu ab, other;
+    ab.SetText("AB");
+    ab.SetLen(2);
+    ab.AddChord({60}, "A");
+    ab.AddChord({62}, "B, b");
+    other.SetText("AB");
+    other.SetLen(2);
+    other.AddChord({60}, "A");
+    TRecordManager runs;
+    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 3, 9, 0, 0, 0}));
+    runs.AddRecord(*Answered(ab, {0, 0}, {0, -1}), EncodeDateTime({2013, 2, 3, 23, 59, 59, 0}));
+    runs.AddRecord(*Answered(other, {0, 0}, {0, 0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 2, 5, 0, 0, 1, 0}));
+    runs.SaveToFile(Path("records-daily.dat"));
+    const Result r = Run({"daily", Path("records-daily.dat")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date,answers,right,accuracy,A:asked,A:right,A:accuracy,\"B, b:asked\",\"B, b:right\",\"B, "
+              "b:accuracy\"\r\n"
+              "2013-02-03,3,2,66.67,2,2,100.00,1,0,0.00\r\n"
+              "2013-02-05,2,2,100.00,0,0,,2,2,100.00\r\n");
+
+    // Ranges end today.
+    TRecordManager recent;
+    const TDateTime now = NowLocal();
+    for (int daysAgo : {40, 10, 1}) recent.AddRecord(*Answered(ab, {0, 1}, {0, 0}), now - daysAgo);
+    recent.SaveToFile(Path("records-recent.dat"));
+    for (const auto& [range, rows] : {std::pair{"7", 1}, std::pair{"30", 2}, std::pair{"all", 3}}) {
+        const Result d = Run({"daily", Path("records-recent.dat"), "--range", range});
+        EXPECT_EQ(d.status, 0) << d.err;
+        EXPECT_EQ(Lines(d.out).size(), static_cast<size_t>(rows) + 1) << range << "\n" << d.out;
+    }
+    EXPECT_EQ(Run({"daily", "--range=7", Path("records-recent.dat")}).out,
+              Run({"daily", Path("records-recent.dat"), "--range", "7"}).out);
 }
 
 TEST_F(Tool, CsvHasOneRowPerQuestion) {

@@ -1,0 +1,176 @@
+#include "ProgressChart.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolTip>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+#include "DateTime.h"
+#include "UiText.h"
+
+namespace {
+
+// Days since 1899-12-30 at local midnight to the chart's milliseconds.
+qint64 ChartMs(TDateTime day) {
+    const TDateTimeParts p = DecodeDateTime(day);
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(12, 0)).toMSecsSinceEpoch();
+}
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+
+}  // namespace
+
+TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
+    Title = new QLabel(this);
+    RangeButtons = new QButtonGroup(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(Title, 1);
+    int id = 0;
+    for (DailyRange r : {DailyRange::Week, DailyRange::Month, DailyRange::All}) {
+        auto* b = new QPushButton(QString::fromUtf8(DailyRangeLabel(r)), this);
+        b->setCheckable(true);
+        b->setChecked(r == FRange);
+        RangeButtons->addButton(b, id++);
+        top->addWidget(b);
+    }
+    connect(RangeButtons, &QButtonGroup::idClicked, this, [this](int which) {
+        FRange = static_cast<DailyRange>(which);
+        if (OnRangeChange) OnRangeChange();
+    });
+    View = new QChartView(this);
+    View->setRenderHint(QPainter::Antialiasing);
+    View->setMinimumHeight(200);
+    NewChart();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(View, 1);
+}
+
+QChart* TProgressChart::NewChart() {
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    QChart* old = View->chart();
+    View->setChart(chart);  // the view lets go of the old chart without deleting it
+    delete old;
+    return chart;
+}
+
+void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& colours, const QString& title,
+                          TDateTime today) {
+    FSeries = series;
+    Title->setText(title);
+    // A fresh chart each time: its axes and series go with the old one.
+    QChart* chart = NewChart();
+    if (series.days.empty()) {
+        chart->setTitle("この期間の記録はありません");
+        return;
+    }
+    chart->setTitle(QString());
+
+    auto* x = new QDateTimeAxis;
+    x->setFormat("M/d");
+    // The week and the month are shown whole, up to today; all runs from the first day with runs.
+    const TDateTime lastDay = std::max(series.days.back().day, DayOf(today));
+    const TDateTime firstDay = FRange == DailyRange::Week    ? DayOf(today) - 6
+                               : FRange == DailyRange::Month ? DayOf(today) - 29
+                                                             : series.days.front().day;
+    const qint64 first = ChartMs(std::min(firstDay, series.days.front().day)), last = ChartMs(lastDay);
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first - kDayMs), QDateTime::fromMSecsSinceEpoch(last + kDayMs));
+    x->setTickCount(std::clamp<int>(static_cast<int>((last - first) / kDayMs) + 3, 3, 8));
+    auto* accuracy = new QValueAxis;
+    accuracy->setRange(0, 100);
+    accuracy->setTitleText(QString::fromUtf8(kChartAccuracyAxis));
+    accuracy->setLabelFormat("%d");
+    auto* answers = new QValueAxis;
+    answers->setTitleText(QString::fromUtf8(kChartAnswersName));
+    answers->setLabelFormat("%d");
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(accuracy, Qt::AlignLeft);
+    chart->addAxis(answers, Qt::AlignRight);
+
+    // Answers per day as bars: one vertical stroke a day, as wide as the
+    // range lets it be.
+    auto* bars = new QLineSeries;
+    bars->setName(QString::fromUtf8(kChartAnswersName));
+    int32_t most = 1;
+    for (const DailyPoint& d : series.days) {
+        const qint64 t = ChartMs(d.day);
+        bars->append(t, 0);
+        bars->append(t, d.answers);
+        bars->append(t, 0);
+        most = std::max(most, d.answers);
+    }
+    const double daysShown = std::max<double>(1, static_cast<double>(last - first) / kDayMs + 2);
+    QPen barPen(QColor(170, 190, 220));
+    barPen.setWidthF(std::clamp(400.0 / daysShown, 1.0, 24.0));
+    barPen.setCapStyle(Qt::FlatCap);
+    bars->setPen(barPen);
+    chart->addSeries(bars);
+    bars->attachAxis(x);
+    bars->attachAxis(answers);
+    answers->setRange(0, most * 1.1);
+
+    // Accuracy lines: overall (index -1) and per answer; days without a
+    // figure for a line are left out of it.
+    auto addLine = [&](int answer, const QString& name, const QColor& colour, qreal width) {
+        auto* line = new QLineSeries;
+        line->setName(name);
+        line->setPointsVisible(true);
+        for (const DailyPoint& d : series.days) {
+            const int32_t right = answer < 0 ? d.right : d.perAnswer[static_cast<size_t>(answer)].right;
+            const int32_t n = answer < 0 ? d.answers : d.perAnswer[static_cast<size_t>(answer)].asked;
+            const long double a = DailyAccuracy(right, n);
+            if (a >= 0) line->append(ChartMs(d.day), static_cast<double>(a * 100));
+        }
+        QPen pen(colour.isValid() ? colour : QColor(40, 40, 40));
+        pen.setWidthF(width);
+        if (answer < 0) pen.setStyle(Qt::DashLine);  // the overall line, apart from any answer's colour
+        line->setPen(pen);
+        chart->addSeries(line);
+        line->attachAxis(x);
+        line->attachAxis(accuracy);
+        connect(line, &QLineSeries::hovered, this,
+                [this, answer](const QPointF& p, bool state) { Hovered(answer, p, state); });
+        return line;
+    };
+    addLine(-1, QString::fromUtf8(kChartOverallName), QColor(64, 64, 64), 3);
+    for (size_t i = 0; i < series.answerNames.size(); ++i)
+        addLine(static_cast<int>(i), FromUtf8(series.answerNames[i]), i < colours.size() ? colours[i] : QColor(), 1.5);
+
+    // A legend entry switches its line on and off.
+    for (QLegendMarker* marker : chart->legend()->markers()) {
+        connect(marker, &QLegendMarker::clicked, this, [marker] {
+            QAbstractSeries* s = marker->series();
+            s->setVisible(!s->isVisible());
+            marker->setVisible(true);
+            QFont f = marker->font();
+            f.setStrikeOut(!s->isVisible());
+            marker->setFont(f);
+        });
+    }
+}
+
+void TProgressChart::Hovered(int answer, const QPointF& point, bool state) {
+    if (!state) {
+        QToolTip::hideText();
+        return;
+    }
+    const auto near = std::min_element(FSeries.days.begin(), FSeries.days.end(), [&](const auto& a, const auto& b) {
+        return std::abs(ChartMs(a.day) - point.x()) < std::abs(ChartMs(b.day) - point.x());
+    });
+    if (near == FSeries.days.end()) return;
+    QToolTip::showText(QCursor::pos(), FromUtf8(DailyPointText(FSeries, *near, answer)), View);
+}
