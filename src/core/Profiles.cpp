@@ -90,7 +90,9 @@ std::optional<size_t> TProfiles::Find(const std::string& name) const {
 
 size_t TProfiles::IndexOf(const std::string& name) const {
     if (const std::optional<size_t> i = Find(name)) return *i;
-    throw EProfileError("学習者" + Quoted(name) + "はいません");
+    std::string known;
+    for (const std::string& n : FNames) known += (known.empty() ? "" : "、") + Quoted(n);
+    throw EProfileError("学習者" + Quoted(name) + "はいません (いるのは " + known + ")");
 }
 
 std::string TProfiles::FolderOf(const std::string& name) const {
