@@ -149,9 +149,11 @@ void TProfiles::Rename(const std::string& name, const std::string& newName) {
     std::error_code ec;
     const std::string from = LearnerFolder(old), to = LearnerFolder(newName);
     const bool move = i > 0 && Taken(from);
+    // A folder left under the new name is not taken over, even by a learner
+    // who has no folder yet.
+    if (i > 0 && Taken(to) && !(move && fs::equivalent(from, to, ec)))
+        throw EProfileError("フォルダー \"" + to + "\" がすでにあります。別の名前にしてください");
     if (move) {
-        if (Taken(to) && !fs::equivalent(from, to, ec))
-            throw EProfileError("フォルダー \"" + to + "\" がすでにあります。別の名前にしてください");
         fs::rename(from, to, ec);
         if (ec)
             throw EProfileError("学習者" + Quoted(old) + "のフォルダーを \"" + to + "\" に移せません: " + ec.message());
@@ -198,6 +200,12 @@ std::string TProfiles::Remove(const std::string& name, std::time_t now) {
         throw;
     }
     return aside;
+}
+
+std::string LearnerTitle(const TProfiles& profiles, const std::string& name) {
+    if (profiles.Count() < 2) return "Sorvenna";
+    const std::optional<size_t> i = profiles.Find(name);
+    return "Sorvenna — " + (i ? profiles.Names()[*i] : name);
 }
 
 std::string ResolveProfileFolder(const std::string& dataFolder, const std::string& name) {

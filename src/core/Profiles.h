@@ -74,6 +74,10 @@ private:
     std::vector<std::string> FNames;
 };
 
+// The window's title: "Sorvenna", or "Sorvenna — たろう" when more than one
+// learner shares the data folder.
+std::string LearnerTitle(const TProfiles& profiles, const std::string& name);
+
 // The folder of the learner `name` in dataFolder, for `--profile NAME`;
 // throws EProfileError (unknown learner) or EReadError (learners.txt).
 std::string ResolveProfileFolder(const std::string& dataFolder, const std::string& name);

@@ -266,7 +266,31 @@ TEST(Profiles, AFolderAlreadyThereIsNotTakenOver) {
     WriteLearnerFiles(tmp.Path / "learners" / "はなこ", "old");
     EXPECT_THROW(p.Add("はなこ"), EProfileError);
     EXPECT_EQ(p.Count(), 1u);
+
+    // Also not by renaming, whether or not the learner has a folder yet.
+    WriteLearnerFiles(p.Add("たろう"), "taro");
+    EXPECT_THROW(p.Rename("たろう", "はなこ"), EProfileError);
+    fs::remove_all(p.FolderOf("たろう"));
+    EXPECT_THROW(p.Rename("たろう", "はなこ"), EProfileError);
+    EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "たろう"}));
     ExpectLearnerFiles(tmp.Path / "learners" / "はなこ", "old");
+}
+
+TEST(Profiles, AListThatCannotBeSavedUndoesTheChange) {
+    TempFolder tmp;
+    TProfiles p(tmp.Data());
+    WriteLearnerFiles(p.Add("たろう"), "taro");
+    // A folder in the list's place: the list cannot be replaced, even by root.
+    fs::remove(tmp.Path / "learners.txt");
+    fs::create_directories(tmp.Path / "learners.txt" / "x");
+
+    EXPECT_THROW(p.Add("はなこ"), EWriteError);
+    EXPECT_FALSE(fs::exists(tmp.Path / "learners" / "はなこ"));
+    EXPECT_THROW(p.Rename("たろう", "じろう"), EWriteError);
+    EXPECT_THROW(p.Remove("たろう"), EWriteError);
+    EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "たろう"}));
+    EXPECT_EQ(Entries(tmp.Path / "learners"), std::vector<std::string>{"たろう"});
+    ExpectLearnerFiles(p.FolderOf("たろう"), "taro");
 }
 
 TEST(Profiles, TheListSurvivesARestart) {
@@ -284,6 +308,8 @@ TEST(Profiles, TheListSurvivesARestart) {
     EXPECT_EQ(again.Names(), (std::vector<std::string>{"かあさん", "たろう", "Jiro"}));
     EXPECT_EQ(again.FolderOf("jiro"), (tmp.Path / "learners" / "Jiro").string());
     EXPECT_EQ(ReadAll(tmp.Path / "learners.txt"), "かあさん\nたろう\nJiro\n");
+    EXPECT_EQ(LearnerTitle(again, "jiro"), "Sorvenna — Jiro");
+    EXPECT_EQ(LearnerTitle(TProfiles(TempFolder().Data()), kFirstLearnerName), "Sorvenna");
 }
 
 TEST(Profiles, AListEditedByHandIsReadOrRefusedByLine) {
