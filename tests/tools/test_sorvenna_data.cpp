@@ -506,7 +506,7 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
         {{"--profile", "たろう", "repair", "--records", Path("out.dat")}, {"repair", taroRecords, Path("out.dat")}},
     };
     for (const Case& c : same) {
-        SCOPED_TRACE(c.withProfile[2]);
+        SCOPED_TRACE(c.withFiles[0]);
         const Result a = Run(c.withProfile), b = Run(c.withFiles);
         EXPECT_EQ(a.status, 0) << a.err;
         EXPECT_EQ(a.out, b.out);
