@@ -20,7 +20,9 @@
 #include "DailySeries.h"
 #include "DataFileError.h"
 #include "DataMerge.h"
+#include "DataFolder.h"
 #include "FileStream.h"
+#include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
 #include "uTrainer.h"
@@ -46,7 +48,15 @@ const char* const kMainUsage =
     "                                  accuracy per day as CSV (the results page's chart)\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
-    "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n";
+    "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
+    "\n"
+    "sorvenna-data --profile NAME COMMAND [OPTIONS] [FILE...]\n"
+    "  reads the files of the learner NAME in the data folder (any letter case)\n"
+    "  in place of the first FILE arguments: RECORDS for csv and stats, RECORDS\n"
+    "  and MENUS for course, and for dump, check and repair (IN) the file given by\n"
+    "  --menus or --records. The data folder is $SORVENNA_DATA_DIR, else\n"
+    "  $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
+    "  e.g. sorvenna-data --profile たろう stats\n";
 
 const char* const kShortUsage =
     "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|course} [OPTIONS] FILE... (--help for more)\n";
@@ -601,9 +611,64 @@ bool Parse(int argc, char** argv, Args& a) {
     return help;
 }
 
+// --profile NAME: the learner's own files stand in for the FILE arguments
+// the command reads first; what else it takes (repair's OUT) is still given.
+void UseProfile(Args& a, const std::string& name) {
+    std::string folder;
+    try {
+        folder = ResolveProfileFolder(DataFolder(), name);
+    } catch (const EProfileError& e) {
+        throw UsageError(e.what());
+    }
+    const std::string menus = (fs::path(folder) / "menus.dat").string();
+    const std::string records = (fs::path(folder) / "records.dat").string();
+    const std::string command = a.command->name;
+    std::vector<std::string> own;
+    if (command == "csv" || command == "stats" || command == "daily") {
+        own = {records};
+    } else if (command == "course") {
+        own = {records, menus};
+    } else if (command == "dump" || command == "check" || command == "repair") {
+        if (!a.records) throw UsageError(command + " --profile needs --menus or --records");
+        own = {*a.records ? records : menus};
+    } else {
+        throw UsageError("--profile does not apply to " + command);
+    }
+    a.files.insert(a.files.begin(), own.begin(), own.end());
+}
+
+// Takes "--profile NAME" or "--profile=NAME" off the front of the command line.
+std::optional<std::string> TakeProfile(int& argc, char**& argv) {
+    if (argc < 2) return std::nullopt;
+    const std::string arg = argv[1];
+    int used = 0;
+    std::string name;
+    if (arg == "--profile") {
+        if (argc < 3) throw UsageError("--profile needs a learner's name");
+        name = argv[2];
+        used = 2;
+    } else if (arg.rfind("--profile=", 0) == 0) {
+        name = arg.substr(10);
+        used = 1;
+    } else {
+        return std::nullopt;
+    }
+    argv[used] = argv[0];
+    argv += used;
+    argc -= used;
+    return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::optional<std::string> profile;
+    try {
+        profile = TakeProfile(argc, argv);
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(), kShortUsage);
+        return 2;
+    }
     if (argc == 2 &&
         (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0)) {
         std::fputs(kMainUsage, stdout);
@@ -619,6 +684,7 @@ int main(int argc, char** argv) {
             std::fputs(a.command->usage, stdout);
             return 0;
         }
+        if (profile) UseProfile(a, *profile);
         const int status = a.command->run(a);
         if (std::fflush(stdout) != 0) {
             std::perror("sorvenna-data: stdout");

@@ -20,13 +20,15 @@ std::string DataFolder(const TEnvironment& env) {
     return base + "/sorvenna";
 }
 
-std::string SetAsideName(const std::string& path, std::time_t now) {
+std::string LocalStamp(std::time_t now) {
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    return path + ".damaged-" + stamp;
+    return stamp;
 }
+
+std::string SetAsideName(const std::string& path, std::time_t now) { return path + ".damaged-" + LocalStamp(now); }
 
 std::string SetAside(const std::string& path, std::time_t now) {
     const std::string base = SetAsideName(path, now);

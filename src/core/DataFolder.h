@@ -13,6 +13,9 @@ std::optional<std::string> SystemEnvironment(const std::string& name);
 // $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.
 std::string DataFolder(const TEnvironment& env = SystemEnvironment);
 
+// "20261215-093000": now in local time, for names of files moved aside.
+std::string LocalStamp(std::time_t now);
+
 // "records.dat" -> "records.dat.damaged-20261215-093000" (local time).
 std::string SetAsideName(const std::string& path, std::time_t now);
 

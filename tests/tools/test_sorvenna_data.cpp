@@ -5,11 +5,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "Course.h"
 #include "CourseGate.h"
+#include "Profiles.h"
 #include "ScoreBoard.h"
 #include "store_support.h"
 #include "uTrainer.h"
@@ -649,6 +652,84 @@ TEST_F(Tool, CoursePrintsTheGateOfEachStep) {
     const Result bad = Run({"course", Path("records-course.dat"), Path("menus-bad.dat")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("menus-bad.dat: the count of menus cannot be read"), std::string::npos) << bad.err;
+}
+
+// The tool's data folder for as long as it lives.
+class DataFolderSet {
+public:
+    explicit DataFolderSet(const std::string& folder) {
+        if (const char* old = std::getenv("SORVENNA_DATA_DIR")) FOld = old;
+        setenv("SORVENNA_DATA_DIR", folder.c_str(), 1);
+    }
+    ~DataFolderSet() {
+        if (FOld)
+            setenv("SORVENNA_DATA_DIR", FOld->c_str(), 1);
+        else
+            unsetenv("SORVENNA_DATA_DIR");
+    }
+
+private:
+    std::optional<std::string> FOld;
+};
+
+TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
+    // The first learner's files are the data folder's own; たろう's are in a folder of his.
+    const std::string data = Path("data");
+    fs::create_directories(data);
+    fs::copy_file(Path("records-examples.dat"), data + "/records.dat");
+    TProfiles profiles(data);
+    const std::string taro = profiles.Add("たろう");
+    profiles.Add("Hana");
+    fs::copy_file(Path("records-history.dat"), taro + "/records.dat");
+    fs::copy_file(Path("menus.dat"), taro + "/menus.dat");
+    const DataFolderSet set(data);
+
+    struct Case {
+        std::vector<std::string> withProfile, withFiles;
+    };
+    const std::string taroRecords = taro + "/records.dat", taroMenus = taro + "/menus.dat";
+    const std::vector<Case> same = {
+        {{"--profile", "たろう", "stats"}, {"stats", taroRecords}},
+        {{"--profile", "たろう", "stats", "--runs", "1,2"}, {"stats", taroRecords, "--runs", "1,2"}},
+        {{"--profile", kFirstLearnerName, "csv"}, {"csv", data + "/records.dat"}},
+        {{"--profile=たろう", "course"}, {"course", taroRecords, taroMenus}},
+        {{"--profile", "たろう", "check", "--menus"}, {"check", taroMenus}},
+        {{"--profile", "たろう", "dump", "--records"}, {"dump", taroRecords}},
+        {{"--profile", "たろう", "repair", "--records", Path("out.dat")}, {"repair", taroRecords, Path("out.dat")}},
+    };
+    for (const Case& c : same) {
+        SCOPED_TRACE(c.withFiles[0]);
+        const Result a = Run(c.withProfile), b = Run(c.withFiles);
+        EXPECT_EQ(a.status, 0) << a.err;
+        EXPECT_EQ(a.out, b.out);
+        EXPECT_EQ(a.err, b.err);
+    }
+    EXPECT_EQ(ReadFile(Path("out.dat")), ReadFile(taroRecords));
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* errHas;
+    };
+    const std::vector<Refused> refused = {
+        {{"--profile", "じろう", "stats"}, "学習者「じろう」はいません"},
+        {{"--profile"}, "--profile needs a learner's name"},
+        {{"--profile", "たろう"}, "no command"},
+        {{"--profile", "Hana", "stats", taroRecords}, "usage: sorvenna-data stats"},
+        {{"--profile", "たろう", "check"}, "check --profile needs --menus or --records"},
+        {{"stats", "--profile", "たろう"}, "unknown option: --profile"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.args.back());
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    }
+
+    // A learner without files yet: their records are missing, not someone else's.
+    const Result empty = Run({"--profile", "hana", "stats"});
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.err.find(profiles.FolderOf("Hana") + "/records.dat"), std::string::npos) << empty.err;
 }
 
 }  // namespace

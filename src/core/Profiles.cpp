@@ -1,0 +1,213 @@
+#include "Profiles.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Cp932.h"
+#include "DataFolder.h"
+#include "Errors.h"
+#include "FileStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kListName = "learners.txt";
+const char* const kLearnersDir = "learners";
+
+std::string Quoted(const std::string& name) { return "「" + name + "」"; }
+
+bool Taken(const fs::path& p) {
+    struct stat st;
+    // lstat: a dangling symlink still takes the name.
+    return ::lstat(p.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+void CheckLearnerName(const std::string& name) {
+    if (name.empty()) throw EProfileError("学習者の名前が空です");
+    if (name.find_first_of("/\\") != std::string::npos)
+        throw EProfileError("学習者の名前に「/」や「\\」は使えません: " + Quoted(name));
+    // Also "." and "..": and the folders of removed learners start with a dot.
+    if (name.front() == '.') throw EProfileError("学習者の名前を「.」で始めることはできません: " + Quoted(name));
+    std::string cp932;
+    try {
+        cp932 = Utf8ToCp932(name);
+    } catch (const ECodePageError& e) {
+        throw EProfileError("学習者の名前に使えない文字があります: " + std::string(e.what()));
+    }
+    // CP932 holds no character beyond the BMP, so one unit is one character.
+    const std::u16string text = Cp932ToUtf16(cp932);
+    for (char16_t c : text)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) throw EProfileError("学習者の名前に制御文字は使えません");
+    const auto space = [](char16_t c) { return c == u' ' || c == u'\u3000'; };
+    if (space(text.front()) || space(text.back()))
+        throw EProfileError("学習者の名前の前後に空白は置けません: " + Quoted(name));
+    if (text.size() > kMaxLearnerNameLength)
+        throw EProfileError("学習者の名前は " + std::to_string(kMaxLearnerNameLength) +
+                            " 文字までです: " + Quoted(name));
+}
+
+TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
+    const std::string list = (fs::path(FFolder) / kListName).string();
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        if (Taken(list)) throw EReadError("ファイル \"" + list + "\" を読めません");
+        FNames = {kFirstLearnerName};
+        return;
+    }
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        // Edited by hand on another system.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        try {
+            CheckNew(line, std::nullopt);
+        } catch (const EProfileError& e) {
+            throw EReadError("ファイル \"" + list + "\" の " + std::to_string(n) + " 行目: " + e.what());
+        }
+        FNames.push_back(line);
+    }
+    if (in.bad()) throw EReadError("ファイル \"" + list + "\" を読めません");
+    if (FNames.empty()) FNames = {kFirstLearnerName};
+}
+
+std::optional<size_t> TProfiles::Find(const std::string& name) const {
+    std::string key;
+    try {
+        key = Utf8ToCp932(name);
+    } catch (const ECodePageError&) {
+        return std::nullopt;  // no learner can have such a name
+    }
+    for (size_t i = 0; i < FNames.size(); ++i)
+        if (SameTextCI(Utf8ToCp932(FNames[i]), key)) return i;
+    return std::nullopt;
+}
+
+size_t TProfiles::IndexOf(const std::string& name) const {
+    if (const std::optional<size_t> i = Find(name)) return *i;
+    std::string known;
+    for (const std::string& n : FNames) known += (known.empty() ? "" : "、") + Quoted(n);
+    throw EProfileError("学習者" + Quoted(name) + "はいません (いるのは " + known + ")");
+}
+
+std::string TProfiles::FolderOf(const std::string& name) const {
+    const size_t i = IndexOf(name);
+    return i == 0 ? FFolder : LearnerFolder(FNames[i]);
+}
+
+std::string TProfiles::LearnerFolder(const std::string& name) const {
+    return (fs::path(FFolder) / kLearnersDir / name).string();
+}
+
+void TProfiles::CheckNew(const std::string& name, std::optional<size_t> except) const {
+    CheckLearnerName(name);
+    const std::optional<size_t> i = Find(name);
+    if (i && i != except) throw EProfileError("学習者" + Quoted(FNames[*i]) + "はもういます");
+}
+
+void TProfiles::Save() const {
+    std::error_code ec;
+    fs::create_directories(FFolder, ec);
+    SaveFileAtomically((fs::path(FFolder) / kListName).string(), [&](TStream& s) {
+        for (const std::string& name : FNames) {
+            s.Write(name.data(), name.size());
+            s.Write("\n", 1);
+        }
+    });
+}
+
+std::string TProfiles::Add(const std::string& name) {
+    CheckNew(name, std::nullopt);
+    const std::string folder = LearnerFolder(name);
+    // A folder left from elsewhere is not taken over: a new learner starts empty.
+    if (Taken(folder)) throw EProfileError("フォルダー \"" + folder + "\" がすでにあります。別の名前にしてください");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        throw EProfileError("学習者" + Quoted(name) + "のフォルダー \"" + folder + "\" を作れません: " + ec.message());
+    FNames.push_back(name);
+    try {
+        Save();
+    } catch (...) {
+        FNames.pop_back();
+        fs::remove(folder, ec);  // still empty
+        throw;
+    }
+    return folder;
+}
+
+void TProfiles::Rename(const std::string& name, const std::string& newName) {
+    const size_t i = IndexOf(name);
+    CheckNew(newName, i);
+    const std::string old = FNames[i];
+    if (old == newName) return;
+    std::error_code ec;
+    const std::string from = LearnerFolder(old), to = LearnerFolder(newName);
+    const bool move = i > 0 && Taken(from);
+    // A folder left under the new name is not taken over, even by a learner
+    // who has no folder yet.
+    if (i > 0 && Taken(to) && !(move && fs::equivalent(from, to, ec)))
+        throw EProfileError("フォルダー \"" + to + "\" がすでにあります。別の名前にしてください");
+    if (move) {
+        fs::rename(from, to, ec);
+        if (ec)
+            throw EProfileError("学習者" + Quoted(old) + "のフォルダーを \"" + to + "\" に移せません: " + ec.message());
+    }
+    FNames[i] = newName;
+    try {
+        Save();
+    } catch (...) {
+        FNames[i] = old;
+        if (move) fs::rename(to, from, ec);
+        throw;
+    }
+}
+
+std::string TProfiles::Remove(const std::string& name, std::time_t now) {
+    const size_t i = IndexOf(name);
+    if (i == 0)
+        throw EProfileError("最初の学習者" + Quoted(FNames[0]) +
+                            "は削除できません (そのファイルはデータフォルダーそのものにあります)");
+    const std::string learner = FNames[i];
+    const std::string from = LearnerFolder(learner);
+    std::string aside;
+    std::error_code ec;
+    if (Taken(from)) {
+        const std::string base =
+            (fs::path(FFolder) / kLearnersDir / (".removed-" + learner + "-" + LocalStamp(now))).string();
+        for (int n = 1; n < 100 && aside.empty(); ++n) {
+            const std::string target = n == 1 ? base : base + "-" + std::to_string(n);
+            if (Taken(target)) continue;
+            fs::rename(from, target, ec);
+            if (ec)
+                throw EProfileError("学習者" + Quoted(learner) + "のフォルダーを \"" + target +
+                                    "\" に移せません: " + ec.message());
+            aside = target;
+        }
+        if (aside.empty()) throw EProfileError("学習者" + Quoted(learner) + "のフォルダーを移す先がありません");
+    }
+    FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(i));
+    try {
+        Save();
+    } catch (...) {
+        FNames.insert(FNames.begin() + static_cast<std::ptrdiff_t>(i), learner);
+        if (!aside.empty()) fs::rename(aside, from, ec);
+        throw;
+    }
+    return aside;
+}
+
+std::string LearnerTitle(const TProfiles& profiles, const std::string& name) {
+    if (profiles.Count() < 2) return "Sorvenna";
+    const std::optional<size_t> i = profiles.Find(name);
+    return "Sorvenna — " + (i ? profiles.Names()[*i] : name);
+}
+
+std::string ResolveProfileFolder(const std::string& dataFolder, const std::string& name) {
+    return TProfiles(dataFolder).FolderOf(name);
+}
