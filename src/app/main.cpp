@@ -11,6 +11,7 @@
 
 #include "Controls.h"
 #include "DataFolder.h"
+#include "Profiles.h"
 #include "UiText.h"
 #include "SignalCloser.h"
 #include "Unit1.h"
@@ -19,12 +20,13 @@
 namespace {
 
 const char* const Usage =
-    "使い方: sorvenna [-canning] [-authoring]\n"
+    "使い方: sorvenna [-canning] [-authoring] [--profile NAME]\n"
     "和音による絶対音感トレーニング。\n"
     "\n"
     "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
     "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
     "              表示する(大文字小文字は区別しない)\n"
+    "  --profile NAME     学習者 NAME として始める (設定ページの「学習者」)\n"
     "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
     "  --help      この説明を表示して終了する\n"
     "  --version   版を表示して終了する\n"
@@ -92,6 +94,16 @@ int main(int argc, char** argv) {
 
     TForm1Options options;
     options.DataDir = dataDir;
+    if (const qsizetype at = arguments.indexOf("--profile"); at >= 0) {
+        options.Profile = at + 1 < arguments.size() ? arguments[at + 1] : QString();
+        try {
+            ResolveProfileFolder(ToUtf8(dataDir), ToUtf8(options.Profile));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sorvenna: %s\n", e.what());
+            QMessageBox::critical(nullptr, "Sorvenna", QString::fromUtf8(e.what()));
+            return 2;
+        }
+    }
     options.Arguments = arguments;
     TForm1 Form1(std::move(options));
     TSignalCloser closer(&Form1);

@@ -104,6 +104,19 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     DailyGoalEdit->setSuffix(" 回");
     DailyGoalEdit->setAccessibleName("1日の目標");
 
+    LearnerList = new QListWidget(this);
+    LearnerList->setAccessibleName("学習者");
+    LearnerList->setSelectionMode(QAbstractItemView::SingleSelection);
+    LearnerList->setMinimumHeight(90);
+    SwitchLearnerButton = new QPushButton("この学習者にする", this);
+    AddLearnerButton = new QPushButton("追加…", this);
+    RenameLearnerButton = new QPushButton("名前を変える…", this);
+    RemoveLearnerButton = new QPushButton("外す…", this);
+    LearnerStatus = new QLabel(this);
+    LearnerStatus->setWordWrap(true);
+    LearnerStatus->setMaximumWidth(260);
+    LearnerStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     // The port column on the left; instrument, switches and the guide on the
     // right, the guide taking what room is left.
     auto* page = new QHBoxLayout(this);
@@ -112,6 +125,15 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     auto* left = new QVBoxLayout;
     left->addWidget(ListBox1, 3);
     left->addWidget(PortStatus, 2);
+    left->addWidget(new QLabel("学習者", this));
+    left->addWidget(LearnerList, 2);
+    auto* learnerButtons = new QGridLayout;
+    learnerButtons->addWidget(SwitchLearnerButton, 0, 0, 1, 2);
+    learnerButtons->addWidget(AddLearnerButton, 1, 0);
+    learnerButtons->addWidget(RenameLearnerButton, 1, 1);
+    learnerButtons->addWidget(RemoveLearnerButton, 2, 0);
+    left->addLayout(learnerButtons);
+    left->addWidget(LearnerStatus);
     page->addLayout(left);
     auto* right = new QVBoxLayout;
     right->setSpacing(6);
@@ -198,4 +220,26 @@ void TSettingsPage::Button6Click(QObject*) {
     TChord c;
     for (int i = 0; i < 3; ++i) c.push_back(48 + MtRandomInt(24));
     FContext.Player->PreviewInstrument(static_cast<uint8_t>(p), c);
+}
+
+void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable) {
+    LearnerList->clear();
+    for (const std::string& name : names) {
+        auto* item = new QListWidgetItem(FromUtf8(name), LearnerList);
+        item->setData(Qt::UserRole, FromUtf8(name));
+        if (name == current) {
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+            item->setText(FromUtf8(name) + "（いまの学習者）");
+            LearnerList->setCurrentItem(item);
+        }
+    }
+    for (QPushButton* b : {SwitchLearnerButton, AddLearnerButton, RenameLearnerButton, RemoveLearnerButton})
+        b->setEnabled(editable);
+}
+
+QString TSettingsPage::SelectedLearner() const {
+    const QList<QListWidgetItem*> items = LearnerList->selectedItems();
+    return items.isEmpty() ? QString() : items.first()->data(Qt::UserRole).toString();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The settings page: the MIDI output port, the instrument and the guide.
 #include <QList>
+#include <string>
+#include <vector>
 #include <QWidget>
 
 #include "PageContext.h"
@@ -39,6 +41,17 @@ public:
     QSpinBox* GateDaysEdit = nullptr;     // days on a step at least
     QSpinBox* DailyGoalEdit = nullptr;    // runs a day; 0 hides the count
     QList<QSpinBox*> CourseFields() const { return {GatePercentEdit, GateDaysEdit, DailyGoalEdit}; }
+    // The learners who share this computer's data folder (学習者).
+    QListWidget* LearnerList = nullptr;
+    QPushButton* SwitchLearnerButton = nullptr;
+    QPushButton* AddLearnerButton = nullptr;
+    QPushButton* RenameLearnerButton = nullptr;
+    QPushButton* RemoveLearnerButton = nullptr;
+    QLabel* LearnerStatus = nullptr;
+    // Fills the learner list; the current learner is marked and selected.
+    void ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable);
+    // The selected learner's name; null when none.
+    QString SelectedLearner() const;
 
     // Selects the port named in config.ini, if it is listed.
     void SelectRemembered(const QString& configPath);

@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -8,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <utility>
 #include <QSpinBox>
 #include <algorithm>
 
@@ -58,9 +62,23 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
 
     // The objects below the window exist before any page, so no handler can
     // meet one missing, whatever FormCreate gets through.
-    FStores = std::make_unique<TDataStores>(
-        TDataStoresOptions{ToUtf8(dataDir), FOptions.BeforeRecordsLoad, FOptions.SetAside});
-    FStores->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
+    FDataDir = dataDir;
+    try {
+        FProfiles = std::make_unique<TProfiles>(ToUtf8(dataDir));
+        FLearner = FromUtf8(FProfiles->Names().front());
+    } catch (const std::exception& e) {
+        // A damaged list of learners must not keep the first learner from
+        // training: the data folder's own files are theirs.
+        FStartupErrors << QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1").arg(FromModel(e));
+        FLearner = QString::fromUtf8(kFirstLearnerName);
+    }
+    if (!FOptions.Profile.isEmpty() && FProfiles) {
+        if (const auto i = FProfiles->Find(ToUtf8(FOptions.Profile)))
+            FLearner = FromUtf8(FProfiles->Names()[*i]);
+        else
+            FStartupErrors << QString("学習者「%1」はいません。「%2」で始めます。").arg(FOptions.Profile, FLearner);
+    }
+    FStores = std::make_unique<TDataStores>(StoresOptions());
     FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
     FSession = std::make_unique<TRunSession>();
@@ -95,6 +113,31 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     };
 
     TestPage->OnShowResults = [this] { ShowNewestRun(); };
+    auto ask = [this](const QString& title, const QString& text) {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, title, text, QLineEdit::Normal, QString(), &ok);
+        return ok ? name : QString();
+    };
+    connect(SettingsPage->SwitchLearnerButton, &QPushButton::clicked, this, [this] {
+        Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); });
+    });
+    connect(SettingsPage->LearnerList, &QListWidget::itemDoubleClicked, this, [this] {
+        Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); });
+    });
+    connect(SettingsPage->AddLearnerButton, &QPushButton::clicked, this, [this, ask] {
+        const QString name = ask("学習者の追加", "新しい学習者の名前:");
+        if (!name.isEmpty()) Guarded([this, name] { AddLearner(name); });
+    });
+    connect(SettingsPage->RenameLearnerButton, &QPushButton::clicked, this, [this, ask] {
+        const QString old = SettingsPage->SelectedLearner();
+        if (old.isEmpty()) return;
+        const QString name = ask("名前を変える", QString("「%1」の新しい名前:").arg(old));
+        if (!name.isEmpty()) Guarded([this, old, name] { RenameLearner(old, name); });
+    });
+    connect(SettingsPage->RemoveLearnerButton, &QPushButton::clicked, this, [this] {
+        const QString name = SettingsPage->SelectedLearner();
+        if (!name.isEmpty()) Guarded([this, name] { RemoveLearner(name); });
+    });
     for (QCheckBox* box : SettingsPage->Switches())
         connect(box, &QCheckBox::toggled, this, [this] {
             ApplySwitches();
@@ -158,6 +201,20 @@ void TForm1::FormCreate(QObject*) {
     else
         MtRandomize();
 
+    for (const QString& text : std::exchange(FStartupErrors, {})) ShowError(text);
+    TestPage->Label2->setText(QString());
+    SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
+    OpenStores();
+    SettingsPage->Button1Click(nullptr);
+}
+
+TDataStoresOptions TForm1::StoresOptions() const {
+    const std::string folder = FProfiles ? FProfiles->FolderOf(ToUtf8(FLearner)) : ToUtf8(FDataDir);
+    return {folder, FOptions.BeforeRecordsLoad, FOptions.SetAside};
+}
+
+void TForm1::OpenStores() {
+    FStores->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
     FStores->SetOnMenusChange([this](void* sender) { MenusChange(sender); });
     FStores->SetOnRecordsChange([this](void* sender) {
         ResultsPage->ManagerChange(sender);
@@ -165,16 +222,18 @@ void TForm1::FormCreate(QObject*) {
     });
     // The records can be many: the window shows while they load, and takes
     // them over when the loading thread says it is done.
-    FStores->Load([this] {
+    TDataStores* stores = FStores.get();
+    FStores->Load([this, stores] {
         QMetaObject::invokeMethod(
-            this, [this] { Guarded([this] { FStores->Records(); }); }, Qt::QueuedConnection);
+            this,
+            [this, stores] {
+                if (stores == FStores.get()) Guarded([this] { FStores->Records(); });
+            },
+            Qt::QueuedConnection);
     });
     if (FStores->RecordsLoading()) ResultsPage->ShowLoading();
-    TestPage->Label2->setText(QString());
-
-    SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
+    else ResultsPage->ManagerChange(nullptr);
     LoadSwitches();
-    SettingsPage->Button1Click(nullptr);
 
     TMenuManager& menus = FStores->Menus();
     if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
@@ -183,6 +242,92 @@ void TForm1::FormCreate(QObject*) {
     Guarded([this, &menus] { FSession->Choose(menus.Menus(0)); });
     TestPage->MakeKies();
     FStores->StartSaving();
+    ShowLearners();
+}
+
+void TForm1::ShowLearners() {
+    setWindowTitle(FProfiles ? FromUtf8(LearnerTitle(*FProfiles, ToUtf8(FLearner))) : QString("Sorvenna"));
+    SettingsPage->ShowLearners(FProfiles ? FProfiles->Names() : std::vector<std::string>{ToUtf8(FLearner)},
+                               ToUtf8(FLearner), FProfiles != nullptr);
+}
+
+bool TForm1::SwitchLearner(const QString& name) {
+    if (!FProfiles || name == FLearner) return name == FLearner;
+    if (FSession->Running()) {
+        ShowError("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
+        return false;
+    }
+    const auto i = FProfiles->Find(ToUtf8(name));
+    if (!i) return false;
+    FStores->SaveAll();
+    SaveConfig();
+    FLearner = FromUtf8(FProfiles->Names()[*i]);
+    FStores = std::make_unique<TDataStores>(StoresOptions());
+    FContext.Stores = FStores.get();
+    OpenStores();
+    return true;
+}
+
+bool TForm1::AddLearner(const QString& name) {
+    if (!FProfiles) return false;
+    try {
+        FProfiles->Add(ToUtf8(name));
+    } catch (const std::exception& e) {
+        ShowError(FromModel(e));
+        return false;
+    }
+    ShowLearners();
+    return true;
+}
+
+bool TForm1::RenameLearner(const QString& name, const QString& newName) {
+    if (!FProfiles) return false;
+    const bool current = FProfiles->Find(ToUtf8(name)) == FProfiles->Find(ToUtf8(FLearner));
+    if (current && FSession->Running()) {
+        ShowError("テスト中はこの学習者の名前を変えられません。");
+        return false;
+    }
+    // The current learner's files move: save them first, and open them again where they went.
+    if (current) {
+        FStores->SaveAll();
+        SaveConfig();
+    }
+    try {
+        FProfiles->Rename(ToUtf8(name), ToUtf8(newName));
+    } catch (const std::exception& e) {
+        ShowError(FromModel(e));
+        return false;
+    }
+    if (current) {
+        FLearner = newName;
+        FStores = std::make_unique<TDataStores>(StoresOptions());
+        FContext.Stores = FStores.get();
+        OpenStores();
+    }
+    ShowLearners();
+    return true;
+}
+
+bool TForm1::RemoveLearner(const QString& name) {
+    if (!FProfiles || !FProfiles->Find(ToUtf8(name))) return false;
+    if (*FProfiles->Find(ToUtf8(name)) == 0) {
+        ShowError("最初の学習者は削除できません。名前を変えることはできます。");
+        return false;
+    }
+    if (!Confirm(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
+        return false;
+    if (FProfiles->Find(ToUtf8(name)) == FProfiles->Find(ToUtf8(FLearner)) &&
+        !SwitchLearner(FromUtf8(FProfiles->Names().front())))
+        return false;
+    try {
+        const std::string aside = FProfiles->Remove(ToUtf8(name));
+        if (!aside.empty()) ShowNotice(QString("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(aside)));
+    } catch (const std::exception& e) {
+        ShowError(FromModel(e));
+        return false;
+    }
+    ShowLearners();
+    return true;
 }
 
 void TForm1::LoadSwitches() {
@@ -239,6 +384,8 @@ void TForm1::SaveConfig() {
     ini.sync();
     if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
 }
+
+void TForm1::ShowNotice(const QString& text) { SettingsPage->LearnerStatus->setText(text); }
 
 void TForm1::FormDestroy(QObject*) {
     FStores->SaveAll();

@@ -11,6 +11,7 @@
 
 #include "ChordPlayer.h"
 #include "DataStores.h"
+#include "Profiles.h"
 #include "PageContext.h"
 #include "RunSession.h"
 #include "uMidi.h"
@@ -26,6 +27,7 @@ class TTestPage;
 // tests fill it in.
 struct TForm1Options {
     QString DataDir;                          // empty: DataFolder() from the environment
+    QString Profile;                          // the learner to start as; empty: the first
     std::unique_ptr<TMidiPortService> Ports;  // null: DefaultPortService()
     QStringList Arguments;                    // the command line after the program's path
     std::optional<uint32_t> Seed;             // none: seeded from the time-stamp counter
@@ -61,6 +63,18 @@ public:
     TAuthoringPages* AuthoringPages = nullptr;
 
     TDataStores& Stores() { return *FStores; }
+    // Null when the list of learners could not be read: then only the first learner trains.
+    const TProfiles* Profiles() const { return FProfiles.get(); }
+    const QString& Learner() const { return FLearner; }
+
+    // The learners of the data folder. Each returns false after saying why
+    // (a refused name, a run in progress, a file that could not be moved).
+    bool AddLearner(const QString& name);
+    bool RenameLearner(const QString& name, const QString& newName);
+    // Moves the learner's files aside (never deletes them); asks first.
+    bool RemoveLearner(const QString& name);
+    // Saves everything, then works on that learner's files.
+    bool SwitchLearner(const QString& name);
     TMidiDevice& Device() { return *FDevice; }
     const TRunSession& Session() const { return *FSession; }
 
@@ -86,8 +100,17 @@ private:
     void LoadSwitches();
     void ApplySwitches();
     void ShowNewestRun();
+    // Opens the current learner's data stores and shows them.
+    void OpenStores();
+    TDataStoresOptions StoresOptions() const;
+    void ShowNotice(const QString& text);
+    void ShowLearners();
 
     TForm1Options FOptions;
+    std::unique_ptr<TProfiles> FProfiles;
+    QString FLearner;
+    QString FDataDir;
+    QStringList FStartupErrors;  // shown once the window is up
     std::unique_ptr<TDataStores> FStores;
     std::unique_ptr<TMidiDevice> FDevice;
     std::unique_ptr<TChordPlayer> FPlayer;

@@ -1,5 +1,6 @@
 // The window driven through its real widgets: offscreen, a temporary data
 // folder, a recording MIDI port and a fixed seed.
+#include <QDir>
 #include <QFile>
 #include <QCheckBox>
 #include <QLabel>
@@ -102,13 +103,14 @@ struct Fixture {
         ini.setValue("a/dev", "テスト用ポート");
         ini.setValue("a/feedback", feedback);
     }
-    TForm1& Start(QStringList args = {}) {
+    TForm1& Start(QStringList args = {}, QString profile = {}) {
         auto ports = std::make_unique<TRecordingPortService>();
         port = ports.get();
         TForm1Options o;
         o.DataDir = dir.path();
         o.Ports = std::move(ports);
         o.Arguments = args;
+        o.Profile = profile;
         o.Seed = 12345;
         o.ShowError = [this](const QString& t) { errors << t; };
         o.Beep = [this] { ++beeps; };
@@ -169,6 +171,7 @@ private slots:
     void minimumSizeShowsEveryControl();
     void keysWearTheChordColours();
     void courseStepRunMovesTheGate();
+    void learnersKeepTheirOwnHistories();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -771,6 +774,71 @@ void TestWindow::courseStepRunMovesTheGate() {
     // Entering the course again finds the same step; a second button press does not add it twice.
     f.Click(page->CourseButton);
     QCOMPARE(w.Stores().Menus().Count(), 2);
+}
+
+static QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void TestWindow::learnersKeepTheirOwnHistories() {
+    Fixture f;
+    TForm1& w = f.Start();
+    QCOMPARE(w.windowTitle(), QString("Sorvenna"));
+    auto m = CreateDefaultMenu();
+    TTestRecord run;
+    run.SetMenu(*m);
+    w.Stores().AddRun(run);
+    const QByteArray firstHistory = FileBytes(f.dir.filePath("records.dat"));
+    QVERIFY(!firstHistory.isEmpty());
+
+    QVERIFY(w.AddLearner("たろう"));
+    QVERIFY(w.AddLearner("はなこ"));
+    QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
+    // Names that cannot be a folder's or CP932's are refused with a message.
+    for (const QString& bad : {QString("a/b"), QString(".."), QString("x\ty"), QString("𠮷"), QString("タロウ ")}) {
+        f.errors.clear();
+        QVERIFY2(!w.AddLearner(bad), qPrintable(bad));
+        QCOMPARE(f.errors.size(), 1);
+    }
+    QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
+
+    QVERIFY(w.SwitchLearner("たろう"));
+    QCOMPARE(w.windowTitle(), QString("Sorvenna — たろう"));
+    QCOMPARE(w.Stores().Records().Count(), 0);  // a new learner starts with an empty history
+    QCOMPARE(w.Stores().Menus().Count(), 1);    // and the default menu
+    w.Stores().AddRun(run);
+    w.Stores().AddRun(run);
+    const QString taroFolder = QString::fromStdString(w.Stores().Folder());
+    QVERIFY(taroFolder != f.dir.path());
+    const QByteArray taroHistory = FileBytes(QDir(taroFolder).filePath("records.dat"));
+
+    QVERIFY(w.SwitchLearner("学習者1"));
+    QCOMPARE(w.Stores().Records().Count(), 1);
+    QCOMPARE(FileBytes(f.dir.filePath("records.dat")), firstHistory);
+    QCOMPARE(FileBytes(QDir(taroFolder).filePath("records.dat")), taroHistory);
+
+    // No switching during a run.
+    f.SelectMenu(0);
+    f.Click(w.TestPage->Button3);
+    f.errors.clear();
+    QVERIFY(!w.SwitchLearner("はなこ"));
+    QCOMPARE(f.errors.size(), 1);
+    f.Click(w.TestPage->Button3);
+
+    // Removing asks, then moves the files aside.
+    QVERIFY(w.RemoveLearner("たろう"));
+    QCOMPARE(f.questions.size(), 1);
+    QVERIFY(!QFile::exists(taroFolder));
+    const QStringList aside = QDir(f.dir.filePath("learners")).entryList({".removed-*"}, QDir::Dirs | QDir::Hidden);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(FileBytes(QDir(f.dir.filePath("learners/" + aside[0])).filePath("records.dat")), taroHistory);
+
+    // --profile starts as that learner.
+    f.form.reset();
+    TForm1& again = f.Start({}, "はなこ");
+    QCOMPARE(again.Learner(), QString("はなこ"));
+    QCOMPARE(again.windowTitle(), QString("Sorvenna — はなこ"));
 }
 
 QTEST_MAIN(TestWindow)
