@@ -4,7 +4,9 @@
 #include <QLocale>
 #include <QTranslator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <cstdio>
@@ -58,8 +60,15 @@ int main(int argc, char** argv) {
     QTemporaryDir shotData;
     if (shots >= 0) {
         // The pictures play a run: it goes into a copy of the data, never the learner's own.
-        for (const char* name : {"menus.dat", "records.dat", "config.ini"})
-            QFile::copy(QDir(dataDir).filePath(name), shotData.filePath(name));
+        const QDir from(dataDir);
+        QDirIterator it(dataDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            const QString to = shotData.filePath(from.relativeFilePath(file));
+            if (QFileInfo(file).fileName() == "sorvenna.lock") continue;
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(file, to);
+        }
         dataDir = shotData.path();
     }
     const bool haveDir = QDir().mkpath(dataDir);
