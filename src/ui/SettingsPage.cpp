@@ -15,6 +15,7 @@
 #include "ChordPlayer.h"
 #include "Controls.h"
 #include "MTmain.h"
+#include "SynthPort.h"
 #include "UiText.h"
 #include "uMidi.h"
 
@@ -185,7 +186,9 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
 
 void TSettingsPage::SelectRemembered(const QString& configPath) {
     QSettings ini(configPath, QSettings::IniFormat);
-    const QVariant v = ini.value("a/dev", QString());
+    // Never chosen (a first start): the built-in synthesizer, so the first
+    // chord is heard. A name written empty still means "no port".
+    const QVariant v = ini.value("a/dev", QString::fromUtf8(TSynthPortService::Name));
     // An unquoted comma makes QSettings read a list; the name is the whole text.
     const QString remembered = v.typeId() == QMetaType::QStringList ? v.toStringList().join(", ") : v.toString();
     for (int i = 0; i < ListBox1->count(); ++i)
@@ -202,7 +205,10 @@ QString TSettingsPage::SelectedPortName() const {
 
 void TSettingsPage::Button1Click(QObject*) {
     const int row = SelectedRow(ListBox1);
-    if (row < 0) return;
+    if (row < 0) {
+        if (OnPortChange) OnPortChange();
+        return;
+    }
     TMidiDevice& dev = *FContext.Device;
     dev.SetDeviceID(row);
     if (dev.Open())
@@ -210,6 +216,8 @@ void TSettingsPage::Button1Click(QObject*) {
     else
         PortStatus->setText(QString("「%1」を開けませんでした: %2")
                                 .arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
+    // What the user applies is kept at once, not only at exit.
+    if (OnPortChange) OnPortChange();
     Button6Click(nullptr);
 }
 

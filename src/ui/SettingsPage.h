@@ -1,6 +1,7 @@
 #pragma once
 // The settings page: the MIDI output port, the instrument and the guide.
 #include <QList>
+#include <functional>
 #include <string>
 #include <vector>
 #include <QWidget>
@@ -59,6 +60,8 @@ public:
     QString SelectedPortName() const;
 
     void Button1Click(QObject* Sender);
+    // After the port changed: config.ini and the test page's hint follow.
+    std::function<void()> OnPortChange;
     void Button6Click(QObject* Sender);
 
 private:

@@ -88,6 +88,10 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Notice = new QLabel(this);
     Notice->setWordWrap(true);
     Notice->setStyleSheet("color: #b00000;");
+    OutputHint = new QLabel(this);
+    OutputHint->setWordWrap(true);
+    OutputHint->setStyleSheet("color: #b00000;");
+    OutputHint->hide();
     Summary = new QLabel(this);
     Summary->setWordWrap(true);
     Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -124,6 +128,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     page->setContentsMargins(25, 15, 15, 15);
     page->setSpacing(12);
     page->addWidget(FlowPanel1);
+    page->addWidget(OutputHint);
     auto* lower = new QHBoxLayout;
     lower->setSpacing(15);
     lower->addWidget(ListBox3, 1);
@@ -434,6 +439,11 @@ void TTestPage::MenusChange() {
 }
 
 void TTestPage::ShowNotice(const QString& text) { Notice->setText(text); }
+
+void TTestPage::ShowOutputState(const QString& problem) {
+    OutputHint->setText(problem);
+    OutputHint->setVisible(!problem.isEmpty());
+}
 
 bool TTestPage::TypedKey(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;

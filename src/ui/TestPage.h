@@ -38,6 +38,7 @@ public:
     QScrollBar* ScrollBar1 = nullptr;  // hidden: velocity of the lower notes
     QLabel* Label5 = nullptr;          // hidden, beside ScrollBar1
     QLabel* Notice = nullptr;          // a short line: why a click did nothing
+    QLabel* OutputHint = nullptr;      // says so when nothing will sound
     QLabel* Summary = nullptr;         // the finished run's score
     QPushButton* ResultsButton = nullptr;  // to the results page, the new run selected
     // The chord-method course: enter it, step back or on, and its gate.
@@ -67,6 +68,8 @@ public:
     void MenusChange();
     // Says why something the user did was refused.
     void ShowNotice(const QString& text);
+    // The output's state: empty when chords will sound, else what to do.
+    void ShowOutputState(const QString& problem);
     void CourseButtonClick(QObject* Sender);
     void StepButtonClick(QObject* Sender);
     // The records changed (a run stored, the history loaded): the gate and

@@ -113,6 +113,7 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     };
 
     TestPage->OnShowResults = [this] { ShowNewestRun(); };
+    SettingsPage->OnPortChange = [this] { PortChanged(); };
     auto ask = [this](const QString& title, const QString& text) {
         bool ok = false;
         const QString name = QInputDialog::getText(this, title, text, QLineEdit::Normal, QString(), &ok);
@@ -206,6 +207,7 @@ void TForm1::FormCreate(QObject*) {
     SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
     OpenStores();
     SettingsPage->Button1Click(nullptr);
+    FStarted = true;
 }
 
 TDataStoresOptions TForm1::StoresOptions() const {
@@ -383,6 +385,13 @@ void TForm1::SaveConfig() {
     ini.setValue("a/dailyGoal", SettingsPage->DailyGoalEdit->value());
     ini.sync();
     if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
+}
+
+void TForm1::PortChanged() {
+    if (FStarted) SaveConfig();
+    TestPage->ShowOutputState(
+        FDevice->IsOpen() ? QString()
+                          : QString("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。"));
 }
 
 void TForm1::ShowNotice(const QString& text) { SettingsPage->LearnerStatus->setText(text); }

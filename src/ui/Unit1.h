@@ -104,6 +104,7 @@ private:
     void OpenStores();
     TDataStoresOptions StoresOptions() const;
     void ShowNotice(const QString& text);
+    void PortChanged();
     void ShowLearners();
 
     TForm1Options FOptions;
@@ -117,4 +118,5 @@ private:
     std::unique_ptr<TRunSession> FSession;
     TPageContext FContext;
     bool FDestroying = false;  // FormDestroy done: handlers no longer run
+    bool FStarted = false;     // FormCreate done
 };

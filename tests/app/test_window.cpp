@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QCheckBox>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -90,6 +91,7 @@ struct Fixture {
     QStringList errors;
     int beeps = 0;
     QStringList questions;       // what the window asked
+    std::vector<std::string> portNames = {"テスト用ポート"};
     bool answerYes = true;       // and what it is told
     // holdLoad: records.dat's load waits for loadGate (at most 10 s, so that a
     // failed check cannot hang the window's destruction).
@@ -104,7 +106,7 @@ struct Fixture {
         ini.setValue("a/feedback", feedback);
     }
     TForm1& Start(QStringList args = {}, QString profile = {}) {
-        auto ports = std::make_unique<TRecordingPortService>();
+        auto ports = std::make_unique<TRecordingPortService>(portNames);
         port = ports.get();
         TForm1Options o;
         o.DataDir = dir.path();
@@ -172,6 +174,7 @@ private slots:
     void keysWearTheChordColours();
     void courseStepRunMovesTheGate();
     void learnersKeepTheirOwnHistories();
+    void firstStartSoundsThroughTheBuiltInSynth();
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
@@ -839,6 +842,35 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     TForm1& again = f.Start({}, "はなこ");
     QCOMPARE(again.Learner(), QString("はなこ"));
     QCOMPARE(again.windowTitle(), QString("Sorvenna — はなこ"));
+}
+
+void TestWindow::firstStartSoundsThroughTheBuiltInSynth() {
+    struct Case {
+        const char* name;
+        std::optional<QString> dev;  // none: no "dev" key at all
+        int opened;                  // -1: nothing
+    };
+    const Case cases[] = {{"first start", std::nullopt, 1}, {"explicit empty", QString(""), -1},
+                          {"remembered", QString("ほかのポート"), 0}};
+    for (const Case& c : cases) {
+        Fixture f;
+        f.portNames = {"ほかのポート", "内蔵シンセサイザー"};
+        {
+            QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+            ini.remove("a/dev");
+            if (c.dev) ini.setValue("a/dev", *c.dev);
+        }
+        TForm1& w = f.Start();
+        QCOMPARE(f.port->OpenPort(), c.opened);
+        QCOMPARE(w.TestPage->OutputHint->isVisibleTo(w.TestPage), c.opened < 0);
+        if (c.opened >= 0) continue;
+        // Applying a port clears the hint and is written down at once.
+        w.SettingsPage->ListBox1->setCurrentRow(1);
+        f.Click(w.SettingsPage->Button1);
+        QVERIFY(!w.TestPage->OutputHint->isVisibleTo(w.TestPage));
+        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value("a/dev").toString(), QString("内蔵シンセサイザー"));
+    }
 }
 
 QTEST_MAIN(TestWindow)
