@@ -1,7 +1,6 @@
 #include "SignalCloser.h"
 
 #include <QSocketNotifier>
-#include <QWidget>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -30,13 +29,14 @@ void TSignalCloser::Install() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &sa, nullptr);
 }
 
-TSignalCloser::TSignalCloser(QWidget* window) : QObject(window), FNotifier(nullptr) {
+TSignalCloser::TSignalCloser(std::function<void()> onSignal, QObject* parent)
+    : QObject(parent), FNotifier(nullptr), FOnSignal(std::move(onSignal)) {
     if (Pipe[1] < 0) return;
     FNotifier = new QSocketNotifier(Pipe[1], QSocketNotifier::Read, this);
-    connect(FNotifier, &QSocketNotifier::activated, window, [window] {
+    connect(FNotifier, &QSocketNotifier::activated, this, [this] {
         char buf[16];
         while (::read(Pipe[1], buf, sizeof buf) > 0) {
         }
-        window->close();
+        if (FOnSignal) FOnSignal();
     });
 }

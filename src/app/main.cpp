@@ -114,8 +114,16 @@ int main(int argc, char** argv) {
         }
     }
     options.Arguments = arguments;
+    // Before the window: boxes that its start-up shows must not hold off a
+    // logout's SIGTERM either.
+    TForm1* form = nullptr;
+    TSignalCloser closer([&form] {
+        TForm1::RequestExitBySignal();
+        if (form) form->close();
+    });
     TForm1 Form1(std::move(options));
-    TSignalCloser closer(&Form1);
+    form = &Form1;
+    if (TForm1::ExitRequested()) return 0;  // the destructor saves
     Form1.show();
     if (shots >= 0) {
         // Pictures of every page as the window draws them, for the manual and for review.

@@ -1,6 +1,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <atomic>
+#include <cstdio>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,9 +175,30 @@ void TForm1::Guarded(const std::function<void()>& handler) {
     }
 }
 
+namespace {
+std::atomic<bool> ExitBySignal{false};
+}  // namespace
+
+void TForm1::RequestExitBySignal() {
+    ExitBySignal = true;
+    // A box's own event loop would keep the program up until someone answers it.
+    for (int i = 0; i < 16; ++i) {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) break;
+        if (auto* dialog = qobject_cast<QDialog*>(box))
+            dialog->reject();
+        else
+            box->close();
+    }
+}
+
+bool TForm1::ExitRequested() { return ExitBySignal; }
+
 void TForm1::ShowError(const QString& text) {
     if (FOptions.ShowError)
         FOptions.ShowError(text);
+    else if (ExitBySignal)
+        std::fprintf(stderr, "sorvenna: %s\n", qPrintable(text));
     else
         QMessageBox::critical(isVisible() ? this : nullptr, "Sorvenna", text);
 }
@@ -188,6 +212,7 @@ void TForm1::Beep() {
 
 bool TForm1::Confirm(const QString& question) {
     if (FOptions.Confirm) return FOptions.Confirm(question);
+    if (ExitBySignal) return false;
     return QMessageBox::question(this, "Sorvenna", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }

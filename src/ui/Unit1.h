@@ -78,6 +78,11 @@ public:
     TMidiDevice& Device() { return *FDevice; }
     const TRunSession& Session() const { return *FSession; }
 
+    // A signal asks the program to end: every open box is closed, and from
+    // now on nothing waits for a person (errors go to standard error).
+    static void RequestExitBySignal();
+    static bool ExitRequested();
+
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
     void MenusChange(void* Sender);
