@@ -2,7 +2,9 @@
 // window on 100,000 stored runs over 5 menus, then the median of several
 // calls of ManagerChange (what follows a finished run) and of UpdateRecords
 // with every run of one group selected. Goal: each at most 100 ms.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QElapsedTimer>
 #include <QItemSelection>
 #include <QListView>
@@ -21,6 +23,7 @@
 #include "ResultsPage.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
+#include "ProgressChart.h"
 #include "Unit1.h"
 
 namespace {
@@ -92,6 +95,14 @@ int main(int argc, char** argv) {
 
     Report("ManagerChange (100,000 runs)", [&] {
         w.ResultsPage->ManagerChange(&w.Stores().Records());
+        QApplication::processEvents();
+    });
+
+    // The chart over every day of the newest run's menu.
+    w.ResultsPage->Chart->RangeButtons->button(2)->click();
+    std::printf("chart days: %zu\n", w.ResultsPage->Chart->Series().days.size());
+    Report("ShowChart (all days of group 1)", [&] {
+        w.ResultsPage->ShowChart();
         QApplication::processEvents();
     });
 

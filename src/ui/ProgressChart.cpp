@@ -106,13 +106,15 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
     auto* bars = new QLineSeries;
     bars->setName(QString::fromUtf8(kChartAnswersName));
     int32_t most = 1;
+    // Points go in as one list: appending one by one signals every point.
+    QList<QPointF> strokes;
+    strokes.reserve(static_cast<qsizetype>(series.days.size() * 3));
     for (const DailyPoint& d : series.days) {
-        const qint64 t = ChartMs(d.day);
-        bars->append(t, 0);
-        bars->append(t, d.answers);
-        bars->append(t, 0);
+        const qreal t = static_cast<qreal>(ChartMs(d.day));
+        strokes << QPointF(t, 0) << QPointF(t, d.answers) << QPointF(t, 0);
         most = std::max(most, d.answers);
     }
+    bars->append(strokes);
     const double daysShown = std::max<double>(1, static_cast<double>(last - first) / kDayMs + 2);
     QPen barPen(QColor(170, 190, 220));
     barPen.setWidthF(std::clamp(400.0 / daysShown, 1.0, 24.0));
@@ -128,13 +130,17 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
     auto addLine = [&](int answer, const QString& name, const QColor& colour, qreal width) {
         auto* line = new QLineSeries;
         line->setName(name);
-        line->setPointsVisible(true);
+        // Markers help on a few weeks; on years of days they only cost.
+        line->setPointsVisible(series.days.size() <= 62);
+        QList<QPointF> points;
+        points.reserve(static_cast<qsizetype>(series.days.size()));
         for (const DailyPoint& d : series.days) {
             const int32_t right = answer < 0 ? d.right : d.perAnswer[static_cast<size_t>(answer)].right;
             const int32_t n = answer < 0 ? d.answers : d.perAnswer[static_cast<size_t>(answer)].asked;
             const long double a = DailyAccuracy(right, n);
-            if (a >= 0) line->append(ChartMs(d.day), static_cast<double>(a * 100));
+            if (a >= 0) points << QPointF(static_cast<qreal>(ChartMs(d.day)), static_cast<double>(a * 100));
         }
+        line->append(points);
         QPen pen(colour.isValid() ? colour : QColor(40, 40, 40));
         pen.setWidthF(width);
         if (answer < 0) pen.setStyle(Qt::DashLine);  // the overall line, apart from any answer's colour
