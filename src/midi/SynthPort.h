@@ -27,9 +27,12 @@ struct TSynthOptions {
 class TSynthPortService : public TMidiPortService {
 public:
     static constexpr const char* Name = "内蔵シンセサイザー";
-    // 1024 frames at 48 kHz (21 ms): no dropouts on a busy two-core machine
-    // through PulseAudio, a chord still sounds well within 30 ms of the click.
-    static constexpr int DefaultPeriodSize = 1024;
+    // 2048 frames at 48 kHz (43 ms). Measured through PulseAudio on a shared
+    // two-core machine with one core spinning: 256 frames dropped out in 70 %
+    // of chords, 1024 in 7-70 %, 2048 in 0-3 %, at 55 ms from click to sound.
+    // A dropout is a false cue in ear training, a few tens of milliseconds of
+    // delay are not.
+    static constexpr int DefaultPeriodSize = 2048;
 
     explicit TSynthPortService(TSynthOptions options = {});
     ~TSynthPortService() override;
