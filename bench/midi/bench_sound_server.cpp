@@ -45,8 +45,7 @@ pid_t SpinCore() {
     pid_t pid = fork();
     if (pid == 0) {
         setpriority(PRIO_PROCESS, 0, 0);  // an ordinary program, whatever this one runs at
-        for (volatile unsigned long i = 0;; ++i) {
-        }
+        for (;;) asm volatile("" ::: "memory");
     }
     return pid;
 }
