@@ -110,7 +110,7 @@ void PlayChord(TMidiDevice& dev, int root) {
     dev.QueueShortMsg(450, TMidiChannel::MakeShortMsg(0, 0xB, 120, 0));
 }
 
-void Chords(TPulseServer& server, int period, int latencyMs, int count) {
+void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t idleMs = 10000) {
     // libpulse's own override of a stream's buffering: the latency asked of
     // the server, apart from FluidSynth's render block.
     if (latencyMs > 0)
@@ -119,6 +119,7 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count) {
         unsetenv("PULSE_LATENCY_MSEC");
     TSynthOptions o;
     o.PeriodSize = period;
+    o.IdleReleaseMs = idleMs;
     auto synth = std::make_shared<TSynthPortService>(o);
     TMidiDevice dev(16, ShareService(synth));
     if (!dev.Open()) {
@@ -135,7 +136,7 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count) {
     for (int i = 0; i < count; ++i) {
         clicks.push_back(steady_clock::now());
         PlayChord(dev, 60 + (i * 5) % 12);
-        std::this_thread::sleep_for(650ms);
+        std::this_thread::sleep_for(milliseconds(idleMs < 650 ? 450 + idleMs + 300 : 650));
     }
     auto x = rec.Samples();
     std::string latency = server.Pactl("list sinks");
@@ -158,11 +159,11 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count) {
         for (size_t r : runs) longest = std::max(longest, r * 1000 / Rate);
     }
     std::printf(
-        "period %5d (%4.1f ms) latency request %2d ms: click-to-sound p50 %5.1f ms  p95 %5.1f ms  max %5.1f ms | "
+        "%speriod %5d (%4.1f ms) latency request %2d ms: click-to-sound p50 %5.1f ms  p95 %5.1f ms  max %5.1f ms | "
         "chords with dropouts %2d/%d"
         "  dropouts %3d (per 100 chords %5.1f, longest %4.1f ms)  unheard %d\n",
-        period, period * 1000 / Rate, latencyMs, Percentile(ms, 50), Percentile(ms, 95),
-        ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
+        idleMs < 650 ? "after an idle release, " : "", period, period * 1000 / Rate, latencyMs, Percentile(ms, 50),
+        Percentile(ms, 95), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
         100.0 * dropouts / count, longest, unheard);
     auto at = latency.find("Latency:");
     if (at != std::string::npos)
@@ -191,6 +192,9 @@ int main(int argc, char** argv) {
     std::printf("-- %d chords per period size, one core kept busy\n", count);
     pid_t spin = SpinCore();
     for (auto [p, l] : periods) Chords(server, p, l, count);
+    // Every chord after the output was given back: the first chord of a run
+    // that was not prepared ahead.
+    Chords(server, TSynthPortService::DefaultPeriodSize, 0, 10, 300);
     unsetenv("PULSE_LATENCY_MSEC");
     kill(spin, SIGKILL);
     waitpid(spin, nullptr, 0);
