@@ -178,9 +178,13 @@ TEST_F(PulseEndToEnd, SoundComesBackByItselfAfterTheServerIsKilledAndStarted) {
     EXPECT_TRUE(Dev->IsOpen());
 
     ASSERT_TRUE(Server.Start()) << Server.Error();
-    // The first note after the server is back takes the output again.
-    Play({72});
-    std::this_thread::sleep_for(500ms);
+    // A note after the server is back takes the output again (a failed try
+    // is not repeated within a quarter second, so a note may come too soon).
+    until = steady_clock::now() + 10s;
+    do {
+        Play({72});
+        std::this_thread::sleep_for(300ms);
+    } while (!Dev->OutputProblem().empty() && steady_clock::now() < until);
     EXPECT_EQ(Dev->OutputProblem(), "");
     PlayAndCheck(3);
 }
