@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +22,7 @@ extern char** environ;
 
 using namespace std::chrono;
 
-TPulseServer::TPulseServer() {
+TPulseServer::TPulseServer(TSoundServerKind kind) : FKind(kind) {
     char dir[] = "/tmp/sorvenna-pulse-XXXXXX";
     if (mkdtemp(dir)) FDir = dir;
 }
@@ -34,87 +35,144 @@ TPulseServer::~TPulseServer() {
     }
 }
 
-bool TPulseServer::Start() {
-    if (FDir.empty()) {
-        FError = "no runtime folder";
-        return false;
+std::string TPulseServer::Address() const {
+    return "unix:" + FDir + (FKind == TSoundServerKind::PipeWire ? "/pulse/native" : "/native");
+}
+
+std::string TPulseServer::Missing() const {
+    std::vector<const char*> programs = {"pactl"};
+    if (FKind == TSoundServerKind::PulseAudio)
+        programs.push_back("pulseaudio");
+    else
+        programs.insert(programs.end(), {"pipewire", "wireplumber", "pipewire-pulse", "dbus-daemon"});
+    std::string missing;
+    const char* path = getenv("PATH");
+    for (const char* p : programs) {
+        bool found = false;
+        std::istringstream dirs(path ? path : "/usr/bin:/bin");
+        for (std::string d; std::getline(dirs, d, ':') && !found;) found = access((d + "/" + p).c_str(), X_OK) == 0;
+        if (!found) missing += (missing.empty() ? "" : ", ") + std::string(p);
     }
-    std::string log = FDir + "/pulseaudio.log";
-    std::vector<std::string> args = {
-        "pulseaudio",
-        "--daemonize=no",
-        "-n",
-        "--exit-idle-time=-1",
-        "--system=no",
-        "--use-pid-file=no",
-        "--disable-shm=no",
-        "--log-target=stderr",
-        "-L",
-        std::string("module-null-sink sink_name=") + SinkName + " rate=48000 format=float32le channels=2",
-        "-L",
-        "module-native-protocol-unix auth-anonymous=1 socket=" + FDir + "/native"};
+    return missing;
+}
+
+pid_t TPulseServer::Spawn(std::vector<std::string> args, bool realtime) {
     // A desktop's sound server runs at real-time priority (rtkit); where this
     // process may grant that (root), so does this one, or a machine busy with
     // other work starves the server and every stream on it drops out.
-    bool realtime = geteuid() == 0 && access("/usr/bin/chrt", X_OK) == 0;
+    realtime = realtime && geteuid() == 0 && access("/usr/bin/chrt", X_OK) == 0;
     if (realtime) args.insert(args.begin(), {"chrt", "-r", "20"});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    // The server's own state (cookie, runtime files) stays in the private folder.
-    std::vector<std::string> envs = {"XDG_RUNTIME_DIR=" + FDir, "HOME=" + FDir, "XDG_CONFIG_HOME=" + FDir,
+    // The servers' own state (cookie, runtime files, bus) stays in the private folder.
+    std::vector<std::string> envs = {"XDG_RUNTIME_DIR=" + FDir,
+                                     "HOME=" + FDir,
+                                     "XDG_CONFIG_HOME=" + FDir,
+                                     "XDG_STATE_HOME=" + FDir,
+                                     "DBUS_SESSION_BUS_ADDRESS=unix:path=" + FDir + "/bus",
                                      "PATH=" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin")};
     if (realtime) envs.push_back("POSIXLY_CORRECT=1");  // chrt must not take the server's options for its own
     std::vector<char*> envp;
     for (auto& e : envs) envp.push_back(e.data());
     envp.push_back(nullptr);
+    std::string log = FDir + "/server.log";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     posix_spawn_file_actions_adddup2(&fa, 1, 2);
-    int rc = posix_spawnp(&FPid, argv[0], &fa, nullptr, argv.data(), envp.data());
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&fa);
-    if (rc != 0) {
-        FPid = -1;
-        FError = "pulseaudio を起動できません（パッケージ pulseaudio がありません）";
-        return false;
-    }
-    setenv("PULSE_SERVER", Address().c_str(), 1);
+    if (pid > 0) FPids.push_back(pid);
+    return pid;
+}
+
+bool TPulseServer::WaitUntil(const std::function<bool()>& ready) {
     auto until = steady_clock::now() + 10s;
     while (steady_clock::now() < until) {
-        if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-            FPid = -1;
-            break;
-        }
-        if (Pactl("list short sinks").find(SinkName) != std::string::npos) return true;
+        for (pid_t pid : FPids)
+            if (waitpid(pid, nullptr, WNOHANG) == pid) {
+                FPids.erase(std::find(FPids.begin(), FPids.end(), pid));
+                return false;
+            }
+        if (ready()) return true;
         std::this_thread::sleep_for(50ms);
     }
-    std::ifstream f(log);
-    std::stringstream s;
-    s << f.rdbuf();
-    FError = "pulseaudio did not come up: " + s.str();
-    Stop();
     return false;
 }
 
+std::string TPulseServer::Log() const {
+    std::ifstream f(FDir + "/server.log");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool TPulseServer::Start() {
+    if (FDir.empty()) {
+        FError = "no runtime folder";
+        return false;
+    }
+    if (auto missing = Missing(); !missing.empty()) {
+        FError = "not installed: " + missing;
+        return false;
+    }
+    // What a killed server left behind would look like a running one.
+    for (const char* stale : {"/bus", "/pipewire-0", "/pipewire-0.lock", "/pulse/native", "/pulse/pid", "/native"})
+        unlink((FDir + stale).c_str());
+    const std::string sink =
+        std::string("module-null-sink sink_name=") + SinkName + " rate=48000 format=float32le channels=2";
+    auto sinkListed = [&] { return Pactl("list short sinks").find(SinkName) != std::string::npos; };
+    bool up = false;
+    if (FKind == TSoundServerKind::PulseAudio) {
+        up = Spawn({"pulseaudio", "--daemonize=no", "-n", "--exit-idle-time=-1", "--system=no", "--use-pid-file=no",
+                    "--log-target=stderr", "-L", sink, "-L",
+                    "module-native-protocol-unix auth-anonymous=1 socket=" + FDir + "/native"},
+                   true) > 0 &&
+             WaitUntil(sinkListed);
+    } else {
+        up = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + FDir + "/bus"}, false) > 0 &&
+             WaitUntil([&] { return access((FDir + "/bus").c_str(), F_OK) == 0; }) && Spawn({"pipewire"}, true) > 0 &&
+             WaitUntil([&] { return access((FDir + "/pipewire-0").c_str(), F_OK) == 0; }) &&
+             Spawn({"wireplumber"}, false) > 0 && Spawn({"pipewire-pulse"}, false) > 0 &&
+             WaitUntil([&] { return !Pactl("info").empty(); });
+        if (up) {
+            Pactl("load-module " + sink);
+            up = WaitUntil(sinkListed);
+            Pactl(std::string("set-default-sink ") + SinkName);
+        }
+    }
+    if (!up) {
+        FError = "the sound server did not come up: " + Log();
+        Stop();
+        return false;
+    }
+    setenv("PULSE_SERVER", Address().c_str(), 1);
+    return true;
+}
+
 void TPulseServer::Kill() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGKILL);
-    waitpid(FPid, nullptr, 0);
-    FPid = -1;
+    for (pid_t pid : FPids) kill(pid, SIGKILL);
+    for (pid_t pid : FPids) waitpid(pid, nullptr, 0);
+    FPids.clear();
 }
 
 void TPulseServer::Stop() {
-    if (FPid <= 0) return;
-    kill(FPid, SIGTERM);
-    for (int i = 0; i < 300; ++i) {
-        if (waitpid(FPid, nullptr, WNOHANG) == FPid) {
-            FPid = -1;
-            return;
+    // The last started (the sound server's front) goes first.
+    for (auto it = FPids.rbegin(); it != FPids.rend(); ++it) {
+        kill(*it, SIGTERM);
+        bool gone = false;
+        for (int i = 0; i < 300 && !gone; ++i) {
+            gone = waitpid(*it, nullptr, WNOHANG) == *it;
+            if (!gone) std::this_thread::sleep_for(10ms);
         }
-        std::this_thread::sleep_for(10ms);
+        if (!gone) {
+            kill(*it, SIGKILL);
+            waitpid(*it, nullptr, 0);
+        }
     }
-    Kill();
+    FPids.clear();
 }
 
 std::string TPulseServer::Pactl(const std::string& args) const {

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -12,13 +13,17 @@
 
 #include "SoundAnalysis.h"
 
+enum class TSoundServerKind { PulseAudio, PipeWire };
+
+// PulseAudio itself, or PipeWire with WirePlumber and pipewire-pulse (and a
+// private D-Bus that WirePlumber needs), as a desktop of either kind has it.
 class TPulseServer {
 public:
     static constexpr const char* SinkName = "sorvenna_null";
     static constexpr double Rate = 48000;
 
     // A fresh runtime folder; nothing started yet.
-    TPulseServer();
+    explicit TPulseServer(TSoundServerKind kind = TSoundServerKind::PulseAudio);
     // Stops the server and removes the folder.
     ~TPulseServer();
     TPulseServer(const TPulseServer&) = delete;
@@ -31,15 +36,22 @@ public:
     // SIGKILL, as a crash or a killed user session would end it.
     void Kill();
     void Stop();
-    bool Running() const { return FPid > 0; }
+    bool Running() const { return !FPids.empty(); }
     const std::string& Error() const { return FError; }
-    std::string Address() const { return "unix:" + FDir + "/native"; }
+    std::string Address() const;
+    // The programs this kind needs, those missing from PATH (empty: all there).
+    std::string Missing() const;
     // The output of `pactl <args>` run against this server (empty on failure).
     std::string Pactl(const std::string& args) const;
 
 private:
+    pid_t Spawn(std::vector<std::string> args, bool realtime);
+    bool WaitUntil(const std::function<bool()>& ready);
+    std::string Log() const;
+
+    TSoundServerKind FKind;
     std::string FDir, FError;
-    pid_t FPid = -1;
+    std::vector<pid_t> FPids;  // in start order
 };
 
 // Records the sink's monitor (stereo float, mixed to mono) on its own thread

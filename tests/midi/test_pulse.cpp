@@ -41,10 +41,13 @@ struct TPlayed {
     steady_clock::time_point Click;
 };
 
-class PulseEndToEnd : public testing::Test {
+class PulseEndToEnd : public testing::TestWithParam<TSoundServerKind> {
 protected:
     void SetUp() override {
-        if (!Server.Start()) GTEST_SKIP() << "no PulseAudio server could be started here: " << Server.Error();
+        const char* name = GetParam() == TSoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
+        if (auto missing = Server.Missing(); !missing.empty())
+            GTEST_SKIP() << name << " cannot be started here, not installed: " << missing;
+        if (!Server.Start()) GTEST_SKIP() << name << " could not be started here: " << Server.Error();
     }
 
     void OpenSynth(uint32_t idleMs = 10000) {
@@ -125,12 +128,12 @@ protected:
         CheckChords(rec, played);
     }
 
-    TPulseServer Server;
+    TPulseServer Server{GetParam()};
     std::shared_ptr<TSynthPortService> Synth;
     std::unique_ptr<TMidiDevice> Dev;
 };
 
-TEST_F(PulseEndToEnd, ADozenChordsAreHeardAtTheirPitchesWithoutDropoutsUnderTheProgramsName) {
+TEST_P(PulseEndToEnd, ADozenChordsAreHeardAtTheirPitchesWithoutDropoutsUnderTheProgramsName) {
     OpenSynth();
     PlayAndCheck(12);
     EXPECT_EQ(Dev->OutputProblem(), "");
@@ -142,7 +145,7 @@ TEST_F(PulseEndToEnd, ADozenChordsAreHeardAtTheirPitchesWithoutDropoutsUnderTheP
     EXPECT_NE(inputs.find("application.name = \"Sorvenna\""), std::string::npos) << inputs;
 }
 
-TEST_F(PulseEndToEnd, AQuietSynthLeavesTheServerAndComesBackAtTheNextNote) {
+TEST_P(PulseEndToEnd, AQuietSynthLeavesTheServerAndComesBackAtTheNextNote) {
     OpenSynth(/*idleMs=*/300);
     auto streams = [&] { return Server.Pactl("list short sink-inputs"); };
     EXPECT_FALSE(streams().empty()) << "Open takes the output at once";
@@ -164,7 +167,7 @@ TEST_F(PulseEndToEnd, AQuietSynthLeavesTheServerAndComesBackAtTheNextNote) {
     EXPECT_FALSE(streams().empty()) << "PrepareOutput did not take the output";
 }
 
-TEST_F(PulseEndToEnd, SoundComesBackByItselfAfterTheServerIsKilledAndStarted) {
+TEST_P(PulseEndToEnd, SoundComesBackByItselfAfterTheServerIsKilledAndStarted) {
     OpenSynth();
     PlayAndCheck(2);
 
@@ -188,5 +191,11 @@ TEST_F(PulseEndToEnd, SoundComesBackByItselfAfterTheServerIsKilledAndStarted) {
     EXPECT_EQ(Dev->OutputProblem(), "");
     PlayAndCheck(3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, PulseEndToEnd,
+                         testing::Values(TSoundServerKind::PulseAudio, TSoundServerKind::PipeWire),
+                         [](const auto& info) {
+                             return info.param == TSoundServerKind::PipeWire ? "PipeWire" : "PulseAudio";
+                         });
 
 }  // namespace
