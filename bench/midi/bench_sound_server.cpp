@@ -117,18 +117,6 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
         setenv("PULSE_LATENCY_MSEC", std::to_string(latencyMs).c_str(), 1);
     else
         unsetenv("PULSE_LATENCY_MSEC");
-    {
-        // The same default through PipeWire's PulseAudio front.
-        TPulseServer pipewire(TSoundServerKind::PipeWire);
-        if (pipewire.Start()) {
-            std::printf("-- PipeWire (pipewire-pulse)\n");
-            Chords(pipewire, TSynthPortService::DefaultPeriodSize, 0, count);
-            Chords(pipewire, 1024, 0, count);
-        } else {
-            std::printf("-- no PipeWire: %s\n", pipewire.Error().c_str());
-        }
-        setenv("PULSE_SERVER", server.Address().c_str(), 1);
-    }
     TSynthOptions o;
     o.PeriodSize = period;
     o.IdleReleaseMs = idleMs;
