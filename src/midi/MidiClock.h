@@ -35,31 +35,3 @@ private:
     int64_t FullMs(std::chrono::steady_clock::time_point t) const;
     std::atomic<int64_t> FEpochNs;  // steady_clock nanoseconds of reading 0
 };
-
-// Time moves only when a test calls Advance. Advance and Settle return once the
-// worker has seen the new reading, done its work and gone back to sleep, so a
-// test can check what was sent right afterwards.
-class TFakeMidiClock : public TMidiClock {
-public:
-    explicit TFakeMidiClock(uint32_t start = 1000) : FNow(start) {}
-    uint32_t Now() override;
-    void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
-              std::optional<uint32_t> ms) override;
-
-    // Throws std::runtime_error when the worker does not settle within 10 s.
-    void Advance(uint32_t ms);
-    void Settle() { Advance(0); }
-    uint32_t Reading() const;
-
-private:
-    void Move(uint32_t ms);
-
-    mutable std::mutex FM;
-    std::condition_variable FIdle;
-    uint32_t FNow;
-    uint64_t FTicks = 0;      // bumped by every Advance
-    uint64_t FReadTicks = 0;  // FTicks when the worker last read the clock
-    uint64_t FIdleAt = 0;     // FTicks when the worker last went to sleep
-    std::mutex* FWorkerLock = nullptr;
-    std::condition_variable* FWorkerCv = nullptr;
-};

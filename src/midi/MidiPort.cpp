@@ -1,14 +1,5 @@
 #include "MidiPort.h"
 
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
-
-#include <cstdlib>
-#include <mutex>
-
-#include "SynthPort.h"
-#include "SystemPorts.h"
-
 TPortServiceList::TPortServiceList(std::vector<std::unique_ptr<TMidiPortService>> services)
     : FServices(std::move(services)) {}
 
@@ -39,19 +30,29 @@ bool TPortServiceList::Open(int index, std::string& reason) {
 }
 
 void TPortServiceList::Close() {
-    if (FOpen) FOpen->Close();
-    FOpen = nullptr;
+    if (auto* open = FOpen.exchange(nullptr)) open->Close();
 }
 
 void TPortServiceList::Send(uint32_t msg) {
-    if (FOpen) FOpen->Send(msg);
+    if (auto* open = FOpen.load()) open->Send(msg);
 }
 
-std::unique_ptr<TMidiPortService> DefaultPortService() {
-    std::vector<std::unique_ptr<TMidiPortService>> services;
-    services.push_back(std::make_unique<TSynthPortService>());
-    services.push_back(std::make_unique<TSystemPortService>());
-    return std::make_unique<TPortServiceList>(std::move(services));
+std::optional<uint32_t> TPortServiceList::IdleRelease() const {
+    auto* open = FOpen.load();
+    return open ? open->IdleRelease() : std::nullopt;
+}
+
+void TPortServiceList::ReleaseOutput() {
+    if (auto* open = FOpen.load()) open->ReleaseOutput();
+}
+
+void TPortServiceList::AcquireOutput() {
+    if (auto* open = FOpen.load()) open->AcquireOutput();
+}
+
+std::string TPortServiceList::OutputProblem() const {
+    auto* open = FOpen.load();
+    return open ? open->OutputProblem() : std::string();
 }
 
 std::vector<uint8_t> ShortMsgBytes(uint32_t msg) {
@@ -68,23 +69,4 @@ std::vector<uint8_t> ShortMsgBytes(uint32_t msg) {
             return {status};
         default: return {status, d1, d2};
     }
-}
-
-static void Silent(const char*) {}
-static void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
-
-void PrepareAudioEnvironment() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // A JACK client must never start a server of its own: that takes seconds
-        // and leaves a jackd behind on a desktop that plays through PulseAudio.
-        setenv("JACK_NO_START_SERVER", "1", 0);
-        // Probing for servers and sound cards that are not there is normal; the
-        // libraries would otherwise fill the terminal with errors. Open() says
-        // what went wrong where it matters.
-        jack_set_error_function(Silent);
-        jack_set_info_function(Silent);
-        snd_lib_error_set_handler(SilentAlsa);
-        InstallSynthLog();
-    });
 }

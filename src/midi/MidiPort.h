@@ -1,7 +1,9 @@
 #pragma once
 // The output behind a TMidiDevice: named ports, at most one open at a time.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,20 @@ public:
     virtual void Close() = 0;
     // One short-message word (status in the low byte). Called only while open.
     virtual void Send(uint32_t msg) = 0;
+
+    // A port may hold a costly output while open (the built-in synth's audio
+    // stream, which keeps the machine busy even in silence). It then names how
+    // long a quiet spell lasts before the worker calls ReleaseOutput; the port
+    // stays open and takes its output again when it is next needed.
+    // Milliseconds of quiet; none: the port is never released.
+    virtual std::optional<uint32_t> IdleRelease() const { return std::nullopt; }
+    virtual void ReleaseOutput() {}
+    // Takes the output now, or tries again after it failed, so that the next
+    // message need not wait for it. May take some milliseconds.
+    virtual void AcquireOutput() {}
+    // Why the open port will not be heard (Japanese); empty while it works or
+    // is merely released. Callable from any thread; never waits on the output.
+    virtual std::string OutputProblem() const { return {}; }
 };
 
 // Several services side by side, their ports numbered one after the other.
@@ -26,20 +42,17 @@ public:
     bool Open(int index, std::string& reason) override;
     void Close() override;
     void Send(uint32_t msg) override;
+    std::optional<uint32_t> IdleRelease() const override;
+    void ReleaseOutput() override;
+    void AcquireOutput() override;
+    std::string OutputProblem() const override;
 
 private:
     std::vector<std::unique_ptr<TMidiPortService>> FServices;
     std::vector<std::pair<TMidiPortService*, int>> FIndex;  // from the last PortNames()
-    TMidiPortService* FOpen = nullptr;
+    std::atomic<TMidiPortService*> FOpen = nullptr;         // OutputProblem reads it from any thread
 };
-
-// The built-in synthesizer first, then the system's MIDI output ports.
-std::unique_ptr<TMidiPortService> DefaultPortService();
 
 // The bytes of a short-message word as they go on the wire: 1 to 3 bytes by
 // status; empty when the low byte is not a status byte.
 std::vector<uint8_t> ShortMsgBytes(uint32_t msg);
-
-// Makes JACK and FluidSynth quiet and keeps JACK from starting a server.
-// Idempotent; the backends call it before touching audio or MIDI.
-void PrepareAudioEnvironment();

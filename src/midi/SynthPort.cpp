@@ -3,20 +3,49 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <utility>
+
+#include "DefaultPorts.h"
 
 namespace {
 
 std::mutex LogLock;
 std::string LastSynthError;
+std::string LastDriverFailure;
+std::atomic<uint64_t> DriverFailures{0};
+
+// What FluidSynth's audio drivers log from their own thread when the output
+// dies under them (PulseAudio: the server went away; JACK: the same). The
+// driver's thread then ends and the synth plays into nothing.
+bool IsDriverFailure(const char* message) {
+    for (const char* mark : {"Error writing to PulseAudio", "Lost the connection to the JACK server",
+                             "removed from Jack's processing loop", "Error writing to OSS"})
+        if (std::strstr(message, mark)) return true;
+    return false;
+}
 
 void CaptureLog(int level, const char* message, void*) {
     if (level > FLUID_WARN) return;
     std::lock_guard g(LogLock);
     LastSynthError = message;
+    if (IsDriverFailure(message)) {
+        LastDriverFailure = message;
+        ++DriverFailures;
+    }
 }
+
+std::string LastFailure() {
+    std::lock_guard g(LogLock);
+    return LastDriverFailure;
+}
+
+// A failed output is tried again at the next note, but not for every note of
+// one chord when the server is still away.
+constexpr auto RetryPause = std::chrono::milliseconds(250);
 
 std::string TakeSynthError() {
     std::lock_guard g(LogLock);
@@ -112,9 +141,13 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     // one, and all-sound-off must mean silence.
     fluid_settings_setint(FSettings, "synth.reverb.active", 0);
     fluid_settings_setint(FSettings, "synth.chorus.active", 0);
-    // Small buffers: about 5 ms per period at 48 kHz.
-    fluid_settings_setint(FSettings, "audio.period-size", 256);
+    // The PulseAudio driver asks for one period of buffered audio; the server
+    // negotiates the rest (adjust-latency). ALSA gets two such periods.
+    fluid_settings_setint(FSettings, "audio.period-size",
+                          FOptions.PeriodSize > 0 ? FOptions.PeriodSize : DefaultPeriodSize);
     fluid_settings_setint(FSettings, "audio.periods", 2);
+    fluid_settings_setint(FSettings, "audio.pulseaudio.adjust-latency", 1);
+    fluid_settings_setstr(FSettings, "audio.pulseaudio.media-role", "music");
     FSynth = new_fluid_synth(FSettings);
     if (!FSynth || fluid_synth_sfload(FSynth, path.c_str(), 1) == FLUID_FAILED) {
         reason = WithDetail("内蔵シンセサイザーの音色ファイル " + path + " を読み込めませんでした。", TakeSynthError());
@@ -124,13 +157,26 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     FSoundFontPath = path;
     if (!FOptions.AudioOutput) return true;
 
+    if (!StartDriver(reason)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool TSynthPortService::StartDriver(std::string& reason) {
     std::string tried, detail;
+    uint64_t failures = DriverFailures.load();
     for (const char* d : Drivers) {
         if (!HasDriver(FSettings, d) || fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;
         tried += (tried.empty() ? "" : "、") + std::string(d);
         if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) {
             FDriverName = d;
             TakeSynthError();
+            std::lock_guard g(FStateLock);
+            FHolding = true;
+            FFailuresAtStart = failures;
+            FProblem.clear();
             return true;
         }
         if (auto e = TakeSynthError(); detail.empty()) detail = e;  // the first is the likeliest output
@@ -138,25 +184,74 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     reason = WithDetail(
         "内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: " + tried,
         detail);
-    Close();
     return false;
 }
 
-void TSynthPortService::Close() {
-    // The driver pulls from the synth on its own thread: it goes first.
+void TSynthPortService::StopDriver() {
+    // The driver pulls from the synth on its own thread: it goes before the synth.
     if (FDriver) delete_fluid_audio_driver(FDriver);
+    FDriver = nullptr;
+    FDriverName.clear();
+    std::lock_guard g(FStateLock);
+    FHolding = false;
+}
+
+bool TSynthPortService::DriverFailed() const { return FDriver && DriverFailures.load() != FFailuresAtStart; }
+
+bool TSynthPortService::HoldsOutput() const {
+    std::lock_guard g(FStateLock);
+    return FHolding;
+}
+
+void TSynthPortService::Close() {
+    StopDriver();
     if (FSynth) delete_fluid_synth(FSynth);
     if (FSettings) delete_fluid_settings(FSettings);
-    FDriver = nullptr;
     FSynth = nullptr;
     FSettings = nullptr;
     FSoundFontPath.clear();
-    FDriverName.clear();
+    std::lock_guard g(FStateLock);
+    FProblem.clear();
+}
+
+std::optional<uint32_t> TSynthPortService::IdleRelease() const {
+    if (!FSynth || !FOptions.AudioOutput) return std::nullopt;
+    return FOptions.IdleReleaseMs;
+}
+
+void TSynthPortService::ReleaseOutput() { StopDriver(); }
+
+void TSynthPortService::AcquireOutput() {
+    if (!FSynth || !FOptions.AudioOutput) return;
+    if (FDriver && !DriverFailed()) return;
+    auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard g(FStateLock);
+        if (!FProblem.empty() && now - FLastAttempt < RetryPause) return;
+    }
+    // A failed driver's thread has ended already, so deleting it does not wait.
+    StopDriver();
+    std::string reason;
+    bool ok = StartDriver(reason);
+    std::lock_guard g(FStateLock);
+    FLastAttempt = now;
+    if (!ok) FProblem = reason + "。次の音でもう一度試します。";
+}
+
+std::string TSynthPortService::OutputProblem() const {
+    std::lock_guard g(FStateLock);
+    if (!FProblem.empty()) return FProblem;
+    if (FHolding && DriverFailures.load() != FFailuresAtStart)
+        return WithDetail("内蔵シンセサイザーの音声出力が止まりました。サウンドサーバーとの接続が切れたようです",
+                          LastFailure()) +
+               "。次の音で開き直します。";
+    return {};
 }
 
 void TSynthPortService::Send(uint32_t msg) {
     if (!FSynth) return;
     int status = msg & 0xFF, chan = status & 0x0F, d1 = (msg >> 8) & 0x7F, d2 = (msg >> 16) & 0x7F;
+    if ((status & 0xF0) == 0x90 && d2 > 0) AcquireOutput();
     switch (status & 0xF0) {
         case 0x80: fluid_synth_noteoff(FSynth, chan, d1); break;
         case 0x90:

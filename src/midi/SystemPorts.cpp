@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "DefaultPorts.h"
+
 std::string StripPortNumbers(const std::string& name) {
     static const std::regex tail(R"(\s+\d+:\d+$)");
     return std::regex_replace(name, tail, "");
@@ -43,11 +45,6 @@ TSystemPortService::TSystemPortService() {
 }
 
 TSystemPortService::~TSystemPortService() { Close(); }
-
-std::string TSystemPortService::ApiName() const {
-    if (!FOut) return {};
-    return FOut->getCurrentApi() == RtMidi::LINUX_ALSA ? "ALSA" : "JACK";
-}
 
 std::vector<std::string> TSystemPortService::CurrentNames() {
     std::vector<std::string> names;

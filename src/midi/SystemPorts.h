@@ -18,9 +18,6 @@ public:
     void Close() override;
     void Send(uint32_t msg) override;
 
-    // "ALSA" or "JACK", empty when neither can be reached.
-    std::string ApiName() const;
-
 private:
     std::vector<std::string> CurrentNames();
     std::unique_ptr<RtMidiOut> FOut;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 // ---- TMidiThread ----
 
@@ -21,6 +22,7 @@ void TMidiThread::QueueShortMsg(int32_t delay, uint32_t msg) {
         std::lock_guard g(FLock);
         if (FEventList.empty() && FIncoming.empty()) FClock->Align();
         FIncoming.push_back({delay, msg});
+        ++FNotices;
     }
     FWakeCv.notify_one();
 }
@@ -36,6 +38,7 @@ void TMidiThread::Terminate() {
     {
         std::lock_guard g(FLock);
         FTerminated = true;
+        ++FNotices;
     }
     FWakeCv.notify_one();
 }
@@ -46,6 +49,16 @@ void TMidiThread::WaitFor() {
 
 void TMidiThread::Wake() {
     std::lock_guard g(FLock);  // the worker is either waiting or will see the change
+    ++FNotices;
+    FWakeCv.notify_one();
+}
+
+void TMidiThread::PrepareOutput() {
+    {
+        std::lock_guard g(FLock);
+        FAcquireWanted = true;
+        ++FNotices;
+    }
     FWakeCv.notify_one();
 }
 
@@ -62,22 +75,22 @@ void TMidiThread::Send(uint32_t msg) {
     }
 }
 
-void TMidiThread::Pass() {
+void TMidiThread::Pass(std::vector<uint32_t>& out) {
     size_t kept = 0;
     for (size_t i = 0; i < FEventList.size(); ++i) {
         TMidiEvent e = FEventList[i];
         if (--e.delay <= 0)
-            Send(e.msg);
+            out.push_back(e.msg);
         else
             FEventList[kept++] = e;
     }
     FEventList.resize(kept);
 }
 
-void TMidiThread::SendDue() {
-    std::erase_if(FEventList, [this](const TMidiEvent& e) {
+void TMidiThread::SendDue(std::vector<uint32_t>& out) {
+    std::erase_if(FEventList, [&out](const TMidiEvent& e) {
         if (e.delay > 0) return false;
-        Send(e.msg);
+        out.push_back(e.msg);
         return true;
     });
 }
@@ -85,6 +98,9 @@ void TMidiThread::SendDue() {
 void TMidiThread::Execute() {
     bool restart = true;
     uint32_t previous = 0;
+    bool counting = false;      // the port has had work and not been released since
+    uint32_t quietSince = 0;    // reading when it last had work
+    std::vector<uint32_t> out;  // due now, in order
     std::unique_lock lk(FLock);
     while (!FTerminated) {
         ++FWakeUps;
@@ -99,16 +115,48 @@ void TMidiThread::Execute() {
         restart = false;
         previous = now;
         elapsed = std::min<uint32_t>(elapsed, 1000);
-        for (uint32_t i = 0; i < elapsed && !FEventList.empty(); ++i) Pass();
+        for (uint32_t i = 0; i < elapsed && !FEventList.empty(); ++i) Pass(out);
 
         // Newcomers count from this reading, not from the last one, which may be
         // long ago when the worker was idle. Those without delay go out now.
         FEventList.insert(FEventList.end(), FIncoming.begin(), FIncoming.end());
         FIncoming.clear();
-        SendDue();
+        SendDue(out);
+
+        bool acquire = std::exchange(FAcquireWanted, false);
+        if (acquire || !out.empty()) {
+            // Taking an audio output can take tens of milliseconds: not under the queue lock.
+            uint64_t notices = FNotices;
+            lk.unlock();
+            if (acquire) FDevice.AcquireOutput();
+            for (uint32_t msg : out) Send(msg);
+            lk.lock();
+            out.clear();
+            counting = true;
+            quietSince = now;
+            if (FNotices != notices) continue;  // its wake-up came while the lock was free
+        }
 
         std::optional<uint32_t> due;
         for (auto& e : FEventList) due = std::min<uint32_t>(due.value_or(UINT32_MAX), static_cast<uint32_t>(e.delay));
+        if (counting && FEventList.empty()) {
+            // Quiet: the output goes back once, at the end of the port's idle spell.
+            // Afterwards nothing is due and the worker sleeps until it is given work.
+            auto idle = FDevice.IdleRelease();
+            uint32_t quiet = now - quietSince;
+            if (idle && quiet < *idle) {
+                due = *idle - quiet;
+            } else {
+                counting = false;
+                if (idle) {
+                    uint64_t notices = FNotices;
+                    lk.unlock();
+                    FDevice.ReleaseOutput();
+                    lk.lock();
+                    if (FNotices != notices) continue;
+                }
+            }
+        }
         FClock->Wait(lk, FWakeCv, previous, due);
     }
 }
@@ -119,26 +167,30 @@ TMidiChannel::TMidiChannel(TMidiDevice& device, int channel) : FChannel(channel)
 
 uint32_t TMidiChannel::MakeShortMsg(int channel, int kind, int data1, int data2) {
     return static_cast<uint32_t>(channel & 0xFF) + static_cast<uint32_t>(kind & 0xFF) * 16 +
-           static_cast<uint32_t>(data1 & 0xFF) * 256 + static_cast<uint32_t>(data2 & 0xFF) * 65536;
+           static_cast<uint32_t>(data1 & 0x7F) * 256 + static_cast<uint32_t>(data2 & 0x7F) * 65536;
 }
 
-void TMidiChannel::NoteOnDelayed(int32_t delay, uint8_t note, uint8_t vel) {
-    uint8_t used = vel == 255 ? static_cast<uint8_t>(FPrevVel) : vel;
-    FDevice.QueueShortMsg(delay, MakeShortMsg(FChannel, 0x9, note, used));
+static int ClampVel(int vel) { return std::clamp(vel, 0, 127); }
+
+void TMidiChannel::NoteOnDelayed(int32_t delay, int note, int vel) {
+    int used = vel == 255 ? FPrevVel : ClampVel(vel);
     FPrevVel = static_cast<int8_t>(used);
+    if (IsDataByte(note)) FDevice.QueueShortMsg(delay, MakeShortMsg(FChannel, 0x9, note, used));
 }
 
-void TMidiChannel::NoteOn(uint8_t note, uint8_t vel) { NoteOnDelayed(0, note, vel); }
+void TMidiChannel::NoteOn(int note, int vel) { NoteOnDelayed(0, note, vel); }
 
-void TMidiChannel::NoteOffDelayed(int32_t delay, uint8_t note) {
-    FDevice.QueueShortMsg(delay, MakeShortMsg(FChannel, 0x9, note, 0));
+void TMidiChannel::NoteOffDelayed(int32_t delay, int note) {
+    if (IsDataByte(note)) FDevice.QueueShortMsg(delay, MakeShortMsg(FChannel, 0x9, note, 0));
 }
 
-void TMidiChannel::NoteOff(uint8_t note) { NoteOffDelayed(0, note); }
+void TMidiChannel::NoteOff(int note) { NoteOffDelayed(0, note); }
 
-void TMidiChannel::PChange(uint8_t p) { FDevice.QueueShortMsg(0, MakeShortMsg(FChannel, 0xC, p, 0)); }
+void TMidiChannel::PChange(int p) {
+    if (IsDataByte(p)) FDevice.QueueShortMsg(0, MakeShortMsg(FChannel, 0xC, p, 0));
+}
 
-void TMidiChannel::SetVel(uint8_t vel) { FPrevVel = static_cast<int8_t>(vel); }
+void TMidiChannel::SetVel(int vel) { FPrevVel = static_cast<int8_t>(ClampVel(vel)); }
 
 void TMidiChannel::AllSoundOff() {
     FDevice.Thread().RemoveChannel(FChannel);
@@ -180,6 +232,13 @@ void TMidiDevice::SetThreadEnabled(bool enabled) {
 
 bool TMidiDevice::Open() {
     Close();
+    if (!OpenPort()) return false;
+    // Starts the quiet count: an output that is opened and never used is given back too.
+    FThread->PrepareOutput();  // after the device lock is released: lock order
+    return true;
+}
+
+bool TMidiDevice::OpenPort() {
     std::lock_guard g(FCriticalSection);
     std::string reason;
     if (FDeviceID < 0 || FDeviceID >= static_cast<int>(FDeviceList.size())) {
@@ -209,6 +268,29 @@ bool TMidiDevice::IsOpen() const {
 std::string TMidiDevice::OpenFailureReason() const {
     std::lock_guard g(FCriticalSection);
     return FOpenFailureReason;
+}
+
+void TMidiDevice::PrepareOutput() { FThread->PrepareOutput(); }
+
+std::string TMidiDevice::OutputProblem() const {
+    // The service answers for a closed port too (empty), so no device lock is
+    // needed, and none is taken: the worker may hold it while the output starts.
+    return FPorts->OutputProblem();
+}
+
+std::optional<uint32_t> TMidiDevice::IdleRelease() const {
+    std::lock_guard g(FCriticalSection);
+    return FDevice ? FPorts->IdleRelease() : std::nullopt;
+}
+
+void TMidiDevice::ReleaseOutput() {
+    std::lock_guard g(FCriticalSection);
+    if (FDevice) FPorts->ReleaseOutput();
+}
+
+void TMidiDevice::AcquireOutput() {
+    std::lock_guard g(FCriticalSection);
+    if (FDevice) FPorts->AcquireOutput();
 }
 
 void TMidiDevice::SendShortMsg(uint32_t msg) {

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "DefaultPorts.h"
 #include "MidiClock.h"
 #include "MidiPort.h"
 
@@ -25,7 +26,10 @@ struct TMidiEvent {
 
 // Counts the delay of every queued message down by one per elapsed
 // millisecond (at most 1000 per wake-up) and sends what has run out, in queue
-// order. Sleeps until the next message is due or a new one is queued.
+// order. Sleeps until the next message is due or a new one is queued; when the
+// port names an idle release, also until that much quiet has passed, once.
+// Sending and the port's output work happen outside the queue lock, so the UI
+// thread can always queue at once.
 class TMidiThread {
 public:
     TMidiThread(TMidiDevice& device, std::shared_ptr<TMidiClock> clock);
@@ -41,6 +45,8 @@ public:
     void WaitFor();
     // ThreadEnabled changed: look again.
     void Wake();
+    // Asks the worker to take the port's output (TMidiDevice::PrepareOutput).
+    void PrepareOutput();
 
     size_t PendingCount() const;
     // Loop cycles so far (each one a wake-up).
@@ -48,8 +54,8 @@ public:
 
 private:
     void Execute();
-    void Pass();
-    void SendDue();
+    void Pass(std::vector<uint32_t>& out);
+    void SendDue(std::vector<uint32_t>& out);
     void Send(uint32_t msg);
 
     TMidiDevice& FDevice;
@@ -59,6 +65,8 @@ private:
     std::vector<TMidiEvent> FEventList;  // counting down
     std::vector<TMidiEvent> FIncoming;   // queued since the worker last looked
     bool FTerminated = false;
+    bool FAcquireWanted = false;
+    uint64_t FNotices = 0;  // bumped with every notification, so none is missed while unlocked
     std::atomic<uint64_t> FWakeUps{0};
     std::thread FThread;  // last: starts once everything above exists
 };
@@ -68,19 +76,25 @@ public:
     TMidiChannel(TMidiDevice& device, int channel);
 
     int Channel() const { return FChannel; }
+    // Data bytes stay 0-127 whatever the caller passes: a note or program
+    // outside 0-127 is not sent at all (masking would play another note), a
+    // velocity above 127 is 127 and one below 0 is 0.
     // vel 255 means "the velocity of the previous note-on".
-    void NoteOnDelayed(int32_t delay, uint8_t note, uint8_t vel);
-    void NoteOn(uint8_t note, uint8_t vel);
+    void NoteOnDelayed(int32_t delay, int note, int vel);
+    void NoteOn(int note, int vel);
     // A note-on with velocity 0.
-    void NoteOffDelayed(int32_t delay, uint8_t note);
-    void NoteOff(uint8_t note);
-    void PChange(uint8_t p);
-    void SetVel(uint8_t vel);
+    void NoteOffDelayed(int32_t delay, int note);
+    void NoteOff(int note);
+    void PChange(int p);
+    void SetVel(int vel);
     // Withdraws this channel's pending messages, then queues all-sound-off.
     void AllSoundOff();
 
-    // channel + kind*16 + data1*256 + data2*65536, each argument's low 8 bits.
+    // channel + kind*16 + data1*256 + data2*65536: the low 8 bits of channel
+    // and kind, the low 7 bits of each data byte (a data byte never carries
+    // the high bit of a status byte).
     static uint32_t MakeShortMsg(int channel, int kind, int data1, int data2);
+    static bool IsDataByte(int v) { return v >= 0 && v <= 127; }
 
 private:
     int FChannel;
@@ -115,18 +129,31 @@ public:
     // Japanese, for the settings page; empty after a successful Open.
     std::string OpenFailureReason() const;
 
+    // Takes the open port's output ahead of the next note (the built-in synth
+    // gives its audio stream back after a quiet spell), so that a chord played
+    // soon after sounds on time. Returns at once: the worker does the work.
+    // Call it when a run starts or the test page shows.
+    void PrepareOutput();
+    // Why the open port will not be heard (Japanese), e.g. the sound server
+    // went away; empty while it works. The port tries again at the next note.
+    // Never blocks: fit for a status line polled from the UI thread.
+    std::string OutputProblem() const;
+
     // Sends now if a port is open, else drops. The worker's road to the port.
     void SendShortMsg(uint32_t msg);
     void QueueShortMsg(int32_t delay, uint32_t msg);
     // Every channel's AllSoundOff, channel 0 first.
     void AllSoundOff();
-    void Lock() { FCriticalSection.lock(); }
-    void Unlock() { FCriticalSection.unlock(); }
+    // The worker's road to the port's output; nothing while closed.
+    std::optional<uint32_t> IdleRelease() const;
+    void ReleaseOutput();
+    void AcquireOutput();
 
     TMidiThread& Thread() { return *FThread; }
     TMidiPortService& Ports() { return *FPorts; }
 
 private:
+    bool OpenPort();
     void UpdateDeviceList();
     TMidiChannel& GetChannels(int i) { return *FChannels[i]; }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "FakeMidiClock.h"
 #include "RecordingPort.h"
 #include "uMidi.h"
 

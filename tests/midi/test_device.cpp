@@ -14,10 +14,13 @@ TEST(MakeShortMsg, AddsTheLowBytesOfItsArguments) {
         uint32_t word;
     };
     const Case cases[] = {
-        {0, 0x9, 60, 100, 0x00643C90}, {15, 0x9, 127, 127, 0x007F7F9F},          {3, 0xB, 120, 0, 0x000078B3},
-        {0, 0xC, 0, 0, 0x000000C0},    {0x1FF, 0x109, 0x13C, 0x164, 0x00643D8F},  // low 8 bits each; 0xFF + 0x90
-                                                                                  // carries
-        {16, 0x9, 0, 0, 0x000000A0},                                              // added, not or-ed: 16 carries
+        {0, 0x9, 60, 100, 0x00643C90},
+        {15, 0x9, 127, 127, 0x007F7F9F},
+        {3, 0xB, 120, 0, 0x000078B3},
+        {0, 0xC, 0, 0, 0x000000C0},
+        {0x1FF, 0x109, 0x13C, 0x164, 0x00643D8F},  // low 8 bits each; 0xFF + 0x90
+                                                   // carries
+        {16, 0x9, 0, 0, 0x000000A0},               // added, not or-ed: 16 carries
     };
     for (auto& c : cases)
         EXPECT_EQ(TMidiChannel::MakeShortMsg(c.channel, c.kind, c.d1, c.d2), c.word)
@@ -47,6 +50,38 @@ TEST(Channel, EachOperationQueuesItsWord) {
         ASSERT_EQ(sent.size(), 1u) << c.what;
         EXPECT_EQ(Bytes(sent[0]), c.bytes) << c.what;
     }
+}
+
+TEST(Channel, ADataByteNeverCarriesTheHighBit) {
+    // Every note and program outside 0-127 is left out, not masked into another
+    // note; velocities are held to 0-127. What comes out is the in-range part.
+    TMidiRig rig;
+    auto& ch = rig.Dev->Channels(3);
+    std::vector<uint32_t> want;
+    for (int bad = -300; bad <= 300; ++bad) {
+        if (TMidiChannel::IsDataByte(bad)) continue;
+        ch.NoteOn(bad, 100);
+        ch.NoteOnDelayed(5, bad, 100);
+        ch.NoteOff(bad);
+        ch.NoteOffDelayed(5, bad);
+        ch.PChange(bad);
+    }
+    const std::pair<int, int> vels[] = {{128, 127}, {254, 127}, {1000, 127}, {-1, 0}, {0, 0}, {127, 127}};
+    for (auto [vel, sent] : vels) {
+        ch.NoteOn(60, vel);
+        want.push_back(Word(0x93, 60, sent));
+    }
+    ch.SetVel(300);
+    ch.NoteOn(61, 255);
+    want.push_back(Word(0x93, 61, 127));
+    rig.Clock->Advance(10);
+    EXPECT_EQ(rig.Sent(), want);
+    for (uint32_t w : rig.Sent()) {
+        EXPECT_EQ(w & 0x8000, 0u) << std::hex << w;
+        EXPECT_EQ(w & 0x800000, 0u) << std::hex << w;
+    }
+    // The word builder is the last guard for other callers.
+    EXPECT_EQ(Bytes(TMidiChannel::MakeShortMsg(0, 0x9, 200, 255)), (Bytes4{0x90, 0x48, 0x7F, 0}));
 }
 
 TEST(Channel, Velocity255RepeatsThePreviousNoteOnVelocity) {

@@ -167,9 +167,16 @@ TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
     auto& ch = dev.Channels(0);
     ch.AllSoundOff();  // withdraws the channel's pending messages: it goes first
     ch.PChange(5);
-    for (uint8_t n : {60, 64, 67}) {
+    for (int n : {60, 64, 67}) {
         ch.NoteOn(n, 100);
         ch.NoteOffDelayed(50, n);
+    }
+    // Out of range: nothing reaches the peer, least of all a data byte with
+    // the high bit set, which any device would take for a status byte.
+    for (int bad : {128, 200, 255, -1}) {
+        ch.PChange(bad);
+        ch.NoteOn(bad, 100);
+        ch.NoteOffDelayed(50, bad);
     }
     const std::vector<uint8_t> want = {0xB0, 0x78, 0x00, 0xC0, 0x05, 0x90, 0x3C, 0x64, 0x90, 0x40, 0x64, 0x90,
                                        0x43, 0x64, 0x90, 0x3C, 0x00, 0x90, 0x40, 0x00, 0x90, 0x43, 0x00};

@@ -9,24 +9,12 @@
 #include <numbers>
 
 #include "MidiRig.h"
+#include "SoundAnalysis.h"
 #include "SynthPort.h"
 
 namespace {
 
 constexpr double Rate = 48000;
-
-// Power at one frequency (Goertzel over a Hann window), relative to the
-// signal's own total power, so levels compare across instruments.
-double PowerAt(const std::vector<float>& x, double hz) {
-    double w = 2 * std::numbers::pi * hz / Rate, c = 2 * std::cos(w), s1 = 0, s2 = 0;
-    for (size_t i = 0; i < x.size(); ++i) {
-        double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / (x.size() - 1));
-        double s = x[i] * hann + c * s1 - s2;
-        s2 = s1;
-        s1 = s;
-    }
-    return s1 * s1 + s2 * s2 - c * s1 * s2;
-}
 
 double Peak(const std::vector<float>& x) {
     double p = 0;
@@ -80,10 +68,10 @@ TEST_F(SynthSound, AChordSoundsAtItsPitchesAndNotAtTheirNeighbours) {
     Render(0.05);  // past the attack
     auto x = Render(0.5);
     double weakest = 1e300, strongest_neighbour = 0;
-    for (double hz : {261.63, 329.63, 392.0}) weakest = std::min(weakest, PowerAt(x, hz));
+    for (double hz : {261.63, 329.63, 392.0}) weakest = std::min(weakest, PowerAt(x, hz, Rate));
     // Semitones next to the chord's notes, none of them a harmonic of it.
     for (double hz : {246.94, 277.18, 311.13, 349.23, 369.99, 415.3})
-        strongest_neighbour = std::max(strongest_neighbour, PowerAt(x, hz));
+        strongest_neighbour = std::max(strongest_neighbour, PowerAt(x, hz, Rate));
     EXPECT_GT(weakest, 1000 * strongest_neighbour) << weakest << " vs " << strongest_neighbour;
 }
 
@@ -104,8 +92,8 @@ TEST_F(SynthSound, AProgramChangeSelectsAnotherInstrument) {
 
     // Both sound at 440 Hz, with different overtones.
     auto profile = [](const std::vector<float>& x) {
-        double f = PowerAt(x, 440);
-        return std::vector<double>{PowerAt(x, 880) / f, PowerAt(x, 1320) / f, PowerAt(x, 1760) / f};
+        double f = PowerAt(x, 440, Rate);
+        return std::vector<double>{PowerAt(x, 880, Rate) / f, PowerAt(x, 1320, Rate) / f, PowerAt(x, 1760, Rate) / f};
     };
     auto p = profile(piano), o = profile(organ);
     double distance = 0;

@@ -126,7 +126,149 @@ TEST(Worker, SameMessageQueuedTwiceGoesOutTwice) {
     EXPECT_EQ(rig.Sent().size(), 2u);
 }
 
+// The built-in synth gives its audio output back after a quiet spell; the
+// worker times that with its clock, once, and then sleeps with no deadline.
+class IdleRelease : public testing::Test {
+protected:
+    void SetUp() override {
+        Rig.Rec->SetIdleRelease(Idle);
+        ASSERT_TRUE(Rig.Dev->Open());
+        Rig.Clock->Settle();
+    }
+    static constexpr uint32_t Idle = 10000;
+    TMidiRig Rig{{"x"}, 16, /*open=*/false};
+};
+
+TEST_F(IdleRelease, ComesOnceAfterTheLastMessageAndTheNextNoteTakesTheOutputAgain) {
+    auto& ch = Rig.Dev->Channels(0);
+    ch.NoteOn(60, 100);
+    ch.NoteOffDelayed(300, 60);
+    Rig.Clock->Settle();
+    EXPECT_EQ(Rig.Clock->LastWait(), 300u) << "the release is due after the note-off, not before";
+    Rig.Clock->Advance(300);
+    EXPECT_EQ(Rig.Clock->LastWait(), Idle);
+    Rig.Clock->Advance(Idle - 1);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 0);
+    EXPECT_TRUE(Rig.Rec->HoldsOutput());
+    Rig.Clock->Advance(1);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 1);
+    EXPECT_FALSE(Rig.Rec->HoldsOutput());
+    EXPECT_TRUE(Rig.Dev->IsOpen()) << "the port stays open";
+    EXPECT_EQ(Rig.Clock->LastWait(), std::nullopt) << "nothing left to time: asleep until given work";
+    Rig.Clock->Advance(1000000);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 1);
+
+    ch.NoteOn(64, 100);
+    Rig.Clock->Settle();
+    EXPECT_EQ(Rig.Rec->AcquireCalls(), 1);
+    EXPECT_EQ(Rig.Sent().back(), Word(0x90, 64, 100));
+    Rig.Clock->Advance(Idle);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 2);
+}
+
+TEST_F(IdleRelease, AMessageDuringTheQuietSpellStartsItAgain) {
+    Rig.Clock->Advance(Idle - 10);
+    Rig.Dev->Channels(0).NoteOn(60, 100);
+    Rig.Clock->Settle();
+    Rig.Clock->Advance(Idle - 1);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 0);
+    Rig.Clock->Advance(1);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 1);
+}
+
+TEST_F(IdleRelease, AnOpenedPortUnusedIsReleasedToo) {
+    Rig.Clock->Advance(Idle);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 1);
+}
+
+TEST_F(IdleRelease, PrepareOutputTakesItAheadAndStartsTheQuietSpell) {
+    Rig.Clock->Advance(Idle);
+    ASSERT_FALSE(Rig.Rec->HoldsOutput());
+    Rig.Dev->PrepareOutput();
+    Rig.Clock->Settle();
+    EXPECT_TRUE(Rig.Rec->HoldsOutput());
+    EXPECT_EQ(Rig.Rec->AcquireCalls(), 1);
+    EXPECT_TRUE(Rig.Sent().empty()) << "nothing is played to take it";
+    Rig.Clock->Advance(Idle - 1);
+    EXPECT_TRUE(Rig.Rec->HoldsOutput());
+    Rig.Clock->Advance(1);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 2);
+}
+
+TEST_F(IdleRelease, NothingIsReleasedWhileClosedOrWherePortsHoldNothing) {
+    Rig.Dev->Close();
+    Rig.Dev->PrepareOutput();
+    Rig.Clock->Advance(2 * Idle);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 0);
+    EXPECT_EQ(Rig.Rec->AcquireCalls(), 0);
+
+    Rig.Rec->SetIdleRelease(std::nullopt);  // a system MIDI port
+    ASSERT_TRUE(Rig.Dev->Open());
+    Rig.Dev->Channels(0).NoteOn(60, 100);
+    Rig.Clock->Settle();
+    EXPECT_EQ(Rig.Clock->LastWait(), std::nullopt);
+    Rig.Clock->Advance(2 * Idle);
+    EXPECT_EQ(Rig.Rec->ReleaseCalls(), 0);
+}
+
+TEST(OutputProblem, ComesFromTheOpenPortOnly) {
+    TMidiRig rig({"x"}, 16, false);
+    rig.Rec->SetOutputProblem("音声出力が止まりました。");
+    EXPECT_EQ(rig.Dev->OutputProblem(), "");
+    ASSERT_TRUE(rig.Dev->Open());
+    EXPECT_EQ(rig.Dev->OutputProblem(), "音声出力が止まりました。");
+}
+
+// Taking an audio output may take a while; the UI thread must not wait for it.
+TEST(PrepareOutput, NeitherItNorQueueingWaitsForASlowOutput) {
+    class TSlowOutput : public TRecordingPortService {
+    public:
+        void AcquireOutput() override {
+            std::unique_lock g(M);
+            Entered = true;
+            Cv.notify_all();
+            Cv.wait(g, [&] { return Go; });
+        }
+        std::mutex M;
+        std::condition_variable Cv;
+        bool Entered = false, Go = false;
+    };
+    auto slow = std::make_shared<TSlowOutput>();
+    TMidiDevice dev(16, ShareService(slow));
+    ASSERT_TRUE(dev.Open());  // the worker now sits in AcquireOutput
+    {
+        std::unique_lock g(slow->M);
+        ASSERT_TRUE(slow->Cv.wait_for(g, std::chrono::seconds(5), [&] { return slow->Entered; }));
+    }
+    dev.PrepareOutput();
+    dev.Channels(0).NoteOn(60, 100);
+    dev.Channels(0).AllSoundOff();
+    EXPECT_EQ(dev.OutputProblem(), "");
+    {
+        std::lock_guard g(slow->M);
+        slow->Go = true;
+    }
+    slow->Cv.notify_all();
+    EXPECT_TRUE(slow->WaitForCount(1, std::chrono::seconds(5)));
+}
+
 // Real time from here: a worker that polls would wake hundreds of times.
+TEST(Worker, SleepsAfterTheIdleRelease) {
+    auto rec = std::make_shared<TRecordingPortService>();
+    rec->SetIdleRelease(30);
+    TMidiDevice dev(16, ShareService(rec));
+    ASSERT_TRUE(dev.Open());
+    dev.Channels(0).NoteOn(60, 100);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (rec->ReleaseCalls() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(rec->ReleaseCalls(), 1);
+    auto woken = dev.Thread().WakeUps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(dev.Thread().WakeUps(), woken + 1) << "a spurious wake-up at most";
+    EXPECT_EQ(rec->ReleaseCalls(), 1);
+}
+
 TEST(Worker, SleepsWhileNothingIsDue) {
     auto rec = std::make_shared<TRecordingPortService>();
     TMidiDevice dev(16, ShareService(rec));
@@ -152,8 +294,8 @@ TEST(Worker, UiOperationsAndTheWorkerRunTogether) {
         }
         if (round % 100 == 0) dev.Open();
         if (round % 40 == 0) dev.SetThreadEnabled(round % 80 == 0);
-        dev.Lock();
-        dev.Unlock();
+        dev.PrepareOutput();
+        (void)dev.OutputProblem();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     dev.SetThreadEnabled(true);

@@ -19,6 +19,7 @@ bool TRecordingPortService::Open(int index, std::string& reason) {
         return false;
     }
     FOpen = index;
+    FHolding = true;
     ++FOpenCalls;
     return true;
 }
@@ -27,6 +28,7 @@ void TRecordingPortService::Close() {
     std::lock_guard g(FM);
     if (FOpen >= 0) ++FCloseCalls;
     FOpen = -1;
+    FHolding = false;
 }
 
 void TRecordingPortService::Send(uint32_t msg) {
@@ -34,6 +36,10 @@ void TRecordingPortService::Send(uint32_t msg) {
     {
         std::lock_guard g(FM);
         if (FOpen < 0) return;
+        if (!FHolding) {
+            FHolding = true;
+            ++FAcquireCalls;
+        }
         FRecords.push_back({FOpen, msg, now});
     }
     FCv.notify_all();
@@ -42,6 +48,54 @@ void TRecordingPortService::Send(uint32_t msg) {
 void TRecordingPortService::FailOpen(int index, std::string reason) {
     std::lock_guard g(FM);
     FFailures[index] = std::move(reason);
+}
+
+std::optional<uint32_t> TRecordingPortService::IdleRelease() const {
+    std::lock_guard g(FM);
+    return FIdle;
+}
+
+void TRecordingPortService::ReleaseOutput() {
+    std::lock_guard g(FM);
+    if (FHolding) ++FReleaseCalls;
+    FHolding = false;
+}
+
+void TRecordingPortService::AcquireOutput() {
+    std::lock_guard g(FM);
+    if (FOpen < 0 || FHolding) return;
+    FHolding = true;
+    ++FAcquireCalls;
+}
+
+std::string TRecordingPortService::OutputProblem() const {
+    std::lock_guard g(FM);
+    return FOpen >= 0 ? FProblem : std::string();
+}
+
+void TRecordingPortService::SetIdleRelease(std::optional<uint32_t> ms) {
+    std::lock_guard g(FM);
+    FIdle = ms;
+}
+
+void TRecordingPortService::SetOutputProblem(std::string problem) {
+    std::lock_guard g(FM);
+    FProblem = std::move(problem);
+}
+
+bool TRecordingPortService::HoldsOutput() const {
+    std::lock_guard g(FM);
+    return FHolding;
+}
+
+int TRecordingPortService::ReleaseCalls() const {
+    std::lock_guard g(FM);
+    return FReleaseCalls;
+}
+
+int TRecordingPortService::AcquireCalls() const {
+    std::lock_guard g(FM);
+    return FAcquireCalls;
 }
 
 std::vector<TRecordedMsg> TRecordingPortService::Records() const {
@@ -94,6 +148,10 @@ public:
     bool Open(int index, std::string& reason) override { return FService->Open(index, reason); }
     void Close() override { FService->Close(); }
     void Send(uint32_t msg) override { FService->Send(msg); }
+    std::optional<uint32_t> IdleRelease() const override { return FService->IdleRelease(); }
+    void ReleaseOutput() override { FService->ReleaseOutput(); }
+    void AcquireOutput() override { FService->AcquireOutput(); }
+    std::string OutputProblem() const override { return FService->OutputProblem(); }
 
 private:
     std::shared_ptr<TMidiPortService> FService;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "MidiPort.h"
-
 #include <memory>
+
+#include "MidiPort.h"
 
 struct TRecordedMsg {
     int Port;  // index of the port that was open
@@ -26,9 +26,20 @@ public:
     bool Open(int index, std::string& reason) override;
     void Close() override;
     void Send(uint32_t msg) override;
+    // Like the built-in synth when idle is set: the output is released after
+    // that much quiet and taken again by AcquireOutput or the next message.
+    std::optional<uint32_t> IdleRelease() const override;
+    void ReleaseOutput() override;
+    void AcquireOutput() override;
+    std::string OutputProblem() const override;
 
     // Open(index) fails from now on with this reason.
     void FailOpen(int index, std::string reason);
+    void SetIdleRelease(std::optional<uint32_t> ms);
+    void SetOutputProblem(std::string problem);
+    bool HoldsOutput() const;
+    int ReleaseCalls() const;
+    int AcquireCalls() const;  // takings of a released output, by AcquireOutput or Send
 
     std::vector<TRecordedMsg> Records() const;
     std::vector<uint32_t> Messages() const;
@@ -47,6 +58,10 @@ private:
     std::map<int, std::string> FFailures;
     std::vector<TRecordedMsg> FRecords;
     int FOpen = -1, FOpenCalls = 0, FCloseCalls = 0;
+    std::optional<uint32_t> FIdle;
+    std::string FProblem;
+    bool FHolding = false;
+    int FReleaseCalls = 0, FAcquireCalls = 0;
 };
 
 // A service for TMidiDevice that forwards to `service`, so that the caller can

@@ -1,0 +1,256 @@
+// The built-in synthesizer through a private PulseAudio server (null sink):
+//  - click-to-sound latency (click: the note-on queued; sound: the chord's
+//    first sample as the sink's monitor delivers it) and dropouts (runs of
+//    exact digital silence >= 2 ms while a chord is held), per period size,
+//    with one core kept busy by a spinning child process;
+//  - wake-ups/s and CPU of this process with no port, with the synth open
+//    and silent after its idle release, with it open and holding its output,
+//    and during a run of chords.
+// Usage: bench_sound_server [chords per period size] [period sizes...]
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <chrono>
+#include <cstdio>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PulseServer.h"
+#include "RecordingPort.h"
+#include "SynthPort.h"
+#include "uMidi.h"
+
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr double Rate = TPulseServer::Rate;
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p / 100 * v.size()))];
+}
+
+pid_t SpinCore() {
+    pid_t pid = fork();
+    if (pid == 0) {
+        setpriority(PRIO_PROCESS, 0, 0);  // an ordinary program, whatever this one runs at
+        for (;;) asm volatile("" ::: "memory");
+    }
+    return pid;
+}
+
+// CPU seconds of this process and context switches of all its threads (each
+// one a thread going to sleep or being put off the CPU: the wake-ups).
+struct TCost {
+    double Cpu = 0;
+    long Switches = 0;
+};
+
+TCost Now() {
+    TCost c;
+    std::ifstream stat("/proc/self/stat");
+    std::string s((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(s.substr(s.rfind(')') + 2));
+    std::string f;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> f; ++i) {
+        if (i == 14) utime = std::stol(f);
+        if (i == 15) {
+            stime = std::stol(f);
+            break;
+        }
+    }
+    c.Cpu = double(utime + stime) / sysconf(_SC_CLK_TCK);
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] == '.') continue;
+            std::ifstream st(std::string("/proc/self/task/") + e->d_name + "/status");
+            for (std::string line; std::getline(st, line);)
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+                    c.Switches += std::stol(line.substr(line.find(':') + 1));
+        }
+        closedir(d);
+    }
+    return c;
+}
+
+void Cost(const char* what, milliseconds span, const std::function<void()>& during = {}) {
+    auto t0 = steady_clock::now();
+    TCost a = Now();
+    if (during)
+        during();
+    else
+        std::this_thread::sleep_for(span);
+    TCost b = Now();
+    double s = duration<double>(steady_clock::now() - t0).count();
+    std::printf("%-44s %7.1f wake-ups/s  %6.2f %% CPU  (%.0f s)\n", what, (b.Switches - a.Switches) / s,
+                100 * (b.Cpu - a.Cpu) / s, s);
+}
+
+void PlayChord(TMidiDevice& dev, int root) {
+    auto& ch = dev.Channels(0);
+    ch.AllSoundOff();
+    for (int n : {root, root + 4, root + 7}) {
+        ch.NoteOn(n, 100);
+        ch.NoteOffDelayed(300, n);
+    }
+    // Cut the release tail, so that digital silence parts the chords and each
+    // one's start is found in the recording.
+    dev.QueueShortMsg(450, TMidiChannel::MakeShortMsg(0, 0xB, 120, 0));
+}
+
+void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t idleMs = 10000) {
+    // libpulse's own override of a stream's buffering: the latency asked of
+    // the server, apart from FluidSynth's render block.
+    if (latencyMs > 0)
+        setenv("PULSE_LATENCY_MSEC", std::to_string(latencyMs).c_str(), 1);
+    else
+        unsetenv("PULSE_LATENCY_MSEC");
+    TSynthOptions o;
+    o.PeriodSize = period;
+    o.IdleReleaseMs = idleMs;
+    auto synth = std::make_shared<TSynthPortService>(o);
+    TMidiDevice dev(16, ShareService(synth));
+    if (!dev.Open()) {
+        std::printf("period %d: %s\n", period, dev.OpenFailureReason().c_str());
+        return;
+    }
+    TMonitorRecorder rec(server.Address());
+    if (!rec.Ok() || !rec.WaitForSamples(size_t(0.2 * Rate), 10s)) {
+        std::printf("no recording: %s\n", rec.Error().c_str());
+        return;
+    }
+    std::this_thread::sleep_for(300ms);
+    std::vector<steady_clock::time_point> clicks;
+    for (int i = 0; i < count; ++i) {
+        clicks.push_back(steady_clock::now());
+        PlayChord(dev, 60 + (i * 5) % 12);
+        std::this_thread::sleep_for(milliseconds(idleMs < 650 ? 450 + idleMs + 300 : 650));
+    }
+    auto x = rec.Samples();
+    std::string latency = server.Pactl("list sinks");
+    std::vector<double> ms;
+    int withDropouts = 0, dropouts = 0, unheard = 0;
+    double longest = 0;
+    for (size_t i = 0; i < clicks.size(); ++i) {
+        size_t from = rec.IndexAt(clicks[i]);
+        size_t onset = Onset(x, from);
+        size_t held = size_t(0.29 * Rate);
+        if (onset == std::string::npos || onset + held > x.size() ||
+            (i + 1 < clicks.size() && onset >= rec.IndexAt(clicks[i + 1]))) {
+            ++unheard;
+            continue;
+        }
+        ms.push_back(duration<double, std::milli>(rec.TimeOf(onset) - clicks[i]).count());
+        auto runs = SilentRuns(x.data() + onset, held, size_t(0.002 * Rate));
+        if (!runs.empty()) ++withDropouts;
+        dropouts += int(runs.size());
+        for (size_t r : runs) longest = std::max(longest, r * 1000 / Rate);
+    }
+    std::printf(
+        "%speriod %5d (%4.1f ms) latency request %2d ms: click-to-sound p50 %5.1f ms  p95 %5.1f ms  max %5.1f ms | "
+        "chords with dropouts %2d/%d"
+        "  dropouts %3d (per 100 chords %5.1f, longest %4.1f ms)  unheard %d\n",
+        idleMs < 650 ? "after an idle release, " : "", period, period * 1000 / Rate, latencyMs, Percentile(ms, 50),
+        Percentile(ms, 95), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
+        100.0 * dropouts / count, longest, unheard);
+    auto at = latency.find("Latency:");
+    if (at != std::string::npos)
+        std::printf("      sink %s\n", latency.substr(at, latency.find('\n', at) - at).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int count = argc > 1 ? std::atoi(argv[1]) : 30;
+    // "period" or "period:latency-ms"
+    std::vector<std::pair<int, int>> periods;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        auto colon = a.find(':');
+        periods.emplace_back(std::stoi(a.substr(0, colon)),
+                             colon == std::string::npos ? 0 : std::stoi(a.substr(colon + 1)));
+    }
+    if (periods.empty()) periods = {{256, 0}, {1024, 0}, {2048, 0}, {256, 20}, {256, 30}, {512, 25}};
+
+    TPulseServer server;
+    if (!server.Start()) {
+        std::printf("no PulseAudio server: %s\n", server.Error().c_str());
+        return 0;
+    }
+    std::printf("-- %d chords per period size, one core kept busy\n", count);
+    pid_t spin = SpinCore();
+    for (auto [p, l] : periods) Chords(server, p, l, count);
+    // Every chord after the output was given back: the first chord of a run
+    // that was not prepared ahead.
+    Chords(server, TSynthPortService::DefaultPeriodSize, 0, 10, 300);
+    unsetenv("PULSE_LATENCY_MSEC");
+    {
+        // The same default through PipeWire's PulseAudio front.
+        TPulseServer pipewire(TSoundServerKind::PipeWire);
+        if (pipewire.Start()) {
+            std::printf("-- PipeWire (pipewire-pulse)\n");
+            Chords(pipewire, TSynthPortService::DefaultPeriodSize, 0, count);
+            Chords(pipewire, 1024, 0, count);
+        } else {
+            std::printf("-- no PipeWire: %s\n", pipewire.Error().c_str());
+        }
+        setenv("PULSE_SERVER", server.Address().c_str(), 1);
+    }
+    kill(spin, SIGKILL);
+    waitpid(spin, nullptr, 0);
+
+    std::printf("-- cost of the program's MIDI side (this process), machine otherwise as it is\n");
+    {
+        auto rec = std::make_shared<TRecordingPortService>();
+        TMidiDevice dev(16, ShareService(rec));
+        Cost("no port open", 10s);
+    }
+    {
+        TSynthOptions o;
+        o.IdleReleaseMs = 1000;
+        auto synth = std::make_shared<TSynthPortService>(o);
+        TMidiDevice dev(16, ShareService(synth));
+        if (!dev.Open()) {
+            std::printf("synth: %s\n", dev.OpenFailureReason().c_str());
+            return 0;
+        }
+        PlayChord(dev, 60);
+        std::this_thread::sleep_for(3s);  // past the idle release
+        Cost("synth open, silent, output released", 10s);
+        dev.PrepareOutput();
+        std::this_thread::sleep_for(200ms);
+        Cost("synth open, silent, holding its output", 800ms);
+    }
+    {
+        auto synth = std::make_shared<TSynthPortService>();
+        TMidiDevice dev(16, ShareService(synth));
+        dev.Open();
+        Cost("synth open, a chord every 1.5 s (a run)", 15s, [&] {
+            for (int i = 0; i < 10; ++i) {
+                PlayChord(dev, 60 + i);
+                std::this_thread::sleep_for(1500ms);  // the run's pace: release, answer, next question
+            }
+        });
+    }
+    {
+        TSynthOptions o;
+        o.IdleReleaseMs = 1000000;
+        auto synth = std::make_shared<TSynthPortService>(o);
+        TMidiDevice dev(16, ShareService(synth));
+        dev.Open();
+        std::this_thread::sleep_for(500ms);
+        Cost("synth open, silent, never released (before)", 10s);
+    }
+}
