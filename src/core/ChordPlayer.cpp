@@ -24,7 +24,8 @@ void TChordPlayer::Play(const TChord& c, uint8_t lowVelocity, int32_t delay) {
     }
 }
 
-void TChordPlayer::PreviewInstrument(uint8_t program, const TChord& c, uint8_t lowVelocity) {
+void TChordPlayer::PreviewInstrument(int program, const TChord& c, uint8_t lowVelocity) {
+    if (program < 0 || program > 127) return;
     // Sent at once rather than queued: the chord's all-sound-off withdraws
     // channel 0's pending messages, the program change among them.
     FDevice.SendShortMsg(TMidiChannel::MakeShortMsg(0, 0xC, program, 0));

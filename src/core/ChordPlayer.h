@@ -19,8 +19,8 @@ public:
     // top note sounds at velocity 127, the others at lowVelocity.
     void Play(const TChord& c, uint8_t lowVelocity = 127, int32_t delay = 0);
     // The instrument goes out first, then the chord once it has settled; the
-    // caller never waits.
-    void PreviewInstrument(uint8_t program, const TChord& c, uint8_t lowVelocity = 127);
+    // caller never waits. A program outside 0..127 sends nothing.
+    void PreviewInstrument(int program, const TChord& c, uint8_t lowVelocity = 127);
 
 private:
     TMidiDevice& FDevice;

@@ -15,6 +15,7 @@
 #include "ChordPlayer.h"
 #include "Controls.h"
 #include "MTmain.h"
+#include "GmInstruments.h"
 #include "SynthPort.h"
 #include "UiText.h"
 #include "uMidi.h"
@@ -65,6 +66,9 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Edit1 = new QLineEdit("0", this);
     Edit1->setAccessibleName("音色番号");
     Edit1->setFixedWidth(120);
+    InstrumentName = new QLabel(this);
+    InstrumentName->setMinimumWidth(160);
+    InstrumentName->setWordWrap(true);
     Button6 = new QPushButton("音色", this);
     Button6->setMinimumSize(74, 27);
     Memo7 = new QPlainTextEdit(this);
@@ -140,6 +144,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     right->setSpacing(6);
     auto* instrument = new QGridLayout;
     instrument->addWidget(Edit1, 0, 1);
+    instrument->addWidget(InstrumentName, 0, 2);
     instrument->addWidget(Button6, 1, 1, Qt::AlignHCenter);
     instrument->addWidget(Button1, 2, 0, Qt::AlignLeft);
     instrument->setColumnStretch(0, 1);
@@ -179,6 +184,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(DailyGoalEdit, Memo7);
 
     for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
+    auto showName = [this] {
+        const auto p = Program();
+        InstrumentName->setText(p ? FromUtf8(std::string(GmInstrumentName(*p))) : QString("0〜127 の番号"));
+    };
+    connect(Edit1, &QLineEdit::textChanged, this, showName);
+    showName();
 
     connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
@@ -221,13 +232,24 @@ void TSettingsPage::Button1Click(QObject*) {
     Button6Click(nullptr);
 }
 
-void TSettingsPage::Button6Click(QObject*) {
+std::optional<int> TSettingsPage::Program() const {
     bool ok = false;
-    const int p = Edit1->text().toInt(&ok);
-    if (!ok) return;
+    const int p = Edit1->text().trimmed().toInt(&ok);
+    if (!ok || p < 0 || p > 127) return std::nullopt;
+    return p;
+}
+
+void TSettingsPage::Button6Click(QObject* Sender) {
+    const auto p = Program();
+    if (!p) {
+        // Said only when the user pressed 音色; at start-up a bad number just stays unsent.
+        if (Sender) FContext.ShowError("音色番号は 0〜127 の整数で入れてください。");
+        return;
+    }
     TChord c;
     for (int i = 0; i < 3; ++i) c.push_back(48 + MtRandomInt(24));
-    FContext.Player->PreviewInstrument(static_cast<uint8_t>(p), c);
+    FContext.Player->PreviewInstrument(*p, c);
+    if (Sender && OnProgramChange) OnProgramChange();
 }
 
 void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable) {

@@ -2,6 +2,7 @@
 // The settings page: the MIDI output port, the instrument and the guide.
 #include <QList>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 #include <QWidget>
@@ -28,6 +29,7 @@ public:
     QPushButton* Button6 = nullptr;
     QPlainTextEdit* Memo7 = nullptr;
     QLabel* PortStatus = nullptr;  // why the port could not be opened
+    QLabel* InstrumentName = nullptr;  // the General MIDI name of Edit1's number
     // Switches of the teaching features, kept in config.ini.
     QCheckBox* FeedbackCheck = nullptr;  // right/wrong after each answer
     QCheckBox* KeyboardCheck = nullptr;  // answering with the keys of the top row
@@ -63,6 +65,10 @@ public:
     // After the port changed: config.ini and the test page's hint follow.
     std::function<void()> OnPortChange;
     void Button6Click(QObject* Sender);
+    // After an instrument was applied: config.ini keeps it.
+    std::function<void()> OnProgramChange;
+    // The instrument number in Edit1, when it is one (0..127).
+    std::optional<int> Program() const;
 
 private:
     TPageContext& FContext;

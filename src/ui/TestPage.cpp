@@ -29,6 +29,7 @@
 #include "RunSession.h"
 #include "RunSummary.h"
 #include "UiText.h"
+#include "uMidi.h"
 
 namespace {
 
@@ -358,7 +359,11 @@ void TTestPage::ShowSummary() {
     ResultsButton->show();
 }
 
-void TTestPage::PlayChord(const TChord& c) { FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value())); }
+void TTestPage::PlayChord(const TChord& c) {
+    if (c.empty()) return;
+    FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()));
+    if (OnPlayed) OnPlayed();
+}
 
 void TTestPage::Button12Click(QObject*) {
     const TTrainer& trainer = FContext.Session->Trainer();
@@ -400,6 +405,8 @@ void TTestPage::Button3Click(QObject*) {
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
     FRunClock.start();
+    // The output is taken during the silent lead-in, so question 1 is not late.
+    FContext.Device->PrepareOutput();
     // The next Space must not abort: the page takes the keys during a run.
     setFocus();
     FollowRun();

@@ -55,6 +55,8 @@ public:
 
     // Called with the results button; the window shows the newest run.
     std::function<void()> OnShowResults;
+    // Called after a chord was sent to the output.
+    std::function<void()> OnPlayed;
 
     void MakeKies();
     void KeyClick(QObject* Sender);

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 #include <utility>
 #include <QSpinBox>
 #include <algorithm>
@@ -117,6 +118,19 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
 
     TestPage->OnShowResults = [this] { ShowNewestRun(); };
     SettingsPage->OnPortChange = [this] { PortChanged(); };
+    SettingsPage->OnProgramChange = [this] {
+        if (FStarted) SaveConfig();
+    };
+    // Showing the test page takes the synthesizer's output ahead, so the
+    // first chord is not late.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TestPage) FDevice->PrepareOutput();
+        CheckOutput();
+    });
+    TestPage->OnPlayed = [this] {
+        // A failed output shows after the note that met it.
+        QTimer::singleShot(500, this, [this] { CheckOutput(); });
+    };
     auto ask = [this](const QString& title, const QString& text) {
         bool ok = false;
         const QString name = QInputDialog::getText(this, title, text, QLineEdit::Normal, QString(), &ok);
@@ -230,6 +244,10 @@ void TForm1::FormCreate(QObject*) {
     for (const QString& text : std::exchange(FStartupErrors, {})) ShowError(text);
     TestPage->Label2->setText(QString());
     SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
+    {
+        QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
+        SettingsPage->Edit1->setText(QString::number(ini.value("a/program", 0).toInt()));
+    }
     OpenStores();
     SettingsPage->Button1Click(nullptr);
     FStarted = true;
@@ -400,6 +418,7 @@ void TForm1::SaveConfig() {
     QSettings ini(path, QSettings::IniFormat);
     const QString name = SettingsPage->SelectedPortName();
     if (!name.isNull()) ini.setValue("a/dev", name);
+    if (const auto program = SettingsPage->Program()) ini.setValue("a/program", *program);
     ini.setValue("a/feedback", SettingsPage->FeedbackCheck->isChecked());
     ini.setValue("a/keyboard", SettingsPage->KeyboardCheck->isChecked());
     ini.setValue("a/summary", SettingsPage->SummaryCheck->isChecked());
@@ -414,9 +433,23 @@ void TForm1::SaveConfig() {
 
 void TForm1::PortChanged() {
     if (FStarted) SaveConfig();
-    TestPage->ShowOutputState(
-        FDevice->IsOpen() ? QString()
-                          : QString("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。"));
+    CheckOutput();
+}
+
+void TForm1::CheckOutput() {
+    if (!FDevice->IsOpen()) {
+        TestPage->ShowOutputState("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。");
+        return;
+    }
+    const QString problem = FromUtf8(FDevice->OutputProblem());
+    TestPage->ShowOutputState(problem.isEmpty() ? QString() : problem + " 次の音でもう一度試します。");
+    // The settings page's line says why a port would not open; an output
+    // that failed later is said there too, and cleared when it is back.
+    if (!problem.isEmpty())
+        SettingsPage->PortStatus->setText(problem);
+    else if (FOutputProblemShown)
+        SettingsPage->PortStatus->clear();
+    FOutputProblemShown = !problem.isEmpty();
 }
 
 void TForm1::ShowNotice(const QString& text) { SettingsPage->LearnerStatus->setText(text); }

@@ -110,6 +110,8 @@ private:
     TDataStoresOptions StoresOptions() const;
     void ShowNotice(const QString& text);
     void PortChanged();
+    // Shows whether the output sounds (a sound server gone says so on both pages).
+    void CheckOutput();
     void ShowLearners();
 
     TForm1Options FOptions;
@@ -124,4 +126,5 @@ private:
     TPageContext FContext;
     bool FDestroying = false;  // FormDestroy done: handlers no longer run
     bool FStarted = false;     // FormCreate done
+    bool FOutputProblemShown = false;
 };

@@ -391,8 +391,10 @@ void TestWindow::instrument_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("program");  // -1: nothing is sent
     QTest::newRow("0") << "0" << 0x00;
-    QTest::newRow("129") << "129" << 0x81;
-    QTest::newRow("-1") << "-1" << 0xFF;
+    QTest::newRow("127") << "127" << 0x7F;
+    // Numbers that are no instrument are refused with a message, never sent.
+    QTest::newRow("128") << "128" << -1;
+    QTest::newRow("-1") << "-1" << -1;
     QTest::newRow("abc") << "abc" << -1;
 }
 
@@ -409,8 +411,12 @@ void TestWindow::instrument() {
     if (program < 0) {
         QTest::qWait(500);
         QCOMPARE(f.port->Count(), mark);
+        QCOMPARE(f.errors.size(), 1);
         return;
     }
+    QVERIFY(!w.SettingsPage->InstrumentName->text().isEmpty());
+    QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("a/program").toInt(), program);  // kept when applied
     const auto sent = f.Sent(mark, 1 + 16 + 3 + 3);
     QCOMPARE(sent.size(), size_t(23));
     QCOMPARE(sent[0], 0xC0u | (uint32_t(program) << 8));
