@@ -5,6 +5,7 @@
 #include "Cp932.h"
 #include "Errors.h"
 #include "FileStream.h"
+#include "Limits.h"
 
 namespace {
 const char* const kWhat = "記録";
@@ -55,13 +56,26 @@ void TRecordManager::SaveToZlibStream(TStream& dest) const {
     WriteZlibStream(dest, [this](TStream& s) { WriteContent(s); });
 }
 
-// An entry joins the store only when its date and record have been read in
-// full; the arrays grow with the data, never with the announced count.
-std::function<void(TStream&, int32_t)> TRecordManager::EntryReader() {
-    return [this](TStream& s, int32_t) {
+namespace {
+std::function<void(TStream&, int32_t)> RunReader(const TRecordManager::TRunSink& each) {
+    return [&each](TStream& s, int32_t) {
         const TDateTime date = s.ReadDouble();
         auto rec = std::make_unique<TTestRecord>();
         rec->LoadFromStream(s);
+        each(date, std::move(rec));
+    };
+}
+}  // namespace
+
+int32_t TRecordManager::ReadRuns(TStream& compressed, const std::string& name, const TRunSink& each,
+                                 TDataFileTail* tail) {
+    return ReadDataStream(compressed, name, kWhat, true, RunReader(each), tail, kMaxRuns);
+}
+
+// An entry joins the store only when its date and record have been read in
+// full; the arrays grow with the data, never with the announced count.
+TRecordManager::TRunSink TRecordManager::Keeper() {
+    return [this](TDateTime date, std::unique_ptr<TTestRecord> rec) {
         RoomForOne(FRecords);
         RoomForOne(FDates);
         FRecords.push_back(std::move(rec));
@@ -71,13 +85,14 @@ std::function<void(TStream&, int32_t)> TRecordManager::EntryReader() {
 
 void TRecordManager::LoadFromFile(const std::string& fname) {
     Clear();
-    ReadDataFile(fname, kWhat, true, EntryReader());
+    const TRunSink keep = Keeper();
+    ReadDataFile(fname, kWhat, true, RunReader(keep), nullptr, kMaxRuns);
     DoChange();
 }
 
 void TRecordManager::LoadFromZlibStream(TStream& source, const std::string& name, TDataFileTail* tail) {
     Clear();
-    ReadDataStream(source, name, kWhat, true, EntryReader(), tail);
+    ReadRuns(source, name, Keeper(), tail);
     DoChange();
 }
 
@@ -90,8 +105,8 @@ const std::vector<std::string>& TRecordManager::GetComments(const TTrainingMenu&
     if (total == 0) return FLines;
     int64_t diag = 0;
     for (int32_t i = 0; i < n; ++i) diag += table[i][i];
-    // The Part forms 100 x diag as a 32-bit Integer; 64 bits keep it right
-    // beyond 21 million right answers, and agree below that.
+    // 100 x diag in 64 bits: a 32-bit product would overflow beyond 21
+    // million right answers, and the percentage would turn negative.
     const long double overall = static_cast<long double>(100 * diag) / total;
     std::vector<std::string> lines{"全体の正答率: " + FormatPercent(overall) + "%"};
     const std::vector<std::string> names = m.AnswerNameList();

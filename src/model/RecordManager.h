@@ -34,9 +34,9 @@ public:
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;
     // Replaces the content with the file's records and notifies once. On
-    // failure (also a negative or impossible count) throws EDataFileError,
-    // keeps the entries read in full (its Kept) and does not notify. Reads no
-    // further than the announced count.
+    // failure (also a negative or impossible count, more than kMaxRuns, or a
+    // wrong Adler-32 after the last run) throws EDataFileError, keeps the
+    // entries read in full (its Kept) and does not notify.
     void LoadFromFile(const std::string& fname);
 
     // The file's form over any stream (a memory stream in the fuzz targets and
@@ -44,6 +44,13 @@ public:
     // in messages; tail, when given, also inspects what follows the last run.
     void SaveToZlibStream(TStream& dest) const;
     void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
+
+    // The load's own reading, handing each run over as soon as it has been
+    // read in full instead of keeping it (sorvenna-data streams with it).
+    // Throws as the load does; returns the announced count.
+    using TRunSink = std::function<void(TDateTime, std::unique_ptr<TTestRecord>)>;
+    static int32_t ReadRuns(TStream& compressed, const std::string& name, const TRunSink& each,
+                            TDataFileTail* tail = nullptr);
 
     // The accuracy lines for table (UTF-8): "全体の正答率: %.2f%", then one line
     // "%sの正答率: %.2f%" per answer of m; none when the table holds no count.
@@ -56,7 +63,7 @@ public:
 private:
     void DoChange();
     void WriteContent(TStream& s) const;
-    std::function<void(TStream&, int32_t)> EntryReader();
+    TRunSink Keeper();
     std::vector<std::string> FLines;
     std::vector<std::unique_ptr<TTestRecord>> FRecords;
     std::vector<TDateTime> FDates;

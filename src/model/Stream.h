@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ public:
     // Reads exactly count bytes. The buffer grows with what actually arrives,
     // so a damaged count cannot make it allocate more than the stream holds.
     std::string ReadBytes(size_t count);
-    // A 32-bit length followed by that many bytes; a negative length is a range error.
-    std::string ReadString();
+    // A 32-bit length followed by that many bytes; a negative length is a
+    // range error, a length above maxBytes an ELimitError (nothing read).
+    std::string ReadString(int32_t maxBytes = INT32_MAX);
     void WriteString(const std::string& bytes);
 
     // Bytes delivered by Read so far (for error positions).
