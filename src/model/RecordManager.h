@@ -43,6 +43,8 @@ public:
     // benchmarks). LoadFromZlibStream behaves as LoadFromFile, with name used
     // in messages; tail, when given, also inspects what follows the last run.
     void SaveToZlibStream(TStream& dest) const;
+    // The file's uncompressed content (the count, then per run its date and record).
+    void WriteContent(TStream& s) const;
     void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
 
     // The load's own reading, handing each run over as soon as it has been
@@ -62,7 +64,6 @@ public:
 
 private:
     void DoChange();
-    void WriteContent(TStream& s) const;
     TRunSink Keeper();
     std::vector<std::string> FLines;
     std::vector<std::unique_ptr<TTestRecord>> FRecords;
