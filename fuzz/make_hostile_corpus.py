@@ -85,7 +85,7 @@ menus_file = {
 records_file = {
     "runs_int32_max": z(i32(I32_MAX) + empty_run),
     "runs_1000001": z(i32(1_000_001) + empty_run * 64),
-    "empty_runs_bomb": z(i32(1_000_000) + empty_run * 4096),
+    "empty_runs_bomb": z(i32(1_000_000) + empty_run * 256),
     "questions_int32_max": z(i32(1) + f64(1.0) + i32(I32_MAX) + bytes(64)),
     "questions_100001": z(i32(1) + f64(1.0) + i32(100_001) + bytes(64)),
     "wrong_adler": wrong_adler(good_records),
