@@ -80,7 +80,7 @@ protected:
         for (const TrickyRun& r : TrickyRuns()) tricky.AddRecord(*r.rec, r.date);
         tricky.SaveToFile(Path("records.dat"));
 
-        // The Parts' examples: 2 right of 3, and rows (3, 1), (0, 0).
+        // Two small runs whose tables are easy to check: 2 right of 3, and rows (3, 1), (0, 0).
         TTrainingMenu ab, y;
         ab.SetText("AB, \"two\"\r\nline 2");
         ab.SetLen(3);
