@@ -68,6 +68,7 @@ int32_t ReadDataStream(TStream& compressed, const std::string& name, const char*
     try {
         z = std::make_unique<TZDecompressionStream>(compressed);
         z->SetOutputLimit(kMaxInflatedBytes);
+        z->SetAllowance(kMaxLoadedBytes);
         count = z->ReadInt32();
         countRead = true;
         if (count < 0 && negativeCountIsError)

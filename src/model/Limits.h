@@ -8,8 +8,8 @@
 // Questions of one run (a menu's question count, a record's questions): a run
 // of 100,000 questions would take days to answer.
 constexpr int32_t kMaxQuestions = 100'000;
-// Runs in records.dat: 100 runs a day for 27 years. Each run costs some 180
-// bytes of memory even when empty, so this also bounds a file of empty runs.
+// Runs in records.dat, whatever their size (real runs meet kMaxLoadedBytes
+// first).
 constexpr int32_t kMaxRuns = 1'000'000;
 // Menus in menus.dat, chords of one menu, notes of one chord.
 constexpr int32_t kMaxMenus = 10'000;
@@ -19,6 +19,13 @@ constexpr int32_t kMaxNotes = 4'096;
 constexpr int32_t kMaxTextBytes = 1 << 20;
 // The uncompressed size of a data file: 100,000 real runs take about 44 MB.
 constexpr uint64_t kMaxInflatedBytes = uint64_t{1} << 30;
+// The memory a load may spend on what it keeps, as its readers count it
+// (TStream::Charge): small entries cost several times their size in memory
+// (an empty chord: 8 bytes in the file, some 70 in memory), so the
+// uncompressed size alone would not bound it. A run of 30 questions counts
+// about 1.1 KB, so this admits some 240,000 of them; a million empty runs
+// count 216 MB.
+constexpr uint64_t kMaxLoadedBytes = uint64_t{256} << 20;
 // Uncompressed data after the last entry that a load reads through to check
 // the stream's Adler-32.
 constexpr uint64_t kMaxTrailingBytes = uint64_t{1} << 20;

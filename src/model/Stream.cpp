@@ -19,6 +19,10 @@ void TStream::ReadBufferSlow(void* buffer, size_t count) {
     }
 }
 
+void TStream::ChargeFailed() const {
+    throw ELimitError("範囲エラー: 読み込んだ内容がメモリ上で上限の " + BytesText(FAllowanceSet) + " を超えます");
+}
+
 void TStream::WriteInt32(int32_t value) { WriteBuffer(&value, sizeof value); }
 
 void TStream::WriteDouble(double value) { WriteBuffer(&value, sizeof value); }

@@ -53,6 +53,18 @@ public:
     // Bytes delivered by Read so far (for error positions).
     uint64_t BytesRead() const { return FBytesRead; }
 
+    // The memory that readers of this stream may still spend on what they
+    // keep. Readers Charge what they are about to allocate; going beyond the
+    // allowance throws ELimitError. Unlimited unless set.
+    void SetAllowance(uint64_t bytes) {
+        FAllowance = bytes;
+        FAllowanceSet = bytes;
+    }
+    void Charge(uint64_t bytes) {
+        if (bytes > FAllowance) ChargeFailed();
+        FAllowance -= bytes;
+    }
+
 protected:
     void CountRead(size_t n) { FBytesRead += n; }
     // A buffered stream may lend the bytes it holds: ReadBuffer takes them
@@ -63,7 +75,9 @@ protected:
 
 private:
     void ReadBufferSlow(void* buffer, size_t count);
+    [[noreturn]] void ChargeFailed() const;
     uint64_t FBytesRead = 0;
+    uint64_t FAllowance = UINT64_MAX, FAllowanceSet = UINT64_MAX;
 };
 
 class TMemoryStream : public TStream {

@@ -110,10 +110,17 @@ void CheckLimit(int32_t value, int32_t limit, const char* what) {
 
 void CheckQuestionCount(int32_t len) { CheckLimit(len, kMaxQuestions, "問題数"); }
 
+// What a menu costs in memory beyond its notes and texts: the object and,
+// per chord, the two array slots and the allocations' own overhead.
+constexpr uint64_t kMenuCost = sizeof(TTrainingMenu) + 32;
+constexpr uint64_t kChordCost = sizeof(TChord) + sizeof(std::string) + 32;
+
 void TTrainingMenu::LoadFromStream(TStream& s) {
+    s.Charge(kMenuCost);
     int32_t len = s.ReadInt32();
     CheckQuestionCount(len);
     std::string text = s.ReadString(kMaxTextBytes);
+    s.Charge(text.size());
     int32_t count = s.ReadInt32();
     if (count < 0) throw ERangeError("範囲エラー: 和音の数が負です (" + std::to_string(count) + ")");
     CheckLimit(count, kMaxChords, "和音の数");
@@ -127,10 +134,12 @@ void TTrainingMenu::LoadFromStream(TStream& s) {
         int32_t notes = s.ReadInt32();
         if (notes < 0) throw ERangeError("範囲エラー: 音の数が負です (" + std::to_string(notes) + ")");
         CheckLimit(notes, kMaxNotes, "和音の音の数");
+        s.Charge(kChordCost + static_cast<uint64_t>(notes) * sizeof(int32_t));
         TChord chord(static_cast<size_t>(notes));  // at most 16 KiB
         if (notes) s.ReadBuffer(chord.data(), chord.size() * sizeof(int32_t));
         chords.push_back(std::move(chord));
         names.push_back(s.ReadString(kMaxTextBytes));
+        s.Charge(names.back().size());
     }
     FLen = len;
     FText = std::move(text);

@@ -80,7 +80,7 @@ TEST(StoreAlloc, BombsFailFastWithLittleMemory) {
         bool records;
         std::function<Bytes()> file;
         R reason;
-        int32_t kept;
+        int32_t kept;  // -1: some
         size_t maxPeak;
     };
     const std::vector<Case> cases = {
@@ -100,6 +100,14 @@ TEST(StoreAlloc, BombsFailFastWithLittleMemory) {
         {"records.dat inflating to 1 GiB of valid empty runs", true,
          [&] { return DeflateRepeated(Builder().I32(static_cast<int32_t>(runsInOneGiB)).b, emptyRun, runsInOneGiB); },
          R::TooLarge, 0, 1 << 20},
+        {"menus.dat of 10,000 menus of 10,000 empty chords (800 MB uncompressed)", false,
+         [] {
+             Builder menu;
+             menu.I32(30).I32(0).I32(kMaxChords);
+             for (int32_t i = 0; i < kMaxChords; ++i) menu.I32(0).I32(0);
+             return DeflateRepeated(Builder().I32(kMaxMenus).b, menu.b, kMaxMenus);
+         },
+         R::TooLarge, -1, size_t{300} << 20},
         {"the same announcing only the allowed 1,000,000 runs", true,
          [&] { return DeflateRepeated(Builder().I32(kMaxRuns).b, emptyRun, runsInOneGiB); }, R::TooLarge, kMaxRuns,
          size_t{300} << 20},
@@ -128,7 +136,9 @@ TEST(StoreAlloc, BombsFailFastWithLittleMemory) {
             kept = e.Kept;
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_EQ(kept, c.kept);
+        if (c.kept >= 0) {
+            EXPECT_EQ(kept, c.kept);
+        }
         EXPECT_LT(PeakHeldBytes(), c.maxPeak);
         std::printf("[ peak    ] %s (%zu bytes): %.1f MB held at most, %.2f s\n", c.what, file.size(),
                     static_cast<double>(PeakHeldBytes()) / 1e6, seconds);

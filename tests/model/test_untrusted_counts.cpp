@@ -51,3 +51,30 @@ TEST(UntrustedCounts, HugeCountsFailWithoutLargeAllocations) {
         EXPECT_LT(LargestAllocation(), 1u << 20);
     }
 }
+
+// Small entries cost more memory than file bytes: what a reader keeps is
+// charged against the stream's allowance, so a file of a million empty chords
+// is refused once it has cost the allowance, not after taking gigabytes.
+TEST(UntrustedCounts, KeptEntriesAreChargedAgainstTheAllowance) {
+    std::vector<int32_t> words{30, 0, kMaxChords};
+    for (int32_t i = 0; i < kMaxChords; ++i) words.insert(words.end(), {0, 0});  // empty chords, empty names
+    std::vector<uint8_t> bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    {
+        TMemoryStream s(bytes);
+        TTrainingMenu m;
+        m.LoadFromStream(s);  // unlimited: loads
+        EXPECT_EQ(m.NumChords(), kMaxChords);
+    }
+    TMemoryStream s(bytes);
+    s.SetAllowance(100'000);  // about 1,000 chords' worth
+    TTrainingMenu m;
+    try {
+        m.LoadFromStream(s);
+        ADD_FAILURE() << "loaded";
+    } catch (const ELimitError& e) {
+        EXPECT_NE(std::string(e.what()).find("上限"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(s.BytesRead(), bytes.size() / 5);  // stopped early
+    EXPECT_EQ(m.NumChords(), 0);
+}
