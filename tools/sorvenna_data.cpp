@@ -1,6 +1,8 @@
 // sorvenna-data: look into, export, check and rescue Sorvenna's data files
 // (menus.dat and records.dat) from the command line. It reads and writes them
-// only through the stores, so it sees the files exactly as the program does.
+// only through the stores' own reading and writing, so it sees the files
+// exactly as the program does, with the same limits; dump, csv and check read
+// entry by entry and keep none.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -113,9 +115,14 @@ std::string Describe(const EDataFileError& e, Kind kind) {
                          : e.Reason == R::Truncated ? "the data ends early"
                          : e.Reason == R::Invalid   ? "a value cannot be right"
                          : e.Reason == R::File      ? "it cannot be read"
+                         : e.Reason == R::TooLarge  ? "it is too large"
                                                     : "it cannot be loaded";
     if (e.Reason == R::File) return "cannot be read: " + e.Cause;
+    if (e.AfterEntries)
+        return std::to_string(e.Kept) + " " + Noun(kind, e.Kept) + " can be read, but the data after them (from byte " +
+               std::to_string(e.EntryOffset) + " of the uncompressed data) is bad: " + reason + ": " + e.Cause;
     if (e.Entry == 0) {
+        if (e.Reason == R::TooLarge) return std::string("the count of ") + Noun(kind, 2) + " is too large: " + e.Cause;
         if (e.CountRead && e.Announced < 0)
             return std::string("the count of ") + Noun(kind, 2) + " is negative (" + std::to_string(e.Announced) + ")";
         return std::string("the count of ") + Noun(kind, 2) + " cannot be read: " + reason + ": " + e.Cause;
@@ -144,6 +151,33 @@ bool Load(Store& store, const std::string& path, Kind kind, TDataFileTail* tail 
 
 void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
+// Reads path entry by entry through the program's own reading, handing each
+// entry to `each` and keeping none: memory stays that of one entry. On
+// failure says why and returns false (the entries before it were handed over).
+bool StreamMenus(const std::string& path, const TMenuManager::TMenuSink& each, TDataFileTail* tail = nullptr) {
+    try {
+        TFileStream file(path, TFileStream::Mode::Read);
+        TMenuManager::ReadMenus(file, fs::path(path).filename().string(), each, tail);
+        return true;
+    } catch (const EDataFileError& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Menus).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+    }
+    return false;
+}
+bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, TDataFileTail* tail = nullptr) {
+    try {
+        TFileStream file(path, TFileStream::Mode::Read);
+        TRecordManager::ReadRuns(file, fs::path(path).filename().string(), each, tail);
+        return true;
+    } catch (const EDataFileError& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Records).c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+    }
+    return false;
+}
 
 
 bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
@@ -174,25 +208,28 @@ std::string RecordJson(const TTestRecord& r, double date) {
     return s + "]}";
 }
 
-// One JSON value per entry, one entry per line.
-void JsonArray(int32_t count, const std::function<std::string(int32_t)>& entry) {
-    Out("[");
-    for (int32_t i = 0; i < count; ++i) Out((i ? ",\n" : "\n") + entry(i));
-    Out(count ? "\n]\n" : "]\n");
-}
+// One JSON value per entry, one entry per line, written as the entries are
+// read. A file that fails part-way leaves the array open (exit status 1).
+class TJsonArray {
+public:
+    void Add(const std::string& value) { Out((FCount++ ? ",\n" : "[\n") + value); }
+    void Close() { Out(FCount ? "\n]\n" : "[]\n"); }
+
+private:
+    int64_t FCount = 0;
+};
 
 int Dump(const Args& a) {
     if (a.files.size() != 1 || a.runs) throw UsageError("dump takes one FILE");
     const std::string& path = a.files[0];
-    if (KindOf(a, path) == Kind::Menus) {
-        TMenuManager store;
-        if (!Load(store, path, Kind::Menus)) return 1;
-        JsonArray(store.Count(), [&](int32_t i) { return MenuJson(store.Menus(i)); });
-    } else {
-        TRecordManager store;
-        if (!Load(store, path, Kind::Records)) return 1;
-        JsonArray(store.Count(), [&](int32_t i) { return RecordJson(store.Records(i), store.Dates(i)); });
-    }
+    TJsonArray array;
+    const bool ok = KindOf(a, path) == Kind::Menus
+                        ? StreamMenus(path, [&](std::unique_ptr<TTrainingMenu> m) { array.Add(MenuJson(*m)); })
+                        : StreamRuns(path, [&](TDateTime date, std::unique_ptr<TTestRecord> r) {
+                              array.Add(RecordJson(*r, date));
+                          });
+    if (!ok) return 1;
+    array.Close();
     return 0;
 }
 
@@ -200,16 +237,16 @@ int Csv(const Args& a) {
     if (a.files.size() != 1 || a.runs) throw UsageError("csv takes one RECORDS file");
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
-    TRecordManager store;
-    if (!Load(store, path, Kind::Records)) return 1;
     Out("run,date,menu,question,notes,correct_answer,given_answer,correct\r\n");
-    for (int32_t i = 0; i < store.Count(); ++i) {
-        const TTestRecord& r = store.Records(i);
+    int64_t i = 0;
+    const bool ok = StreamRuns(path, [&](TDateTime when, std::unique_ptr<TTestRecord> run) {
+        const TTestRecord& r = *run;
         const TTrainingMenu& m = *r.Menu();
         const std::vector<int32_t> answerOf = m.AnswerIndices();
         const std::vector<std::string> names = m.AnswerNameList();
-        const std::string date = DateInRange(store.Dates(i)) ? DateTimeToIso(store.Dates(i)) : "";
+        const std::string date = DateInRange(when) ? DateTimeToIso(when) : "";
         const std::string title = CsvField(Cp932ToUtf8(m.Text()));
+        ++i;
         std::string rows;
         for (int32_t q = 0; q < r.NumRecords(); ++q) {
             const TChord chord = m.GetChords(r.GetCorrects(q));
@@ -217,13 +254,13 @@ int Csv(const Args& a) {
             for (size_t k = 0; k < chord.size(); ++k) notes += (k ? " " : "") + std::to_string(chord[k]);
             const int32_t correct = answerOf[r.GetCorrects(q)];
             const int32_t given = r.GetAnswers(q);
-            rows += std::to_string(i + 1) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes + "," +
+            rows += std::to_string(i) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes + "," +
                     CsvField(Cp932ToUtf8(names[correct])) + "," + (given >= 0 ? CsvField(Cp932ToUtf8(names[given])) : std::string()) +
                     "," + (given == correct ? "1" : "0") + "\r\n";
         }
         Out(rows);
-    }
-    return 0;
+    });
+    return ok ? 0 : 1;
 }
 
 // "3,5,7" as 0-based record indices, in the order given, without repeats.
@@ -287,39 +324,37 @@ int Stats(const Args& a) {
     return 0;
 }
 
-template <class Store>
+// The verdict is the program's: the file is sound when the program loads it
+// (the same reading, entry by entry, keeping none). What the load passes over
+// is said on stderr.
 int CheckAs(const std::string& path, Kind kind) {
-    Store store;
     TDataFileTail tail;
-    if (!Load(store, path, kind, &tail)) return 1;
-    const int32_t n = store.Count();
-    std::vector<std::string> problems;
+    int64_t n = 0;
+    const bool ok = kind == Kind::Menus ? StreamMenus(
+                                              path, [&](std::unique_ptr<TTrainingMenu>) { ++n; }, &tail)
+                                        : StreamRuns(
+                                              path, [&](TDateTime, std::unique_ptr<TTestRecord>) { ++n; }, &tail);
+    if (!ok) return 1;
+    std::vector<std::string> notes;
     if (tail.Announced < 0)
-        problems.push_back(std::string("the count of ") + Noun(kind, 2) + " is negative (" +
-                           std::to_string(tail.Announced) + "); the program reads it as none");
+        notes.push_back(std::string("the count of ") + Noun(kind, 2) + " is negative (" +
+                        std::to_string(tail.Announced) + "); the program reads it as none");
     if (tail.ExtraBytes > 0)
-        problems.push_back(std::to_string(tail.ExtraBytes) + " bytes of uncompressed data follow the last " +
-                           Noun(kind, 1) + " (from byte " + std::to_string(tail.EntriesEnd) + ")");
-    if (!tail.StreamComplete)
-        problems.push_back("the zlib stream does not end properly after byte " +
-                           std::to_string(tail.EntriesEnd + tail.ExtraBytes) +
-                           " of the uncompressed data: " + tail.StreamProblem);
+        notes.push_back(std::to_string(tail.ExtraBytes) + " bytes of uncompressed data follow the last " +
+                        Noun(kind, 1) + " (from byte " + std::to_string(tail.EntriesEnd) +
+                        "); the program ignores them and drops them at its next save");
     if (tail.BytesAfterStream > 0)
-        problems.push_back(std::to_string(tail.BytesAfterStream) + " bytes follow the zlib stream");
-    if (problems.empty()) {
-        Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + ", ok\n");
-        return 0;
-    }
-    for (const std::string& p : problems)
-        Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + " can be read, but " + p + "\n");
-    return 1;
+        notes.push_back(std::to_string(tail.BytesAfterStream) +
+                        " bytes follow the zlib stream; the program ignores them and drops them at its next save");
+    Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + ", ok\n");
+    for (const std::string& note : notes) std::fprintf(stderr, "%s: note: %s\n", path.c_str(), note.c_str());
+    return 0;
 }
 
 int Check(const Args& a) {
     if (a.files.size() != 1 || a.runs) throw UsageError("check takes one FILE");
     const std::string& path = a.files[0];
-    return KindOf(a, path) == Kind::Menus ? CheckAs<TMenuManager>(path, Kind::Menus)
-                                          : CheckAs<TRecordManager>(path, Kind::Records);
+    return CheckAs(path, KindOf(a, path));
 }
 
 // Refuses an OUT that is one of the inputs: those are never written.
@@ -522,10 +557,10 @@ const Command kCommands[] = {
      Stats},
     {"check",
      "usage: sorvenna-data check [--menus|--records] FILE\n"
-     "Exit 0 with one line (\"records.dat: 1234 runs, ok\") when FILE is sound;\n"
-     "exit 1 saying what is wrong and where (entry, byte offset in the\n"
-     "uncompressed data), also for data after the last entry that the program\n"
-     "would ignore. Exit status 2: usage error.\n",
+     "Exit 0 with one line (\"records.dat: 1234 runs, ok\") when the program\n"
+     "loads FILE (data it would pass over is noted on stderr); exit 1 saying\n"
+     "what is wrong and where (entry, byte offset in the uncompressed data) when\n"
+     "it would not. Exit status 2: usage error.\n",
      Check},
     {"repair",
      "usage: sorvenna-data repair [--menus|--records] IN OUT\n"

@@ -3,8 +3,10 @@
 // Goals: loading takes at most 1.5 times what zlib alone needs to
 // inflate the same file, saving at most 1.5 times zlib's level-6 deflate of the
 // same bytes, both measured in the same run (counters `ratio`); AddRecord at
-// 100,000 runs costs about one Clone, not a copy of the store. Peak memory of
-// a process that loads the file is measured in a fresh child process.
+// 100,000 runs costs about one Clone, not a copy of the store; a finished run
+// (BM_FinishRun: add, append to the image, hand to the background writer)
+// holds up the window at most 50 ms. Peak memory of a process that loads the
+// file is measured in a fresh child process.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundWriter.h"
 #include "FileStream.h"
+#include "RecordsImage.h"
 #include "MTmain.h"
 #include "uTrainer.h"
 
@@ -256,8 +260,56 @@ void BM_AddRecordAt100k(benchmark::State& state) {
     state.counters["ratio"] = add / clone;
 }
 
+// What a finished run costs the window's thread, at 1,000 / 10,000 / 100,000
+// stored runs: add it to the store, append it to the records.dat image and
+// hand a copy of the image to the background writer (wall time; the goal is
+// at most 50 ms), against the full SaveToFile on the calling thread that a
+// finished run used to cost (measured in the same iteration, after the
+// writer is idle).
+void BM_FinishRun(benchmark::State& state) {
+    const History& h = HistoryOf(static_cast<int>(state.range(0)));
+    TRecordManager store;
+    store.LoadFromFile(h.file.string());
+    TRecordsImage image(store);
+    TBackgroundWriter writer([&](const std::string&, std::exception_ptr) { state.SkipWithError("save failed"); });
+    const std::string out = (TempDir() / "finish.dat").string();
+    const std::string ref = (TempDir() / "reference.dat").string();
+    const auto rec = SomeRun();
+    using Wall = std::chrono::steady_clock;
+    double finish = 0, save = 0, worst = 0;
+    for (auto _ : state) {
+        const auto t0 = Wall::now();
+        store.AddRecord(*rec);
+        image.AppendFrom(store, store.Count() - 1);
+        writer.Save(out, [snapshot = image](TStream& f) { snapshot.WriteFile(f); });
+        const auto t1 = Wall::now();
+        if (!writer.Wait(std::chrono::seconds(60))) state.SkipWithError("writer stuck");
+        const auto t2 = Wall::now();
+        store.SaveToFile(ref);
+        const auto t3 = Wall::now();
+        const double f = std::chrono::duration<double>(t1 - t0).count();
+        finish += f;
+        worst = std::max(worst, f);
+        save += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(f);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["finish_ms"] = finish / n * 1e3;
+    state.counters["worst_finish_ms"] = worst * 1e3;
+    state.counters["full_save_ms"] = save / n * 1e3;
+    state.counters["ratio"] = finish / save;
+    if (ReadAll(out) != ReadAll(ref)) state.SkipWithError("the image's file differs from the store's");
+}
+
 }  // namespace
 
+BENCHMARK(BM_FinishRun)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Save)->Arg(1'000)->Arg(10'000)->Arg(100'000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFile)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

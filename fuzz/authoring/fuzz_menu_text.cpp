@@ -1,10 +1,12 @@
 // The editor's fields from arbitrary bytes (split at the first two NUL bytes):
-// they either give a menu with a positive count and at least one chord, which
-// written back in the editor's form reads back equal, or an input error.
+// they either give a menu with a count in 1 .. kMaxQuestions, at least one
+// chord and only MIDI notes, which written back in the editor's form reads
+// back equal, or an input error.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "Limits.h"
 #include "MenuText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -22,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EInputError&) {
         return 0;
     }
-    if (m->Len() < 1 || m->NumChords() < 1) __builtin_trap();
+    if (m->Len() < 1 || m->Len() > kMaxQuestions || m->NumChords() < 1) __builtin_trap();
+    for (int32_t i = 0; i < m->NumChords(); ++i)
+        for (int32_t note : m->GetChords(i))
+            if (!IsMidiNote(note)) __builtin_trap();
     if (!MenuFromText(MenuToText(*m))->IsEqual(*m)) __builtin_trap();
     return 0;
 }

@@ -1,16 +1,28 @@
 #pragma once
-// Single instance: a lock file in the data folder, held while the program runs.
-// A lock left by a process that no longer runs is taken over.
-#include <QLockFile>
+// Single instance: a lock file in the data folder, held (flock) while the
+// program runs. The kernel drops the hold when its process ends, however it
+// ends, so only a live process counts as "running": whatever a crash or a
+// power loss leaves in the file (nothing, garbage, another program's lock)
+// is taken over.
 #include <QString>
 
 class TInstanceLock {
 public:
+    enum class TResult {
+        Acquired,  // this process holds the lock until it ends
+        Running,   // a live process holds it
+        Failed,    // no lock could be had: Error() says why, in Japanese
+    };
     explicit TInstanceLock(const QString& dataDir);
-    // True when another running instance holds the lock; otherwise this
-    // process now holds it until it ends.
-    bool IsAlreadyRunning();
+    ~TInstanceLock();  // removes the lock file when this process holds it
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
+
+    TResult Acquire();
+    const QString& Error() const { return FError; }
 
 private:
-    QLockFile FLock;
+    QString FPath;
+    QString FError;
+    int FFd = -1;
 };

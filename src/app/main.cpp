@@ -73,7 +73,10 @@ int main(int argc, char** argv) {
     }
     const bool haveDir = QDir().mkpath(dataDir);
     TInstanceLock instance(dataDir);
-    if (haveDir && instance.IsAlreadyRunning()) return 0;
+    const TInstanceLock::TResult lock = haveDir ? instance.Acquire() : TInstanceLock::TResult::Failed;
+    if (lock == TInstanceLock::TResult::Running) return 0;
+    if (lock == TInstanceLock::TResult::Failed && haveDir)
+        std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
     if (!HasDisplay()) {
         std::fputs(
             "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n",
@@ -98,6 +101,12 @@ int main(int argc, char** argv) {
                               QString("データフォルダー「%1」を作れません。\n"
                                       "SORVENNA_DATA_DIR で書き込める場所を指定してください。")
                                   .arg(dataDir));
+        return 1;
+    }
+    if (lock == TInstanceLock::TResult::Failed) {
+        QMessageBox box(QMessageBox::Critical, "Sorvenna", instance.Error());
+        TSignalCloser closer(&box);  // a signal closes the box, and the program ends
+        box.exec();
         return 1;
     }
 

@@ -35,7 +35,6 @@ constexpr std::array<const char*, 7> LearnRootNames = {"C", "D", "E", "F", "G", 
 
 // Wider than the whole MIDI range many times over; beyond it the page would
 // fill with millions of lines that no menu can use.
-constexpr int64_t kMaxMajorChordSpan = 1200;
 
 template <typename Int>
 std::string NotesText(std::initializer_list<Int> notes) {
@@ -128,10 +127,13 @@ std::vector<std::string> TriadInversionLines() {
 }
 
 std::vector<std::string> MajorChordLines(int32_t lo, int32_t hi, int32_t root) {
-    // 64-bit so that bounds near the ends of the 32-bit range cannot overflow.
+    // Only MIDI notes: anything else would reach a port as a broken message.
+    for (auto [what, v] : {std::pair{"最低音", lo}, std::pair{"最高音", hi}})
+        if (!IsMidiNote(v))
+            throw EInputError(std::string(what) + "「" + std::to_string(v) + "」は MIDI の音の番号 (" +
+                              std::to_string(kMinNote) + " から " + std::to_string(kMaxNote) + ") の範囲外です。");
+    // 64-bit so that a root near the end of the 32-bit range cannot overflow.
     const int64_t low = lo, high = hi;
-    if (high - low > kMaxMajorChordSpan)
-        throw EInputError("最低音と最高音の差は " + std::to_string(kMaxMajorChordSpan) + " までにしてください。");
     int64_t r = root;
     if (r < low - 12) r += 12 * ((low - 12 - r + 11) / 12);  // raise by whole octaves only
     std::vector<std::string> lines;

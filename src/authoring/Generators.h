@@ -39,5 +39,5 @@ std::vector<std::string> TriadInversionLines();
 
 // "メジャーコード": major triads in three positions with every note between lo
 // and hi, on root and its octaves (the root is only ever raised). Throws
-// EInputError when hi - lo is so wide that the lines would swamp the page.
+// EInputError, naming the bound, when lo or hi is no MIDI note (0 .. 127).
 std::vector<std::string> MajorChordLines(int32_t lo, int32_t hi, int32_t root);

@@ -4,6 +4,7 @@
 
 #include "Cp932.h"
 #include "Errors.h"
+#include "Limits.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
     const int32_t len = FieldToInt("問題数", text.Count);
     // A run of no questions could never be carried out by the test page.
     if (len < 1) throw EInputError("問題数は1以上にしてください");
+    if (len > kMaxQuestions)
+        throw EInputError("問題数「" + std::to_string(len) + "」は多すぎます。" + std::to_string(kMaxQuestions) +
+                          " 以下にしてください。");
     m->SetLen(len);
     m->SetText(Located("タイトル", [&] { return Utf8ToCp932(text.Title); }));
 
@@ -98,7 +102,14 @@ std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
         // Line ends pasted from Windows; no name can end in a carriage return.
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         Located("和音の" + std::to_string(lineNo) + "行目", [&] {
-            if (auto chord = ParseChordLine(Utf8ToCp932(line))) m->AddChord(chord->Notes, std::move(chord->Name));
+            auto chord = ParseChordLine(Utf8ToCp932(line));
+            if (!chord) return;
+            for (int32_t note : chord->Notes)
+                if (!IsMidiNote(note))
+                    throw EInputError("音「" + std::to_string(note) + "」は MIDI の音の番号 (" +
+                                      std::to_string(kMinNote) + " から " + std::to_string(kMaxNote) +
+                                      ") の範囲外です。");
+            m->AddChord(chord->Notes, std::move(chord->Name));
         });
     }
     if (m->NumChords() == 0)

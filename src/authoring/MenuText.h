@@ -22,6 +22,12 @@ int32_t StrToInt(std::string_view text);
 // StrToInt for a named field: the field's name heads the error message.
 int32_t FieldToInt(const std::string& field, std::string_view text);
 
+// The notes a chord line may hold: MIDI note numbers. Stored menus may hold
+// others (the file is the user's); the editor never makes them.
+constexpr int32_t kMinNote = 0;
+constexpr int32_t kMaxNote = 127;
+inline bool IsMidiNote(int64_t n) { return n >= kMinNote && n <= kMaxNote; }
+
 struct TChordLine {
     TChord Notes;
     std::string Name;  // CP932 bytes
@@ -44,8 +50,10 @@ struct TMenuText {
 };
 
 // A new menu from the editor's fields. Throws EInputError, naming the field
-// and the text, for a count that is not an integer or below 1, a character
-// that CP932 cannot hold, a number that does not fit 32 bits, or no chord line.
+// and the text, for a count that is not an integer or outside 1 ..
+// kMaxQuestions, a character that CP932 cannot hold, a number that does not
+// fit 32 bits, a note outside 0 .. 127 (naming the line and the note), or no
+// chord line.
 std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text);
 
 // A stored menu written in the editor's form.

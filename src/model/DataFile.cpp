@@ -5,6 +5,7 @@
 
 #include "DataFileError.h"
 #include "Errors.h"
+#include "Limits.h"
 #include "FileStream.h"
 
 namespace {
@@ -16,6 +17,8 @@ EDataFileError::TReason ReasonOf(std::exception_ptr e) {
         return R::Compressed;
     } catch (const EReadError&) {
         return R::Truncated;
+    } catch (const ELimitError&) {
+        return R::TooLarge;
     } catch (const ERangeError&) {
         return R::Invalid;
     } catch (...) {
@@ -23,17 +26,28 @@ EDataFileError::TReason ReasonOf(std::exception_ptr e) {
     }
 }
 
+// Where reading stopped: before the count (entry 0), inside entry `entry`, or
+// after all `kept` entries (afterEntries).
+struct TPlace {
+    int32_t entry = 0;
+    uint64_t entryOffset = 0;
+    bool afterEntries = false;
+};
+
 EDataFileError MakeError(const std::string& name, const char* what, const std::exception& e,
-                         EDataFileError::TReason reason, int32_t entry, uint64_t entryOffset, uint64_t offset,
+                         EDataFileError::TReason reason, const TPlace& at, uint64_t offset, int32_t kept,
                          const int32_t* announced = nullptr) {
     std::string where;
-    if (entry > 0)
-        where = " (" + std::to_string(entry) + " 番目の" + what + ", 展開後のデータの " + std::to_string(entryOffset) +
+    if (at.afterEntries)
+        where = " (最後の" + std::string(what) + "の後, 展開後のデータの " + std::to_string(at.entryOffset) +
                 " バイト目から)";
+    else if (at.entry > 0)
+        where = " (" + std::to_string(at.entry) + " 番目の" + what + ", 展開後のデータの " +
+                std::to_string(at.entryOffset) + " バイト目から)";
     const std::string subject = name.empty() ? std::string("データ") : name;
-    EDataFileError error(subject + " を読み込めませんでした" + where + ": " + e.what(), entry, offset,
-                         entry > 0 ? entry - 1 : 0);
-    error.EntryOffset = entryOffset;
+    EDataFileError error(subject + " を読み込めませんでした" + where + ": " + e.what(), at.entry, offset, kept);
+    error.EntryOffset = at.entryOffset;
+    error.AfterEntries = at.afterEntries;
     error.Reason = reason;
     error.Cause = e.what();
     if (announced) {
@@ -42,57 +56,57 @@ EDataFileError MakeError(const std::string& name, const char* what, const std::e
     }
     return error;
 }
-
-void InspectTail(TZDecompressionStream& z, TDataFileTail& tail) {
-    tail.EntriesEnd = z.BytesRead();
-    try {
-        tail.ExtraBytes = z.SkipToEnd();
-        tail.StreamComplete = true;
-        tail.BytesAfterStream = z.SourceBytesAfterEnd();
-    } catch (const std::exception& e) {
-        tail.ExtraBytes = z.BytesRead() - tail.EntriesEnd;
-        tail.StreamProblem = e.what();
-    }
-}
 }  // namespace
 
 int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what, bool negativeCountIsError,
-                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail) {
-    int32_t entry = 0;
-    uint64_t entryOffset = 0;
+                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail, int32_t maxCount) {
+    TPlace at;
     int32_t count = 0;
+    int32_t kept = 0;
     bool countRead = false;
     std::unique_ptr<TZDecompressionStream> z;
     try {
         z = std::make_unique<TZDecompressionStream>(compressed);
+        z->SetOutputLimit(kMaxInflatedBytes);
+        z->SetAllowance(kMaxLoadedBytes);
         count = z->ReadInt32();
         countRead = true;
         if (count < 0 && negativeCountIsError)
             throw ERangeError("範囲エラー: " + std::string(what) + "の数が負です (" + std::to_string(count) + ")");
+        if (count > maxCount)
+            throw ELimitError("範囲エラー: " + std::string(what) + "の数 (" + std::to_string(count) + ") が上限の " +
+                              std::to_string(maxCount) + " を超えています");
         for (int32_t i = 0; i < count; ++i) {
-            entry = i + 1;
-            entryOffset = z->BytesRead();
+            at.entry = i + 1;
+            at.entryOffset = z->BytesRead();
             readEntry(*z, i);
+            kept = i + 1;
         }
+        // The Adler-32 at the stream's end covers the entries too: a flipped
+        // bit inside a run is only seen there, so the load reads on to it.
+        at = TPlace{0, z->BytesRead(), true};
+        const uint64_t extra = z->SkipToEnd(kMaxTrailingBytes);
         if (tail) {
             tail->Announced = count;
-            InspectTail(*z, *tail);
+            tail->EntriesEnd = at.entryOffset;
+            tail->ExtraBytes = extra;
+            tail->BytesAfterStream = z->SourceBytesAfterEnd();
         }
         return count;
     } catch (const std::exception& e) {
-        throw MakeError(name, what, e, ReasonOf(std::current_exception()), entry, entryOffset, z ? z->BytesRead() : 0,
-                        countRead ? &count : nullptr);
+        throw MakeError(name, what, e, ReasonOf(std::current_exception()), at, z ? z->BytesRead() : 0,
+                        at.entry > 0 ? at.entry - 1 : kept, countRead ? &count : nullptr);
     }
 }
 
 int32_t ReadDataFile(const std::string& fname, const char* what, bool negativeCountIsError,
-                     const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail) {
+                     const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail, int32_t maxCount) {
     const std::string name = std::filesystem::path(fname).filename().string();
     std::unique_ptr<TFileStream> file;
     try {
         file = std::make_unique<TFileStream>(fname, TFileStream::Mode::Read);
     } catch (const std::exception& e) {
-        throw MakeError(name, what, e, EDataFileError::TReason::File, 0, 0, 0);
+        throw MakeError(name, what, e, EDataFileError::TReason::File, TPlace{}, 0, 0);
     }
-    return ReadDataStream(*file, name, what, negativeCountIsError, readEntry, tail);
+    return ReadDataStream(*file, name, what, negativeCountIsError, readEntry, tail, maxCount);
 }

@@ -28,3 +28,9 @@ struct ECodePageError : std::runtime_error {
 struct EZlibError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+// A count or size beyond what the program ever makes or uses: the data is
+// damaged (or made to exhaust memory), and it is refused before anything is
+// allocated for it. The message names the limit.
+struct ELimitError : ERangeError {
+    using ERangeError::ERangeError;
+};

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "Errors.h"
+#include "Limits.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -141,6 +142,8 @@ void TZDecompressionStream::Fill() {
             }
             const uInt before = FZ.avail_in;
             int r = inflate(&FZ, Z_NO_FLUSH);
+            if (FZ.total_out > FLimit)
+                throw ELimitError("展開後のデータが上限の " + BytesText(FLimit) + " を超えています");
             if (r == Z_STREAM_END) {
                 FEnd = true;
             } else if (r == Z_BUF_ERROR && FZ.avail_in == before && FZ.avail_in > 0) {
@@ -184,11 +187,13 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
 
 void TZDecompressionStream::Write(const void*, size_t) { throw EWriteError("展開ストリームには書き込めません"); }
 
-uint64_t TZDecompressionStream::SkipToEnd() {
+uint64_t TZDecompressionStream::SkipToEnd(uint64_t maxBytes) {
     uint64_t skipped = 0;
     for (;;) {
         const size_t n = static_cast<size_t>(FWindowEnd - FWindowPos);
         skipped += n;
+        if (skipped > maxBytes)
+            throw ELimitError("最後の項目の後に上限の " + BytesText(maxBytes) + " を超えるデータが続いています");
         CountRead(n);
         FWindowPos = FWindowEnd;
         if (FEnd) return skipped;
@@ -204,14 +209,18 @@ uint64_t TZDecompressionStream::SourceBytesAfterEnd() {
 }
 
 namespace {
+const char* const kTempMark = ".tmp-";
+
 // A new file next to target, created exclusively (so the kernel applies the
-// umask) and given the old file's permissions when there is one.
+// umask) and given the old file's permissions when there is one. Its name,
+// ".<name>.tmp-<pid>-<stamp>", tells which process made it, so that
+// RemoveStaleTempFiles can leave the files of a running save alone.
 int CreateTempBeside(const std::filesystem::path& target, std::string& tempPath) {
     namespace fs = std::filesystem;
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = (dir / ("." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+        tempPath = (dir / ("." + target.filename().string() + kTempMark + std::to_string(::getpid()) + "-" +
                            std::to_string(stamp + attempt)))
                        .string();
         int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -224,28 +233,52 @@ int CreateTempBeside(const std::filesystem::path& target, std::string& tempPath)
     }
     return -1;
 }
+
+// Where a save to path really writes: the end of its chain of symbolic links,
+// also when that end does not exist yet (a dangling link is written at its
+// target, and stays a link).
+std::filesystem::path SaveTarget(const std::filesystem::path& path) {
+    namespace fs = std::filesystem;
+    fs::path target = path;
+    std::error_code ec;
+    for (int depth = 0; depth < 40 && fs::is_symlink(target, ec); ++depth) {
+        const fs::path link = fs::read_symlink(target, ec);
+        if (ec) break;
+        target = link.is_absolute() ? link : (target.parent_path() / link).lexically_normal();
+    }
+    return target;
+}
+
+TSaveStepHook& StepHook() {
+    static TSaveStepHook hook;
+    return hook;
+}
+void Step(const char* name) {
+    if (StepHook()) StepHook()(name);
+}
 }  // namespace
+
+void SetSaveStepHook(TSaveStepHook hook) { StepHook() = std::move(hook); }
 
 void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write) {
     namespace fs = std::filesystem;
-    // A data file kept as a symbolic link is replaced where the link points,
-    // and the link stays.
-    fs::path target(path);
-    std::error_code ec;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec) target = resolved;
-    }
+    const fs::path target = SaveTarget(path);
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
     if (fd < 0) throw EWriteError("ファイル \"" + path + "\" を作成できません: " + SysError());
     try {
-        TFileStream file(fd, temp);
+        // Messages name the file the user knows, not the temporary.
+        TFileStream file(fd, path);
         write(file);
+        Step("write");
+        // Flushed and on the disk before the rename: otherwise a failing last
+        // write or a power loss could leave a short file under the real name.
         file.Sync();
+        Step("sync");
         file.Close();
         if (std::rename(temp.c_str(), target.c_str()) != 0)
             throw EWriteError("ファイル \"" + path + "\" を置き換えられません: " + SysError());
+        Step("rename");
     } catch (...) {
         std::remove(temp.c_str());
         throw;
@@ -254,9 +287,36 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
-        fsync(dirFd);
+        if (::fsync(dirFd) == 0) Step("dirsync");
         ::close(dirFd);
     }
+}
+
+std::vector<std::string> RemoveStaleTempFiles(const std::string& folder, std::chrono::seconds minAge) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> removed;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // ".<name>.tmp-<pid>-<stamp>"
+        const size_t mark = name.rfind(kTempMark);
+        if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) continue;
+        const std::string rest = name.substr(mark + std::strlen(kTempMark));
+        const size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) continue;
+        const std::string pid = rest.substr(0, dash), stamp = rest.substr(dash + 1);
+        auto digits = [](const std::string& t) { return t.find_first_not_of("0123456789") == std::string::npos; };
+        if (!digits(pid) || !digits(stamp) || pid.size() > 9) continue;
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+        const auto age = now - fs::last_write_time(it->path(), e2);
+        if (e2 || age < minAge) continue;
+        // A process of that number still running may be saving into it.
+        if (fs::exists("/proc/" + pid, e2)) continue;
+        if (fs::remove(it->path(), e2)) removed.push_back(name);
+    }
+    return removed;
 }
 
 void WriteZlibStream(TStream& dest, const std::function<void(TStream&)>& write) {

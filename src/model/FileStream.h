@@ -1,10 +1,13 @@
 #pragma once
 // Streams over files and over zlib, and the atomic replacement of a file.
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <zlib.h>
 
 #include "Stream.h"
@@ -71,9 +74,12 @@ public:
     size_t Read(void* buffer, size_t count) override;
     void Write(const void*, size_t) override;
 
+    // Inflating more than limit bytes in all throws ELimitError.
+    void SetOutputLimit(uint64_t limit) { FLimit = limit; }
     // Reads the uncompressed data through to the end of the zlib stream (its
-    // Adler-32 checked) and returns how many bytes were left; throws as Read.
-    uint64_t SkipToEnd();
+    // Adler-32 checked) and returns how many bytes were left; throws as Read,
+    // and ELimitError when more than maxBytes are left.
+    uint64_t SkipToEnd(uint64_t maxBytes = UINT64_MAX);
     // After SkipToEnd: the number of source bytes that follow the zlib stream
     // (reads the source through).
     uint64_t SourceBytesAfterEnd();
@@ -83,15 +89,29 @@ private:
     TStream& FSource;
     z_stream FZ{};
     bool FEnd = false;
+    uint64_t FLimit = UINT64_MAX;
     std::exception_ptr FPending;
     std::unique_ptr<unsigned char[]> FIn, FOut;  // the inflated bytes are lent as TStream's window
 };
 
 // Writes a file through `write` into a new temporary file in the same folder
-// (with the old file's permissions, if there is one), syncs it and renames it
-// over `path`. On any error the old file stays whole, the temporary is removed
-// and the error is rethrown.
+// (with the old file's permissions, if there is one), syncs it, renames it
+// over `path` and syncs the folder. A symbolic link at path (also a dangling
+// one) stays, and the file it points to is written. On any error the old file
+// stays whole, the temporary is removed and the error, naming path, is
+// rethrown.
 void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write);
+
+// Seen by tests: called after each step of SaveFileAtomically that succeeded,
+// in order: "write", "sync", "rename", "dirsync". Not for use across threads.
+using TSaveStepHook = std::function<void(const char* step)>;
+void SetSaveStepHook(TSaveStepHook hook);
+
+// Removes from folder the temporary files SaveFileAtomically leaves when its
+// process is killed: those of its naming that are older than minAge and whose
+// process no longer runs. Returns the names removed; never throws.
+std::vector<std::string> RemoveStaleTempFiles(const std::string& folder,
+                                              std::chrono::seconds minAge = std::chrono::seconds(60));
 // The same with the content deflated as one zlib stream.
 void SaveZlibFileAtomically(const std::string& path, const std::function<void(TStream&)>& write);
 // Deflates what `write` writes as one zlib stream into dest (not atomic).

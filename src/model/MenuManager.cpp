@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FileStream.h"
+#include "Limits.h"
 
 namespace {
 const char* const kWhat = "メニュー";
@@ -36,24 +37,36 @@ void TMenuManager::SaveToZlibStream(TStream& dest) const {
     WriteZlibStream(dest, [this](TStream& s) { WriteContent(s); });
 }
 
-// A menu joins the list only when it has been read in full.
-std::function<void(TStream&, int32_t)> TMenuManager::EntryReader() {
-    return [this](TStream& s, int32_t) {
+namespace {
+std::function<void(TStream&, int32_t)> MenuReader(const TMenuManager::TMenuSink& each) {
+    return [&each](TStream& s, int32_t) {
         auto m = std::make_unique<TTrainingMenu>();
         m->LoadFromStream(s);
-        FMenus.push_back(std::move(m));
+        each(std::move(m));
     };
+}
+}  // namespace
+
+int32_t TMenuManager::ReadMenus(TStream& compressed, const std::string& name, const TMenuSink& each,
+                                TDataFileTail* tail) {
+    return ReadDataStream(compressed, name, kWhat, false, MenuReader(each), tail, kMaxMenus);
+}
+
+// A menu joins the list only when it has been read in full.
+TMenuManager::TMenuSink TMenuManager::Keeper() {
+    return [this](std::unique_ptr<TTrainingMenu> m) { FMenus.push_back(std::move(m)); };
 }
 
 void TMenuManager::LoadFromFile(const std::string& fname) {
     Clear();
-    ReadDataFile(fname, kWhat, false, EntryReader());
+    const TMenuSink keep = Keeper();
+    ReadDataFile(fname, kWhat, false, MenuReader(keep), nullptr, kMaxMenus);
     DoChange();
 }
 
 void TMenuManager::LoadFromZlibStream(TStream& source, const std::string& name, TDataFileTail* tail) {
     Clear();
-    ReadDataStream(source, name, kWhat, false, EntryReader(), tail);
+    ReadMenus(source, name, Keeper(), tail);
     DoChange();
 }
 

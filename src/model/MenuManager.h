@@ -28,9 +28,9 @@ public:
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;
     // Clears (notifying), reads the file, notifies again on success. On failure
+    // (also more than kMaxMenus, or a wrong Adler-32 after the last menu)
     // throws EDataFileError and keeps the menus read in full (its Kept). A
-    // negative count gives an empty store without error. Reads no further
-    // than the announced count.
+    // negative count gives an empty store without error.
     void LoadFromFile(const std::string& fname);
 
     // The file's form over any stream (a memory stream in the fuzz targets and
@@ -39,10 +39,16 @@ public:
     void SaveToZlibStream(TStream& dest) const;
     void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
 
+    // The load's own reading, handing each menu over as soon as it has been
+    // read in full instead of keeping it. Throws as the load does.
+    using TMenuSink = std::function<void(std::unique_ptr<TTrainingMenu>)>;
+    static int32_t ReadMenus(TStream& compressed, const std::string& name, const TMenuSink& each,
+                             TDataFileTail* tail = nullptr);
+
 private:
     void DoChange();
     void WriteContent(TStream& s) const;
-    std::function<void(TStream&, int32_t)> EntryReader();
+    TMenuSink Keeper();
     std::vector<std::unique_ptr<TTrainingMenu>> FMenus;
     TNotifyEvent FOnChange;
 };

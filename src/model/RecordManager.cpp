@@ -1,6 +1,7 @@
 #include "RecordManager.h"
 
 #include "FileStream.h"
+#include "Limits.h"
 
 namespace {
 const char* const kWhat = "記録";
@@ -45,13 +46,26 @@ void TRecordManager::SaveToZlibStream(TStream& dest) const {
     WriteZlibStream(dest, [this](TStream& s) { WriteContent(s); });
 }
 
-// An entry joins the store only when its date and record have been read in
-// full; the arrays grow with the data, never with the announced count.
-std::function<void(TStream&, int32_t)> TRecordManager::EntryReader() {
-    return [this](TStream& s, int32_t) {
+namespace {
+std::function<void(TStream&, int32_t)> RunReader(const TRecordManager::TRunSink& each) {
+    return [&each](TStream& s, int32_t) {
         const TDateTime date = s.ReadDouble();
         auto rec = std::make_unique<TTestRecord>();
         rec->LoadFromStream(s);
+        each(date, std::move(rec));
+    };
+}
+}  // namespace
+
+int32_t TRecordManager::ReadRuns(TStream& compressed, const std::string& name, const TRunSink& each,
+                                 TDataFileTail* tail) {
+    return ReadDataStream(compressed, name, kWhat, true, RunReader(each), tail, kMaxRuns);
+}
+
+// An entry joins the store only when its date and record have been read in
+// full; the arrays grow with the data, never with the announced count.
+TRecordManager::TRunSink TRecordManager::Keeper() {
+    return [this](TDateTime date, std::unique_ptr<TTestRecord> rec) {
         RoomForOne(FRecords);
         RoomForOne(FDates);
         FRecords.push_back(std::move(rec));
@@ -61,13 +75,14 @@ std::function<void(TStream&, int32_t)> TRecordManager::EntryReader() {
 
 void TRecordManager::LoadFromFile(const std::string& fname) {
     Clear();
-    ReadDataFile(fname, kWhat, true, EntryReader());
+    const TRunSink keep = Keeper();
+    ReadDataFile(fname, kWhat, true, RunReader(keep), nullptr, kMaxRuns);
     DoChange();
 }
 
 void TRecordManager::LoadFromZlibStream(TStream& source, const std::string& name, TDataFileTail* tail) {
     Clear();
-    ReadDataStream(source, name, kWhat, true, EntryReader(), tail);
+    ReadRuns(source, name, Keeper(), tail);
     DoChange();
 }
 

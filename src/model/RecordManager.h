@@ -34,21 +34,29 @@ public:
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;
     // Replaces the content with the file's records and notifies once. On
-    // failure (also a negative or impossible count) throws EDataFileError,
-    // keeps the entries read in full (its Kept) and does not notify. Reads no
-    // further than the announced count.
+    // failure (also a negative or impossible count, more than kMaxRuns, or a
+    // wrong Adler-32 after the last run) throws EDataFileError, keeps the
+    // entries read in full (its Kept) and does not notify.
     void LoadFromFile(const std::string& fname);
 
     // The file's form over any stream (a memory stream in the fuzz targets and
     // benchmarks). LoadFromZlibStream behaves as LoadFromFile, with name used
     // in messages; tail, when given, also inspects what follows the last run.
     void SaveToZlibStream(TStream& dest) const;
+    // The file's uncompressed content (the count, then per run its date and record).
+    void WriteContent(TStream& s) const;
     void LoadFromZlibStream(TStream& source, const std::string& name = {}, TDataFileTail* tail = nullptr);
+
+    // The load's own reading, handing each run over as soon as it has been
+    // read in full instead of keeping it (sorvenna-data streams with it).
+    // Throws as the load does; returns the announced count.
+    using TRunSink = std::function<void(TDateTime, std::unique_ptr<TTestRecord>)>;
+    static int32_t ReadRuns(TStream& compressed, const std::string& name, const TRunSink& each,
+                            TDataFileTail* tail = nullptr);
 
 private:
     void DoChange();
-    void WriteContent(TStream& s) const;
-    std::function<void(TStream&, int32_t)> EntryReader();
+    TRunSink Keeper();
     std::vector<std::unique_ptr<TTestRecord>> FRecords;
     std::vector<TDateTime> FDates;
     TNotifyEvent FOnChange;

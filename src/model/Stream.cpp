@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "Limits.h"
 
 static_assert(std::endian::native == std::endian::little, "the data files are little-endian");
 
@@ -16,6 +17,10 @@ void TStream::ReadBufferSlow(void* buffer, size_t count) {
         if (n == 0) throw EReadError("ストリームの読み込みエラー: データが途中で終わっています");
         done += n;
     }
+}
+
+void TStream::ChargeFailed() const {
+    throw ELimitError("範囲エラー: 読み込んだ内容がメモリ上で上限の " + BytesText(FAllowanceSet) + " を超えます");
 }
 
 void TStream::WriteInt32(int32_t value) { WriteBuffer(&value, sizeof value); }
@@ -34,9 +39,12 @@ std::string TStream::ReadBytes(size_t count) {
     return bytes;
 }
 
-std::string TStream::ReadString() {
+std::string TStream::ReadString(int32_t maxBytes) {
     int32_t len = ReadInt32();
     if (len < 0) throw ERangeError("範囲エラー: 文字列の長さが負です");
+    if (len > maxBytes)
+        throw ELimitError("範囲エラー: 文字列の長さ (" + std::to_string(len) + " バイト) が上限の " +
+                          BytesText(static_cast<uint64_t>(maxBytes)) + " を超えています");
     return ReadBytes(static_cast<size_t>(len));
 }
 

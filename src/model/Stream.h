@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,12 +45,25 @@ public:
     // Reads exactly count bytes. The buffer grows with what actually arrives,
     // so a damaged count cannot make it allocate more than the stream holds.
     std::string ReadBytes(size_t count);
-    // A 32-bit length followed by that many bytes; a negative length is a range error.
-    std::string ReadString();
+    // A 32-bit length followed by that many bytes; a negative length is a
+    // range error, a length above maxBytes an ELimitError (nothing read).
+    std::string ReadString(int32_t maxBytes = INT32_MAX);
     void WriteString(const std::string& bytes);
 
     // Bytes delivered by Read so far (for error positions).
     uint64_t BytesRead() const { return FBytesRead; }
+
+    // The memory that readers of this stream may still spend on what they
+    // keep. Readers Charge what they are about to allocate; going beyond the
+    // allowance throws ELimitError. Unlimited unless set.
+    void SetAllowance(uint64_t bytes) {
+        FAllowance = bytes;
+        FAllowanceSet = bytes;
+    }
+    void Charge(uint64_t bytes) {
+        if (bytes > FAllowance) ChargeFailed();
+        FAllowance -= bytes;
+    }
 
 protected:
     void CountRead(size_t n) { FBytesRead += n; }
@@ -61,7 +75,9 @@ protected:
 
 private:
     void ReadBufferSlow(void* buffer, size_t count);
+    [[noreturn]] void ChargeFailed() const;
     uint64_t FBytesRead = 0;
+    uint64_t FAllowance = UINT64_MAX, FAllowanceSet = UINT64_MAX;
 };
 
 class TMemoryStream : public TStream {

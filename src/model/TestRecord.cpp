@@ -11,6 +11,7 @@ void TTestRecord::SetMenu(const TTrainingMenu& m) {
     auto copy = m.Clone();
     const int32_t len = copy->Len();
     if (len < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(len) + ")");
+    CheckQuestionCount(len);
     // Questions of a menu without chords would ask a chord that does not exist.
     if (len > 0 && copy->NumChords() == 0) throw ERangeError("範囲エラー: 和音のないメニューからは出題できません");
     // The old menu and questions stay until the new ones are sound, so the
@@ -36,6 +37,9 @@ void TTestRecord::SaveToStream(TStream& s) const {
 void TTestRecord::LoadFromStream(TStream& s) {
     const int32_t count = s.ReadInt32();
     if (count < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(count) + ")");
+    CheckQuestionCount(count);
+    // The record, its slot in the store with the date, and the questions.
+    s.Charge(sizeof(TTestRecord) + 64 + static_cast<uint64_t>(count) * sizeof(Question));
     std::vector<Question> rec;
     rec.reserve(static_cast<size_t>(std::min(count, 1024)));  // grow with the data beyond that
     for (int32_t i = 0; i < count; ++i) {

@@ -4,6 +4,7 @@
 
 #include "Cp932.h"
 #include "Errors.h"
+#include "Limits.h"
 #include "Stream.h"
 
 std::vector<int32_t> TTrainingMenu::AnswerIndices() const {
@@ -99,11 +100,30 @@ void TTrainingMenu::SaveToStream(TStream& s) const {
     }
 }
 
+namespace {
+void CheckLimit(int32_t value, int32_t limit, const char* what) {
+    if (value > limit)
+        throw ELimitError("範囲エラー: " + std::string(what) + " (" + std::to_string(value) + ") が上限の " +
+                          std::to_string(limit) + " を超えています");
+}
+}  // namespace
+
+void CheckQuestionCount(int32_t len) { CheckLimit(len, kMaxQuestions, "問題数"); }
+
+// What a menu costs in memory beyond its notes and texts: the object and,
+// per chord, the two array slots and the allocations' own overhead.
+constexpr uint64_t kMenuCost = sizeof(TTrainingMenu) + 32;
+constexpr uint64_t kChordCost = sizeof(TChord) + sizeof(std::string) + 32;
+
 void TTrainingMenu::LoadFromStream(TStream& s) {
+    s.Charge(kMenuCost);
     int32_t len = s.ReadInt32();
-    std::string text = s.ReadString();
+    CheckQuestionCount(len);
+    std::string text = s.ReadString(kMaxTextBytes);
+    s.Charge(text.size());
     int32_t count = s.ReadInt32();
     if (count < 0) throw ERangeError("範囲エラー: 和音の数が負です (" + std::to_string(count) + ")");
+    CheckLimit(count, kMaxChords, "和音の数");
     std::vector<TChord> chords;
     std::vector<std::string> names;
     // Grow as entries arrive: a damaged count must not size the arrays beyond
@@ -113,17 +133,13 @@ void TTrainingMenu::LoadFromStream(TStream& s) {
     for (int32_t i = 0; i < count; ++i) {
         int32_t notes = s.ReadInt32();
         if (notes < 0) throw ERangeError("範囲エラー: 音の数が負です (" + std::to_string(notes) + ")");
-        TChord chord;
-        if (notes <= 4096) {  // a real chord: read it in place
-            chord.resize(static_cast<size_t>(notes));
-            if (notes) s.ReadBuffer(chord.data(), chord.size() * sizeof(int32_t));
-        } else {  // a damaged count: pay only for the bytes that arrive
-            std::string raw = s.ReadBytes(static_cast<size_t>(notes) * sizeof(int32_t));
-            chord.resize(static_cast<size_t>(notes));
-            std::copy_n(raw.data(), raw.size(), reinterpret_cast<char*>(chord.data()));
-        }
+        CheckLimit(notes, kMaxNotes, "和音の音の数");
+        s.Charge(kChordCost + static_cast<uint64_t>(notes) * sizeof(int32_t));
+        TChord chord(static_cast<size_t>(notes));  // at most 16 KiB
+        if (notes) s.ReadBuffer(chord.data(), chord.size() * sizeof(int32_t));
         chords.push_back(std::move(chord));
-        names.push_back(s.ReadString());
+        names.push_back(s.ReadString(kMaxTextBytes));
+        s.Charge(names.back().size());
     }
     FLen = len;
     FText = std::move(text);

@@ -42,7 +42,8 @@ public:
 
     void SaveToStream(TStream& s) const;
     // Replaces the whole menu. A truncated stream throws EReadError, a negative
-    // count ERangeError; on failure the menu keeps its former content.
+    // count ERangeError, a count or text beyond Limits.h ELimitError; on
+    // failure the menu keeps its former content.
     void LoadFromStream(TStream& s);
 
 private:
@@ -53,3 +54,6 @@ private:
 };
 
 std::unique_ptr<TTrainingMenu> CreateDefaultMenu();
+
+// Throws ELimitError, naming the limit, for a question count above kMaxQuestions.
+void CheckQuestionCount(int32_t len);

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <unistd.h>
 
 class TestProgram : public QObject {
     Q_OBJECT
@@ -30,6 +31,10 @@ private slots:
     void init() { QVERIFY(FDir.isValid()); }
     void secondInstanceLeavesAtOnce();
     void lockOfACrashedProcessDoesNotBlock();
+    void leftoverLockIsTakenOver_data();
+    void leftoverLockIsTakenOver();
+    void lockThatIsNoFileIsRefused_data();
+    void lockThatIsNoFileIsRefused();
     void sigtermSaves_data();
     void sigtermSaves();
 };
@@ -61,6 +66,106 @@ void TestProgram::lockOfACrashedProcessDoesNotBlock() {
     QVERIFY(!next.waitForFinished(3000));  // still running: it took the lock over
     next.terminate();
     QVERIFY(next.waitForFinished(10000));
+}
+
+// What a crash or a power loss can leave: none of it may keep the program
+// from starting.
+void TestProgram::leftoverLockIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("empty") << QByteArray() << 0644;
+    QTest::newRow("garbled") << QByteArray("\x00\xff\x13garbage\n\n\n", 13) << 0644;
+    QTest::newRow("another program's, live pid") << QByteArray("1\ninit\nlocalhost\n") << 0644;
+    QTest::newRow("this program's, live pid") << QByteArray::number(::getpid()) + "\nsorvenna\n" << 0644;
+    QTest::newRow("unreadable") << QByteArray("123\n") << 0000;
+}
+
+void TestProgram::leftoverLockIsTakenOver() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, mode);
+    const QString lock = FDir.filePath("sorvenna.lock");
+    QFile::remove(lock);
+    {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QVERIFY(QFile::setPermissions(lock, QFile::Permissions::fromInt(mode)));
+    QProcess p;
+    Start(p);
+    QVERIFY2(!p.waitForFinished(3000), p.readAllStandardError().constData());  // still running: it took the lock
+    QProcess second;                                                           // and holds it
+    Start(second);
+    QVERIFY(second.waitForFinished(5000));
+    QCOMPARE(second.exitCode(), 0);
+    p.terminate();
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+}
+
+// A lock that is a folder or a link is never followed nor replaced: the
+// program says so and ends with status 1, by itself without a display, and
+// once its box is closed with one.
+void TestProgram::lockThatIsNoFileIsRefused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("display");
+    for (const char* kind : {"folder", "symlink", "dangling symlink"}) {
+        QTest::newRow(QByteArray(kind) + ", no display") << QString(kind) << false;
+        QTest::newRow(QByteArray(kind) + ", box") << QString(kind) << true;
+    }
+}
+
+void TestProgram::lockThatIsNoFileIsRefused() {
+    QFETCH(QString, kind);
+    QFETCH(bool, display);
+    const QString lock = FDir.filePath("sorvenna.lock");
+    const QString target = FDir.filePath("target");
+    QFile::remove(lock);
+    QDir(lock).removeRecursively();
+    QFile::remove(target);
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(lock));
+    } else {
+        if (kind == "symlink") {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep");
+        }
+        QVERIFY(QFile::link(target, lock));
+    }
+    QProcess p;
+    if (!display) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SORVENNA_DATA_DIR", FDir.path());
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        p.setProcessEnvironment(env);
+        p.start(SORVENNA_EXE, {});
+        QVERIFY(p.waitForStarted());
+    } else {
+        Start(p);
+    }
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("sorvenna.lock"), 10000);
+    QVERIFY2(QString::fromLocal8Bit(err).contains(kind == "folder" ? "フォルダー" : "シンボリックリンク"),
+             err.constData());
+    if (display) {
+        QVERIFY(!p.waitForFinished(1000));  // the box waits for the user
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    }
+    QVERIFY(p.state() == QProcess::NotRunning || p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY(!QFile::exists(FDir.filePath("menus.dat")));
+    if (kind == "symlink") {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("keep"));
+    }
+    QVERIFY(!QFile::exists(target) || kind == "symlink");
+    QFile::remove(lock);
+    QDir(lock).removeRecursively();
 }
 
 void TestProgram::sigtermSaves_data() {

@@ -88,21 +88,28 @@ TEST(Generators, MajorChordsBetweenBounds) {
     EXPECT_EQ(MajorChordLines(43, 90, INT32_MIN + 8), MajorChordLines(43, 90, 0));
 }
 
-TEST(Generators, MajorChordsAtTheEndsOfTheIntegerRange) {
-    EXPECT_TRUE(MajorChordLines(INT32_MAX - 1, INT32_MAX, INT32_MAX).empty());
-    EXPECT_EQ(MajorChordLines(INT32_MAX - 7, INT32_MAX, INT32_MAX - 7).front(),
-              "2147483640, 2147483644, 2147483647: ド, ミ, ソ");
-    EXPECT_EQ(MajorChordLines(INT32_MIN, INT32_MIN + 7, INT32_MIN).front(),
-              "-2147483648, -2147483644, -2147483641: ミ, ソ#, シ");
-    for (auto bounds : {std::pair{INT32_MIN, INT32_MAX}, std::pair{0, 1201}}) {
+// Only MIDI notes come out: a bound outside 0 .. 127 is refused, naming it.
+TEST(Generators, MajorChordBoundsAreMidiNotes) {
+    struct Case {
+        int32_t lo, hi;
+        const char* mentions;
+    } cases[] = {{-1, 90, "最低音「-1」"}, {43, 128, "最高音「128」"}, {INT32_MIN, INT32_MAX, "最低音"}};
+    for (const Case& c : cases) {
         try {
-            MajorChordLines(bounds.first, bounds.second, 0);
-            ADD_FAILURE() << "no error for " << bounds.first << ".." << bounds.second;
+            MajorChordLines(c.lo, c.hi, 0);
+            ADD_FAILURE() << "no error for " << c.lo << ".." << c.hi;
         } catch (const EInputError& e) {
-            EXPECT_NE(std::string(e.what()).find("1200"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("0 から 127"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(MajorChordLines(0, 1200, 0).size(), 299u);  // 100 + 100 + 99 positions fit
+    const Lines all = MajorChordLines(0, 127, INT32_MAX);  // a root beyond the notes only finds none
+    EXPECT_TRUE(all.empty());
+    for (const Generator& g : generators)
+        for (const std::string& line : g.run()) {
+            const auto chord = ParseChordLine(Utf8ToCp932(line));
+            for (int32_t note : chord->Notes) EXPECT_TRUE(IsMidiNote(note)) << line;
+        }
 }
 
 TEST(Generators, EveryLineReadsBackAsWritten) {

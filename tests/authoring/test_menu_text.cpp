@@ -141,6 +141,10 @@ TEST(MenuText, RefusesBadInputNamingIt) {
         {{"t", "3000000000", lines}, {"問題数", "「3000000000」"}},
         {{"t", "0", lines}, {"問題数は1以上にしてください"}},
         {{"t", "-5", lines}, {"問題数は1以上にしてください"}},
+        {{"t", "100001", lines}, {"問題数", "100001", "100000 以下"}},
+        {{"t", "100000000", lines}, {"問題数", "100000000", "100000 以下"}},
+        {{"t", "30", lines + "\n200, 64 : たかい"}, {"2行目", "音「200」", "0 から 127"}},
+        {{"t", "30", "60, 128 : x"}, {"1行目", "音「128」"}},
         {{"メニュー😀", "30", lines}, {"タイトル", "😀", "U+1F600"}},
         {{"𠮷野家", "30", lines}, {"タイトル", "𠮷"}},
         {{"t", "30", lines + "\n64 : ミ😀"}, {"2行目", "😀"}},
@@ -154,16 +158,28 @@ TEST(MenuText, RefusesBadInputNamingIt) {
     }
 }
 
+TEST(MenuText, CountAndNotesAtTheirLimitsAreTaken) {
+    const auto m = MenuFromText({"t", "100000", "0, 127 : ends"});
+    EXPECT_EQ(m->Len(), 100000);
+    EXPECT_EQ(m->GetChords(0), (TChord{0, 127}));
+}
+
 TEST(MenuText, StoredMenuWrittenAndReadBack) {
     auto m = CreateDefaultMenu();
     m->SetText(Utf8ToCp932("でふぉると 6\n二行目"));
     m->AddChord({48, 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67}, Utf8ToCp932("長音階, 12音: C"));
-    m->AddChord({0, 200}, Utf8ToCp932("はし"));
+    m->AddChord({0, 127}, Utf8ToCp932("はし"));
 
     const TMenuText text = MenuToText(*m);
     EXPECT_EQ(text.Title, "でふぉると 6\n二行目");
     EXPECT_EQ(text.Count, "30");
     EXPECT_EQ(text.Lines.substr(0, text.Lines.find('\n')), "60, 64, 67 : ドミソ4");
-    EXPECT_EQ(text.Lines.substr(text.Lines.rfind('\n') + 1), "0, 200 : はし");
+    EXPECT_EQ(text.Lines.substr(text.Lines.rfind('\n') + 1), "0, 127 : はし");
     EXPECT_TRUE(MenuFromText(text)->IsEqual(*m));
+
+    // A stored note that no MIDI port can take is shown, but not taken back.
+    m->AddChord({60, 200}, Utf8ToCp932("たかい"));
+    const std::string msg = InputError([&] { MenuFromText(MenuToText(*m)); });
+    EXPECT_TRUE(Contains(msg, "和音の9行目")) << msg;
+    EXPECT_TRUE(Contains(msg, "音「200」")) << msg;
 }

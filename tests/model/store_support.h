@@ -121,6 +121,52 @@ inline Bytes Deflate(const std::vector<Bytes>& parts, Ending ending = Ending::Fi
     return out;
 }
 
+// A zlib stream of head, then unit repeated `times` times, then tail. A bomb
+// that inflates to gigabytes is made in a moment and without holding them:
+// one deflated piece of about 1 MiB of units, ended by a full flush (so it
+// does not refer back), is repeated as it is, and the Adler-32 is combined.
+inline Bytes DeflateRepeated(const Bytes& head, const Bytes& unit, uint64_t times, const Bytes& tail = {}) {
+    z_stream z{};
+    if (deflateInit2(&z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+    std::vector<unsigned char> buf(1 << 16);
+    auto pump = [&](const Bytes& in, int flush) {
+        Bytes out;
+        z.next_in = const_cast<uint8_t*>(in.data());
+        z.avail_in = static_cast<uInt>(in.size());
+        int r;
+        do {
+            z.next_out = buf.data();
+            z.avail_out = static_cast<uInt>(buf.size());
+            r = deflate(&z, flush);
+            out.insert(out.end(), buf.data(), buf.data() + (buf.size() - z.avail_out));
+        } while (z.avail_out == 0 || (flush == Z_FINISH && r != Z_STREAM_END));
+        return out;
+    };
+    auto adler = [](uLong a, const Bytes& b) { return adler32(a, b.data(), static_cast<uInt>(b.size())); };
+    const uint64_t perChunk = std::max<uint64_t>(1, (1 << 20) / std::max<size_t>(1, unit.size()));
+    Bytes chunk;
+    for (uint64_t i = 0; i < perChunk; ++i) chunk.insert(chunk.end(), unit.begin(), unit.end());
+    Bytes out{0x78, 0x9C};
+    uLong sum = adler(adler32(0, nullptr, 0), head);
+    Bytes h = pump(head, Z_FULL_FLUSH);
+    out.insert(out.end(), h.begin(), h.end());
+    const Bytes piece = pump(chunk, Z_FULL_FLUSH);
+    const uLong chunkSum = adler(adler32(0, nullptr, 0), chunk);
+    const uint64_t whole = times / perChunk;
+    for (uint64_t i = 0; i < whole; ++i) {
+        out.insert(out.end(), piece.begin(), piece.end());
+        sum = adler32_combine(sum, chunkSum, static_cast<z_off_t>(chunk.size()));
+    }
+    Bytes last(chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>((times % perChunk) * unit.size()));
+    last.insert(last.end(), tail.begin(), tail.end());
+    sum = adler(sum, last);
+    Bytes end = pump(last, Z_FINISH);
+    out.insert(out.end(), end.begin(), end.end());
+    deflateEnd(&z);
+    for (int k = 3; k >= 0; --k) out.push_back(static_cast<uint8_t>(sum >> (8 * k)));
+    return out;
+}
+
 // zlib's own one-call compression at level 6 (deflateInit: window bits 15,
 // memory level 8, default strategy).
 inline Bytes Compress2(const Bytes& raw) {

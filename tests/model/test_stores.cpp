@@ -1,5 +1,6 @@
-// The menu store and the record store with their files (Parts 1.4, 1.5):
-// byte layout, round trips, notifications, damaged files, failed saves.
+// The menu store and the record store with their files: the byte layout the
+// files have always had (so older files keep loading), round trips,
+// notifications, damaged files, failed saves.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -236,7 +237,8 @@ TYPED_TEST(DataFileTest, DamagedFilesKeepTheEntriesReadInFull) {
          2, 3, Reason::Truncated},
         {"corrupt deflate data after 2 entries", [&] { return Deflate(Parts(n, e, 2), Ending::Garbage); }, 2, 3,
          Reason::Compressed},
-        {"count 2^31-1 in a small file", [&] { return Deflate(Parts(INT32_MAX, e, 2)); }, 2, 3, Reason::Truncated},
+        {"count 1000 in a small file", [&] { return Deflate(Parts(1000, e, 2)); }, 2, 3, Reason::Truncated},
+        {"count 2^31-1, beyond the limit", [&] { return Deflate(Parts(INT32_MAX, e, 2)); }, 0, 0, Reason::TooLarge},
         {"invalid entry 3",
          [&] {
              std::vector<Bytes> parts = Parts(n, e, 2);
@@ -272,49 +274,89 @@ TYPED_TEST(DataFileTest, DamagedFilesKeepTheEntriesReadInFull) {
     }
 }
 
-// The load reads no further than the announced count: whatever follows the
-// last entry is never looked at.
-TYPED_TEST(DataFileTest, NothingAfterTheLastEntryIsRead) {
+// After the last entry the load reads on to the stream's end (a bounded
+// amount) and checks the Adler-32, which covers the entries too. A fault there
+// fails the load with every entry kept.
+TYPED_TEST(DataFileTest, TheChecksumAfterTheLastEntryIsChecked) {
     const std::vector<Bytes>& e = this->entries;
     const int32_t n = static_cast<int32_t>(e.size());
+    const Bytes content = Content(n, e);
+    // The content with one byte of an entry changed, deflated with the
+    // Adler-32 of the original content: a bit flipped on the disk inside an
+    // entry that still reads as a valid entry.
+    auto flippedInEntry = [&] {
+        Bytes changed = content;
+        const size_t at = Content(n, e, 0, 1).size() + e[1].size() - 1;  // the last byte of entry 2
+        changed[at] ^= 0x01;
+        Bytes f = Deflate({changed});
+        const uLong sum = adler32(adler32(0, nullptr, 0), content.data(), static_cast<uInt>(content.size()));
+        for (int k = 0; k < 4; ++k) f[f.size() - 4 + k] = static_cast<uint8_t>(sum >> (24 - 8 * k));
+        return f;
+    };
     struct Case {
         const char* what;
         std::function<Bytes()> file;
-        int32_t count;  // entries expected
+        std::optional<Reason> failure;  // nullopt: loads
+        int32_t count;                  // entries in the store afterwards (as written, but for the flipped one)
     };
     const std::vector<Case> cases = {
-        {"more uncompressed data",
-         [&] {
-             Bytes raw = Content(n, e);
-             raw.insert(raw.end(), 100, 0xEE);
-             return Deflate({raw});
-         },
-         n},
-        {"a count smaller than the entries", [&] { return Deflate(Parts(2, e)); }, 2},
-        {"corrupt deflate data after the entries", [&] { return Deflate(Parts(n, e), Ending::Garbage); }, n},
-        {"no end of stream, no Adler-32", [&] { return Deflate(Parts(n, e), Ending::Open); }, n},
+        {"a byte flipped inside an entry", flippedInEntry, Reason::Compressed, n},
         {"a wrong Adler-32",
          [&] {
-             Bytes f = Deflate({Content(n, e)});
+             Bytes f = Deflate({content});
              f.back() ^= 0x55;
              return f;
          },
-         n},
+         Reason::Compressed, n},
+        {"corrupt deflate data after the entries", [&] { return Deflate(Parts(n, e), Ending::Garbage); },
+         Reason::Compressed, n},
+        {"no end of stream, no Adler-32", [&] { return Deflate(Parts(n, e), Ending::Open); }, Reason::Truncated, n},
+        {"more than 1 MiB after the entries",
+         [&] {
+             Bytes raw = content;
+             raw.insert(raw.end(), (1 << 20) + 1, 0);
+             return Deflate({raw});
+         },
+         Reason::TooLarge, n},
+        {"1 MiB after the entries",
+         [&] {
+             Bytes raw = content;
+             raw.insert(raw.end(), 1 << 20, 0xEE);
+             return Deflate({raw});
+         },
+         std::nullopt, n},
+        {"a count smaller than the entries", [&] { return Deflate(Parts(2, e)); }, std::nullopt, 2},
         {"bytes after the zlib stream",
          [&] {
-             Bytes f = Deflate({Content(n, e)});
+             Bytes f = Deflate({content});
              f.insert(f.end(), {'t', 'a', 'i', 'l'});
              return f;
          },
-         n},
+         std::nullopt, n},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFile(this->Path(), c.file());
         this->seen.clear();
-        this->store.LoadFromFile(this->Path());
-        this->ExpectEntries(static_cast<size_t>(c.count));
-        EXPECT_EQ(this->seen.size(), static_cast<size_t>(TypeParam::kLoadNotifications));
+        try {
+            this->store.LoadFromFile(this->Path());
+            EXPECT_FALSE(c.failure) << "loaded";
+            EXPECT_EQ(this->seen.size(), static_cast<size_t>(TypeParam::kLoadNotifications));
+        } catch (const EDataFileError& err) {
+            ASSERT_TRUE(c.failure) << err.what();
+            EXPECT_EQ(err.Reason, *c.failure) << err.what();
+            EXPECT_TRUE(err.AfterEntries);
+            EXPECT_EQ(err.Entry, 0);
+            EXPECT_EQ(err.Kept, n);
+            EXPECT_EQ(err.EntryOffset, content.size());
+            EXPECT_NE(std::string(err.what()).find(TypeParam::kName), std::string::npos) << err.what();
+            EXPECT_EQ(this->seen.size(), static_cast<size_t>(TypeParam::kFailedLoadNotifications));
+        }
+        if (std::string(c.what).find("flipped") != std::string::npos) {
+            EXPECT_EQ(this->store.Count(), c.count);
+        } else {
+            this->ExpectEntries(static_cast<size_t>(c.count));
+        }
     }
 }
 
@@ -416,6 +458,126 @@ TEST(SaveFileAtomically, ASymlinkStaysAndItsTargetIsReplaced) {
     loaded.LoadFromFile(d / "menus.dat");
     EXPECT_EQ(loaded.Count(), 1);
     EXPECT_EQ(d.Names(), (std::vector<std::string>{"menus.dat", "real"}));
+}
+
+// Only the final flush fails (the file size limit lies just below the new
+// file's size, so every earlier write fits): the old file must stay as it
+// was, which it only does when the rename waits for a successful flush.
+TEST(SaveFileAtomically, AFailingLastFlushLeavesTheOldFile) {
+    TempDir d;
+    const std::string path = d / "records.dat";
+    TRecordManager old, bigger;
+    for (const TrickyRun& r : TrickyRuns()) old.AddRecord(*r.rec, r.date);
+    RecordFile::FillBig(bigger);
+    old.SaveToFile(path);
+    const Bytes before = ReadFile(path);
+    bigger.SaveToFile(d / "probe.dat");
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(d / "probe.dat"));
+    std::filesystem::remove(d / "probe.dat");
+    ASSERT_GT(size, 64u * 1024);  // beyond the stdio buffer: earlier writes reach the file
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = size - 1;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+        bigger.SaveToFile(path);
+    } catch (const EWriteError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    ASSERT_FALSE(message.empty()) << "saved";
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(d.Names(), std::vector<std::string>{"records.dat"});
+    // The message names the file the user knows, not the temporary.
+    EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+    EXPECT_EQ(message.find(".tmp-"), std::string::npos) << message;
+}
+
+// The order that makes a save survive a crash or a power loss at any moment:
+// all data written, then synced, then renamed, then the folder synced.
+TEST(SaveFileAtomically, StepsComeInTheOrderThatSurvivesAPowerLoss) {
+    TempDir d;
+    std::vector<std::string> steps;
+    SetSaveStepHook([&](const char* step) { steps.push_back(step); });
+    SaveFileAtomically(d / "menus.dat", [&](TStream& s) {
+        steps.push_back("data");
+        s.WriteInt32(1);
+    });
+    try {
+        SaveFileAtomically(d / "menus.dat", [&](TStream&) { throw std::runtime_error("injected"); });
+    } catch (const std::runtime_error&) {
+        steps.push_back("failed");
+    }
+    SetSaveStepHook(nullptr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"data", "write", "sync", "rename", "dirsync", "failed"}));
+}
+
+TEST(SaveFileAtomically, ADanglingSymlinkIsWrittenAtItsTarget) {
+    struct Case {
+        const char* what;
+        const char* link;  // relative to the folder
+        const char* target;
+    } cases[] = {
+        {"relative", "real/records.dat", "real/records.dat"},
+        {"a chain of two", "second", "real/records.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        std::filesystem::create_directory(d / "real");
+        if (std::string(c.link) == "second") std::filesystem::create_symlink("real/records.dat", d / "second");
+        std::filesystem::create_symlink(c.link, d / "records.dat");
+        TRecordManager store;
+        for (const TrickyRun& r : TrickyRuns()) store.AddRecord(*r.rec, r.date);
+        store.SaveToFile(d / "records.dat");
+        EXPECT_TRUE(std::filesystem::is_symlink(d / "records.dat"));
+        ASSERT_TRUE(std::filesystem::is_regular_file(d / c.target));
+        TRecordManager loaded;
+        loaded.LoadFromFile(d / "records.dat");
+        EXPECT_EQ(loaded.Count(), store.Count());
+    }
+}
+
+// Temporary files of killed saves: removed once old and orphaned, never
+// while their process may still be writing them.
+TEST(RemoveStaleTempFiles, RemovesOnlyOldOrphans) {
+    TempDir d;
+    // A process number that is not running: one beyond pid_max.
+    const std::string deadPid = "99999999";
+    const std::string livePid = std::to_string(getpid());
+    struct Case {
+        std::string name;
+        bool old;
+        bool removed;
+    };
+    const std::vector<Case> cases = {
+        {".records.dat.tmp-" + deadPid + "-123", true, true},
+        {".menus.dat.tmp-" + deadPid + "-9", true, true},
+        {".records.dat.tmp-" + deadPid + "-124", false, false},  // too young: a save may be starting
+        {".records.dat.tmp-" + livePid + "-125", true, false},   // its process runs
+        {".records.dat.tmp-x-125", true, false},                 // not the program's naming
+        {"records.dat.tmp-" + deadPid + "-1", true, false},
+        {".records.dat.tmp-" + deadPid + "-", true, false},
+        {"records.dat", true, false},
+        {"records.dat.damaged-20261215-093000", true, false},
+    };
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5);
+    for (const Case& c : cases) {
+        WriteFile(d / c.name, {1, 2, 3});
+        if (c.old) std::filesystem::last_write_time(d / c.name, longAgo);
+    }
+    std::vector<std::string> expected;
+    for (const Case& c : cases)
+        if (c.removed) expected.push_back(c.name);
+    std::vector<std::string> removed = RemoveStaleTempFiles(d.Path().string());
+    std::sort(removed.begin(), removed.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(removed, expected);
+    for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(d / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(RemoveStaleTempFiles((d / "missing").c_str()).empty());
 }
 
 // Which operations notify, how often, and what the listener sees then.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Errors.h"
+#include "Limits.h"
 #include "MTmain.h"
 #include "Stream.h"
 #include "Trainer.h"
@@ -88,12 +89,18 @@ TEST(Trainer, UndrawableMenusFailAndLeaveCurrent) {
     negative.SetLen(-1);
     TTrainingMenu noChords;
     noChords.SetLen(5);
-    for (const TTrainingMenu* bad : {&negative, &noChords}) {
+    TTrainingMenu tooLong = *menu->Clone();  // a run that would size its questions from a damaged count
+    tooLong.SetLen(kMaxQuestions + 1);
+    for (const TTrainingMenu* bad : {&negative, &noChords, &tooLong}) {
         EXPECT_THROW(t.Initialize(*bad), ERangeError);
         EXPECT_EQ(t.Current(), -2);
         EXPECT_TRUE(t.Menu()->IsEqual(*menu));
         EXPECT_EQ(t.Rec().NumRecords(), 30);
     }
+    TTrainingMenu longest = *menu->Clone();
+    longest.SetLen(kMaxQuestions);
+    t.Initialize(longest);
+    EXPECT_EQ(t.Rec().NumRecords(), kMaxQuestions);
 }
 
 TEST(TestRecord, StreamFormAndClone) {
@@ -133,12 +140,14 @@ TEST(TestRecord, DamagedStreamsFail) {
         int32_t value;
         bool range;
     } cases[] = {
-        {0, -1, true},          // question count
-        {0, 29, true},          // count differs from the menu's Len
-        {4, 6, true},           // chord index outside the menu
-        {8, 6, true},           // answer index outside the answers
-        {8, -2, true},          // answer below "unanswered"
-        {0, INT32_MAX, false},  // huge count in a small stream
+        {0, -1, true},                 // question count
+        {0, 29, true},                 // count differs from the menu's Len
+        {4, 6, true},                  // chord index outside the menu
+        {8, 6, true},                  // answer index outside the answers
+        {8, -2, true},                 // answer below "unanswered"
+        {0, kMaxQuestions, false},     // a count at the limit: as many as arrive
+        {0, kMaxQuestions + 1, true},  // beyond it: refused before reading on (ELimitError)
+        {0, INT32_MAX, true},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> b = bytes;

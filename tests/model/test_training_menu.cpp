@@ -5,6 +5,7 @@
 
 #include "Cp932.h"
 #include "Errors.h"
+#include "Limits.h"
 #include "Stream.h"
 #include "TrainingMenu.h"
 
@@ -148,25 +149,43 @@ TEST(TrainingMenu, DamagedStreamsFail) {
         std::memcpy(b.data() + offset, &value, 4);
         return b;
     };
+    enum class Fails { No, Range, Read, Limit };
     struct Case {
         size_t offset;
         int32_t value;
-        bool range;  // range error, else read error
+        Fails fails;
     } cases[] = {
-        {20, -1, true},          // chord count
-        {24, -3, true},          // note count of chord 0
-        {4, -5, true},           // text length
-        {20, INT32_MAX, false},  // huge chord count
-        {4, INT32_MAX, false},   // 2 GB text
-        {24, INT32_MAX, false},  // huge note count
+        {20, -1, Fails::Range},                // chord count
+        {24, -3, Fails::Range},                // note count of chord 0
+        {4, -5, Fails::Range},                 // text length
+        {20, kMaxChords, Fails::Read},         // chord count at the limit: as many as arrive
+        {20, kMaxChords + 1, Fails::Limit},    // beyond it: refused before reading on
+        {20, INT32_MAX, Fails::Limit},         //
+        {4, kMaxTextBytes + 1, Fails::Limit},  // text beyond 1 MiB
+        {4, INT32_MAX, Fails::Limit},          // 2 GB text
+        {24, kMaxNotes + 1, Fails::Limit},     // note count
+        {24, INT32_MAX, Fails::Limit},         //
+        {0, kMaxQuestions, Fails::No},         // question count at the limit
+        {0, kMaxQuestions + 1, Fails::Limit},  //
+        {0, INT32_MAX, Fails::Limit},          //
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "offset " << c.offset << " value " << c.value);
         std::vector<uint8_t> b = patched(c.offset, c.value);
         TMemoryStream s(std::move(b));
         TTrainingMenu m;
-        if (c.range)
-            EXPECT_THROW(m.LoadFromStream(s), ERangeError) << c.offset;
-        else
-            EXPECT_THROW(m.LoadFromStream(s), EReadError) << c.offset;
+        switch (c.fails) {
+            case Fails::No: EXPECT_NO_THROW(m.LoadFromStream(s)); break;
+            case Fails::Range: EXPECT_THROW(m.LoadFromStream(s), ERangeError); break;
+            case Fails::Read: EXPECT_THROW(m.LoadFromStream(s), EReadError); break;
+            case Fails::Limit:
+                try {
+                    m.LoadFromStream(s);
+                    ADD_FAILURE() << "loaded";
+                } catch (const ELimitError& e) {
+                    EXPECT_NE(std::string(e.what()).find("上限"), std::string::npos) << e.what();
+                }
+                break;
+        }
     }
 }

@@ -198,28 +198,40 @@ TEST_F(Tool, CheckSoundAndDamagedFiles) {
     WriteFile(Path("records-garbage.dat"), Deflate(parts(8, 2), Ending::Garbage));
     WriteFile(Path("records-huge.dat"), Deflate(parts(INT32_MAX, 2)));
     WriteFile(Path("records-open.dat"), Deflate(parts(8, 8), Ending::Open));
-    Bytes tail = ReadFile(Path("records.dat"));
+    const Bytes sound = ReadFile(Path("records.dat"));
+    Bytes tail = sound;
     tail.push_back('x');
     WriteFile(Path("records-tail.dat"), tail);
+    Bytes adler = sound;
+    adler.back() ^= 0x01;
+    WriteFile(Path("records-adler.dat"), adler);
+    Bytes raw = Inflate(sound).raw;
+    raw.insert(raw.end(), 100, 0xEE);
+    WriteFile(Path("records-extra.dat"), Deflate({raw}));
+    raw.insert(raw.end(), (1 << 20) + 1, 0);
+    WriteFile(Path("records-longtail.dat"), Deflate({raw}));
     WriteFile(Path("menus-negative.dat"), Deflate({Builder().I32(-3).b}));
     WriteFile(Path("records-negative.dat"), Deflate({Builder().I32(-3).b}));
     struct Case {
         const char* file;
         int status;
-        std::vector<std::string> has;  // in stdout (status 0 or sound loads) or stderr
+        std::vector<std::string> has;  // in stdout or stderr
     };
     const std::vector<Case> cases = {
-        {"records.dat", 0, {"records.dat: 8 runs, ok\n"}},
-        {"menus.dat", 0, {"menus.dat: 5 menus, ok\n"}},
+        {"records.dat", 0, {": 8 runs, ok\n"}},
+        {"menus.dat", 0, {": 5 menus, ok\n"}},
         {"records-garbage.dat",
          1,
          {"run 3 of 8 cannot be read", "compressed data is damaged", "at byte ", "starts at byte ",
           "the 2 runs before it can be read"}},
-        {"records-huge.dat", 1, {"run 3 of 2147483647 cannot be read", "the data ends early"}},
+        {"records-huge.dat", 1, {"the count of runs is too large", "1000000"}},
         {"records-negative.dat", 1, {"the count of runs is negative (-3)"}},
-        {"menus-negative.dat", 1, {"the count of menus is negative (-3)"}},
-        {"records-open.dat", 1, {"8 runs can be read, but the zlib stream does not end properly"}},
-        {"records-tail.dat", 1, {"8 runs can be read, but 1 bytes follow the zlib stream"}},
+        {"menus-negative.dat", 0, {": 0 menus, ok\n", "note: the count of menus is negative (-3)"}},
+        {"records-open.dat", 1, {"8 runs can be read, but the data after them", "the data ends early"}},
+        {"records-adler.dat", 1, {"8 runs can be read, but the data after them", "compressed data is damaged"}},
+        {"records-longtail.dat", 1, {"8 runs can be read, but the data after them", "it is too large", "1 MiB"}},
+        {"records-extra.dat", 0, {": 8 runs, ok\n", "note: 100 bytes of uncompressed data follow the last run"}},
+        {"records-tail.dat", 0, {": 8 runs, ok\n", "note: 1 bytes follow the zlib stream"}},
         {"missing-records.dat", 1, {"cannot be read"}},
     };
     for (const Case& c : cases) {
@@ -229,8 +241,20 @@ TEST_F(Tool, CheckSoundAndDamagedFiles) {
         const std::string all = r.out + r.err;
         for (const std::string& h : c.has) EXPECT_NE(all.find(h), std::string::npos) << all;
         if (c.status == 0) {
-            EXPECT_EQ(r.out, Path(c.file) + ": " + c.has[0].substr(c.has[0].find(": ") + 2));
+            EXPECT_EQ(r.out, Path(c.file) + c.has[0]);
         }
+        // The program's load comes to the same verdict.
+        bool loads = true;
+        try {
+            if (std::string(c.file).rfind("menus", 0) == 0) {
+                TMenuManager().LoadFromFile(Path(c.file));
+            } else {
+                TRecordManager().LoadFromFile(Path(c.file));
+            }
+        } catch (const std::exception&) {
+            loads = false;
+        }
+        EXPECT_EQ(loads, c.status == 0);
     }
 }
 
