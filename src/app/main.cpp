@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     }
     if (lock == TInstanceLock::TResult::Failed) {
         QMessageBox box(QMessageBox::Critical, "Sorvenna", instance.Error());
-        TSignalCloser closer(&box);  // a signal closes the box, and the program ends
+        TSignalCloser closer([&box] { box.reject(); });  // a signal closes the box, and the program ends
         box.exec();
         return 1;
     }

@@ -8,6 +8,8 @@
 
 #include "DataFileError.h"
 #include "DataFolder.h"
+#include "FileStream.h"
+#include "SaveRescue.h"
 
 namespace fs = std::filesystem;
 
@@ -15,6 +17,7 @@ namespace fs = std::filesystem;
 // Store and Error.
 struct TDataStores::TLoad {
     std::unique_ptr<TRecordManager> Store = std::make_unique<TRecordManager>();
+    TRecordsImage Image;  // of what was read, made on the loading thread too
     std::exception_ptr Error;
     std::jthread Thread;  // last member: joined before the rest goes
 };
@@ -24,6 +27,21 @@ TDataStores::TDataStores(TDataStoresOptions options) : FOptions(std::move(option
     FMenus->SetOnChange([this](void* sender) {
         if (FOnMenusChange) FOnMenusChange(sender);
         if (FSaving) SaveMenus();
+    });
+    FWriter = std::make_unique<TBackgroundWriter>([this](const std::string& path, std::exception_ptr error) {
+        std::string cause;
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            cause = e.what();
+        } catch (...) {
+            cause = "不明なエラー";
+        }
+        {
+            std::lock_guard g(FFailuresLock);
+            FFailures.emplace_back(path, cause);
+        }
+        if (OnBackgroundFailure) OnBackgroundFailure();
     });
 }
 
@@ -43,6 +61,8 @@ void TDataStores::Report(const TDataProblem& p) {
 }
 
 void TDataStores::Load(std::function<void()> onRecordsRead) {
+    // What killed saves left behind; a save in progress elsewhere is young or alive.
+    RemoveStaleTempFiles(FOptions.Folder);
     const std::string menus = MenuLoc();
     std::error_code ec;
     if (fs::exists(menus, ec)) {
@@ -59,7 +79,7 @@ void TDataStores::Load(std::function<void()> onRecordsRead) {
     FLoad = std::make_unique<TLoad>();
     // The thread gets the path and its own store, nothing else; its store has
     // no listener, so no listener runs on it.
-    FLoad->Thread = std::jthread([store = FLoad->Store.get(), error = &FLoad->Error, records,
+    FLoad->Thread = std::jthread([store = FLoad->Store.get(), image = &FLoad->Image, error = &FLoad->Error, records,
                                   before = FOptions.BeforeRecordsLoad, done = std::move(onRecordsRead)] {
         // Below the window's thread: the first paint must not queue behind
         // the load for a CPU (Linux sets this per thread).
@@ -69,6 +89,11 @@ void TDataStores::Load(std::function<void()> onRecordsRead) {
             store->LoadFromFile(records);
         } catch (...) {
             *error = std::current_exception();
+        }
+        try {
+            *image = TRecordsImage(*store);
+        } catch (...) {
+            if (!*error) *error = std::current_exception();
         }
         if (done) done();
     });
@@ -82,6 +107,7 @@ TRecordManager& TDataStores::Records() {
     load->Thread.join();
     load->Store->SetOnChange(FOnRecordsChange);
     FRecords = std::move(load->Store);
+    FImage = std::move(load->Image);
     if (load->Error) LoadFailed(TDataProblem::TFile::Records, RecordLoc(), load->Error, FRecordsBlocked);
     if (FOnRecordsChange) FOnRecordsChange(FRecords.get());
     return *FRecords;
@@ -111,9 +137,27 @@ void TDataStores::LoadFailed(TDataProblem::TFile file, const std::string& path, 
 
 void TDataStores::AddRun(const TTestRecord& run) {
     // Records() first: a run must join the history, never replace it.
-    Records().AddRecord(run);
-    SaveRecords();
+    TRecordManager& records = Records();
+    records.AddRecord(run);
+    if (FImage.Count() == records.Count() - 1)
+        FImage.AppendFrom(records, records.Count() - 1);
+    else
+        SyncImage();
+    if (FRecordsBlocked) return;
+    FWriter->Save(RecordLoc(), [snapshot = FImage](TStream& file) { snapshot.WriteFile(file); });
 }
+
+void TDataStores::ReportBackgroundFailures() {
+    std::vector<std::pair<std::string, std::string>> failures;
+    {
+        std::lock_guard g(FFailuresLock);
+        failures.swap(FFailures);
+    }
+    for (const auto& [path, cause] : failures)
+        Report({TDataProblem::TFile::Records, TDataProblem::TAction::Save, path, cause, {}, {}, false, {}});
+}
+
+bool TDataStores::WaitForSaves(std::chrono::milliseconds timeout) { return FWriter->Wait(timeout); }
 
 bool TDataStores::SaveMenus() {
     if (FMenusBlocked) return false;
@@ -121,20 +165,23 @@ bool TDataStores::SaveMenus() {
         FMenus->SaveToFile(MenuLoc());
         return true;
     } catch (const std::exception& e) {
-        Report({TDataProblem::TFile::Menus, TDataProblem::TAction::Save, MenuLoc(), e.what(), {}, {}, false});
+        Report({TDataProblem::TFile::Menus, TDataProblem::TAction::Save, MenuLoc(), e.what(), {}, {}, false, {}});
         return false;
     }
 }
 
 bool TDataStores::SaveRecords() {
     // Saving before the load is in would write an empty history over the file.
-    TRecordManager& records = Records();
+    Records();
     if (FRecordsBlocked) return false;
+    // After what the writer holds, never before it: an older image must not land last.
+    FWriter->Wait(std::chrono::seconds(10));
+    SyncImage();
     try {
-        records.SaveToFile(RecordLoc());
+        FImage.SaveToFile(RecordLoc());
         return true;
     } catch (const std::exception& e) {
-        Report({TDataProblem::TFile::Records, TDataProblem::TAction::Save, RecordLoc(), e.what(), {}, {}, false});
+        Report({TDataProblem::TFile::Records, TDataProblem::TAction::Save, RecordLoc(), e.what(), {}, {}, false, {}});
         return false;
     }
 }
@@ -142,4 +189,59 @@ bool TDataStores::SaveRecords() {
 void TDataStores::SaveAll() {
     SaveMenus();
     SaveRecords();
+}
+
+void TDataStores::SyncImage() {
+    // The store only grows by runs handed over here; anything else (a tool,
+    // a test) is caught by the count, and the image is made again.
+    if (FImage.Count() != FRecords->Count()) FImage = TRecordsImage(*FRecords);
+}
+
+void TDataStores::SaveOrRescue(TDataProblem::TFile file, const std::string& path,
+                               const std::function<void(TStream&)>& write) {
+    try {
+        SaveFileAtomically(path, write);
+        return;
+    } catch (const std::exception& e) {
+        TDataProblem p{file, TDataProblem::TAction::ExitSave, path, e.what(), {}, {}, false, {}};
+        try {
+            p.RescuedTo = RescueSave(path, write);
+        } catch (const std::exception& again) {
+            p.Cause += std::string("\n") + again.what();
+        }
+        Report(p);
+    }
+}
+
+void TDataStores::SaveAllForExit() {
+    // A save still on the writer thread holds an older image: the one below replaces it.
+    if (!FWriter->Wait(std::chrono::milliseconds(1500))) FWriter->Abandon();
+    ReportBackgroundFailures();
+    // A blocked file is never written; its data goes to a rescue file all the same.
+    auto menus = [this](TStream& s) { FMenus->SaveToZlibStream(s); };
+    if (FMenusBlocked) {
+        TDataProblem p{TDataProblem::TFile::Menus, TDataProblem::TAction::ExitSave, MenuLoc(), "", {}, {}, true, {}};
+        try {
+            p.RescuedTo = RescueSave(MenuLoc(), menus);
+        } catch (const std::exception& e) {
+            p.Cause = e.what();
+        }
+        Report(p);
+    } else {
+        SaveOrRescue(TDataProblem::TFile::Menus, MenuLoc(), menus);
+    }
+    Records();
+    SyncImage();
+    auto records = [this](TStream& s) { FImage.WriteFile(s); };
+    if (FRecordsBlocked) {
+        TDataProblem p{TDataProblem::TFile::Records, TDataProblem::TAction::ExitSave, RecordLoc(), "", {}, {}, true, {}};
+        try {
+            p.RescuedTo = RescueSave(RecordLoc(), records);
+        } catch (const std::exception& e) {
+            p.Cause = e.what();
+        }
+        Report(p);
+    } else {
+        SaveOrRescue(TDataProblem::TFile::Records, RecordLoc(), records);
+    }
 }

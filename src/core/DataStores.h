@@ -9,14 +9,20 @@
 #include <optional>
 #include <string>
 
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "BackgroundWriter.h"
 #include "MenuManager.h"
+#include "RecordsImage.h"
 #include "Notify.h"
 #include "RecordManager.h"
 #include "TestRecord.h"
 
 struct TDataProblem {
     enum class TFile { Menus, Records };
-    enum class TAction { Load, Save };
+    enum class TAction { Load, Save, ExitSave };
     TFile File = TFile::Menus;
     TAction Action = TAction::Load;
     std::string Path;              // the data file
@@ -24,6 +30,7 @@ struct TDataProblem {
     std::optional<int32_t> Kept;   // a damaged data file: entries read in full, kept in the store
     std::string SetAsideAs;        // where the damaged file went; empty when it could not be moved
     bool Blocked = false;          // the file is not written again while the program runs
+    std::string RescuedTo;         // ExitSave: where the data went instead; empty when nowhere
 };
 
 struct TDataStoresOptions {
@@ -69,14 +76,27 @@ public:
     // True while records.dat is still being read.
     bool RecordsLoading() const { return FLoad != nullptr; }
 
-    // Stores a copy of the finished run, dated now, and saves records.dat.
+    // Stores a copy of the finished run, dated now, and hands records.dat to
+    // the writer thread: the caller never waits for the compression and the
+    // disk. A failure of that save is reported by ReportBackgroundFailures.
     void AddRun(const TTestRecord& run);
+    // Called on the writer thread when a background save failed; the window
+    // posts ReportBackgroundFailures to its own thread with it.
+    std::function<void()> OnBackgroundFailure;
+    // Reports (OnProblem) the background saves that failed since the last call.
+    void ReportBackgroundFailures();
+    // Waits for the background saves, at most timeout; true when none is left.
+    bool WaitForSaves(std::chrono::milliseconds timeout);
     // Each returns false when it failed (reported) or its file is blocked.
     bool SaveMenus();
     bool SaveRecords();
     // Both, each on its own: a menu file that cannot be written must not cost
     // the day's runs.
     void SaveAll();
+    // The last save, at exit: waits for the writer at most 1.5 s, saves both
+    // files, and what cannot be saved goes to a rescue file (reported as
+    // ExitSave with RescuedTo), so nothing is lost because the program ends.
+    void SaveAllForExit();
 
     bool MenusBlocked() const { return FMenusBlocked; }
     bool RecordsBlocked() const { return FRecordsBlocked; }
@@ -86,6 +106,8 @@ private:
     void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error,
                     bool& blocked);
     void Report(const TDataProblem& p);
+    void SyncImage();
+    void SaveOrRescue(TDataProblem::TFile file, const std::string& path, const std::function<void(TStream&)>& write);
 
     TDataStoresOptions FOptions;
     std::unique_ptr<TMenuManager> FMenus = std::make_unique<TMenuManager>();
@@ -95,4 +117,8 @@ private:
     bool FMenusBlocked = false;
     bool FRecordsBlocked = false;
     std::unique_ptr<TLoad> FLoad;  // null: nothing pending
+    TRecordsImage FImage;          // records.dat's content, grown with each run
+    std::mutex FFailuresLock;
+    std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread
+    std::unique_ptr<TBackgroundWriter> FWriter;  // last: its thread stops before the rest goes
 };

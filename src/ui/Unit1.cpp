@@ -40,6 +40,16 @@ namespace {
 QString ProblemText(const TDataProblem& p) {
     const QString file = FromUtf8(p.Path);
     const QString cause = FromUtf8(p.Cause);
+    if (p.Action == TDataProblem::TAction::ExitSave) {
+        const QString what = p.File == TDataProblem::TFile::Menus ? "メニュー" : "成績";
+        QString text = p.Blocked ? QString("%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
+                                 : QString("終了時に%1を「%2」へ保存できませんでした。\n%3\n").arg(what, file, cause);
+        if (!p.RescuedTo.empty())
+            text += QString("%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
+        else
+            text += QString("%1を保存できる場所がありませんでした。\n%2").arg(what, cause);
+        return text;
+    }
     if (p.Action == TDataProblem::TAction::Save) {
         if (p.File == TDataProblem::TFile::Menus)
             return QString("メニューを保存できませんでした。\n%1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
@@ -260,6 +270,16 @@ TDataStoresOptions TForm1::StoresOptions() const {
 
 void TForm1::OpenStores() {
     FStores->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
+    // A save that failed on the writer thread is reported on this one.
+    TDataStores* stores = FStores.get();
+    FStores->OnBackgroundFailure = [this, stores] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, stores] {
+                if (stores == FStores.get()) Guarded([this] { FStores->ReportBackgroundFailures(); });
+            },
+            Qt::QueuedConnection);
+    };
     FStores->SetOnMenusChange([this](void* sender) { MenusChange(sender); });
     FStores->SetOnRecordsChange([this](void* sender) {
         ResultsPage->ManagerChange(sender);
@@ -267,7 +287,6 @@ void TForm1::OpenStores() {
     });
     // The records can be many: the window shows while they load, and takes
     // them over when the loading thread says it is done.
-    TDataStores* stores = FStores.get();
     FStores->Load([this, stores] {
         QMetaObject::invokeMethod(
             this,
@@ -455,7 +474,7 @@ void TForm1::CheckOutput() {
 void TForm1::ShowNotice(const QString& text) { SettingsPage->LearnerStatus->setText(text); }
 
 void TForm1::FormDestroy(QObject*) {
-    FStores->SaveAll();
+    FStores->SaveAllForExit();
     SaveConfig();
 }
 

@@ -224,6 +224,7 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
 
     // Saved at once, not only at the end of the program.
     TRecordManager onDisk;
+    QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));  // saved on the writer thread
     onDisk.LoadFromFile(w.Stores().RecordLoc());
     QCOMPARE(onDisk.Count(), 1);
     for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
@@ -507,6 +508,7 @@ void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
     f.Click(f.Keys()[0]);
     QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
     TRecordManager onDisk;
+    QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));  // saved on the writer thread
     onDisk.LoadFromFile(w.Stores().RecordLoc());
     for (const TRecordManager* store : {&w.Stores().Records(), &onDisk}) {
         QCOMPARE(store->Count(), 4);
@@ -580,6 +582,7 @@ void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
     }
     QVERIFY(!w.Session().Running());
     TRecordManager onDisk;
+    QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));  // saved on the writer thread
     onDisk.LoadFromFile(w.Stores().RecordLoc());
     QCOMPARE(onDisk.Count(), 1);
     for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
@@ -798,6 +801,7 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     TTestRecord run;
     run.SetMenu(*m);
     w.Stores().AddRun(run);
+    QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
     const QByteArray firstHistory = FileBytes(f.dir.filePath("records.dat"));
     QVERIFY(!firstHistory.isEmpty());
 
@@ -818,6 +822,7 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     QCOMPARE(w.Stores().Menus().Count(), 1);    // and the default menu
     w.Stores().AddRun(run);
     w.Stores().AddRun(run);
+    QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
     const QString taroFolder = QString::fromStdString(w.Stores().Folder());
     QVERIFY(taroFolder != f.dir.path());
     const QByteArray taroHistory = FileBytes(QDir(taroFolder).filePath("records.dat"));

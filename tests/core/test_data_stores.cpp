@@ -139,6 +139,7 @@ TEST(DataStores, RunFinishedDuringTheLoadJoinsTheHistory) {
     TDataStores& s = r.Open(std::move(o));
     s.Load();
     s.AddRun(AnsweredRun());
+    ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
     TRecordManager onDisk;
     onDisk.LoadFromFile(s.RecordLoc());
     ASSERT_EQ(onDisk.Count(), 4);
@@ -321,4 +322,81 @@ TEST(DataFolder, FromTheEnvironment) {
         };
         EXPECT_EQ(DataFolder(env), c.folder) << c.name;
     }
+}
+
+TEST(DataStores, AFailedBackgroundSaveIsReportedOnTheCallersThread) {
+    Rig r;
+    WriteAll(r.dir.File("file"), "x");
+    TDataStores s({r.dir.File("file") + "/data"});
+    std::vector<TDataProblem> problems;
+    std::atomic<int> told{0};
+    s.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
+    s.OnBackgroundFailure = [&] { ++told; };
+    s.Load();
+    s.AddRun(AnsweredRun());
+    ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(problems.empty()) << "nothing reported from the writer thread itself";
+    s.ReportBackgroundFailures();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Action, TDataProblem::TAction::Save);
+    EXPECT_EQ(problems[0].File, TDataProblem::TFile::Records);
+    EXPECT_EQ(s.Records().Count(), 1) << "the run stays in memory";
+}
+
+TEST(DataStores, WhatCannotBeSavedAtExitGoesToARescueFile) {
+    Rig r;
+    const std::string state = r.dir.File("state");
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    WriteAll(r.dir.File("file"), "x");
+    TDataStores s({r.dir.File("file") + "/data"});
+    std::vector<TDataProblem> problems;
+    s.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
+    s.Load();
+    s.Menus().Add(CreateDefaultMenu());
+    s.Records().AddRecord(AnsweredRun());
+    s.SaveAllForExit();
+    ::unsetenv("XDG_STATE_HOME");
+    ASSERT_EQ(problems.size(), 2u);
+    for (const TDataProblem& p : problems) {
+        EXPECT_EQ(p.Action, TDataProblem::TAction::ExitSave);
+        ASSERT_FALSE(p.RescuedTo.empty());
+        EXPECT_EQ(p.RescuedTo.rfind(state + "/sorvenna/", 0), 0u) << p.RescuedTo;
+    }
+    TRecordManager rescued;
+    rescued.LoadFromFile(problems[1].RescuedTo);
+    EXPECT_EQ(rescued.Count(), 1);
+}
+
+TEST(DataStores, ABlockedFileStaysAsItWasAtExitAndItsDataIsRescued) {
+    Rig r;
+    WriteRuns(r.dir.File("records.dat"), 3);
+    const std::string damaged = CutLastEntry(r.dir.File("records.dat"));
+    TDataStoresOptions o;
+    o.SetAside = [](const std::string&) { return std::string(); };
+    TDataStores& s = r.Open(std::move(o));
+    s.Load();
+    s.AddRun(AnsweredRun());
+    s.SaveAllForExit();
+    EXPECT_EQ(ReadAll(r.dir.File("records.dat")), damaged);
+    ASSERT_FALSE(r.problems.empty());
+    const TDataProblem& last = r.problems.back();
+    EXPECT_TRUE(last.Blocked);
+    ASSERT_FALSE(last.RescuedTo.empty());
+    EXPECT_EQ(last.RescuedTo.rfind(r.dir.File("records.dat.unsaved-"), 0), 0u);
+    TRecordManager rescued;
+    rescued.LoadFromFile(last.RescuedTo);
+    EXPECT_EQ(rescued.Count(), 3) << "the two runs read in full and the new one";
+}
+
+TEST(DataStores, RunsAddedBehindTheStoresBackAreSavedToo) {
+    Rig r;
+    TDataStores& s = r.Open();
+    s.Load();
+    s.Records().AddRecord(AnsweredRun(), 40000.0);  // not through AddRun
+    s.AddRun(AnsweredRun());
+    ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
+    TRecordManager onDisk;
+    onDisk.LoadFromFile(s.RecordLoc());
+    EXPECT_EQ(onDisk.Count(), 2);
 }
