@@ -9,6 +9,7 @@
 #include "Cp932.h"
 #include "DailySeries.h"
 #include "ScoreBoard.h"
+#include "run_fixture.h"
 
 namespace {
 
@@ -19,18 +20,6 @@ TTrainingMenu MakeMenu(const std::string& title, const std::vector<std::string>&
     return m;
 }
 
-// A run of menu: per question the chord asked and the answer given (-1: unanswered).
-TTestRecord MakeRun(const TTrainingMenu& menu, const std::vector<std::pair<int32_t, int32_t>>& questions) {
-    TTrainingMenu m = *menu.Clone();
-    m.SetLen(static_cast<int32_t>(questions.size()));
-    TTestRecord rec;
-    rec.SetMenu(m);
-    for (size_t q = 0; q < questions.size(); ++q) {
-        rec.SetCorrects(static_cast<int32_t>(q), questions[q].first);
-        rec.SetAnswers(static_cast<int32_t>(q), questions[q].second);
-    }
-    return rec;
-}
 
 TDateTime At(int month, int day, int hour, int minute = 0, int second = 0, int ms = 0) {
     return EncodeDateTime({2024, month, day, hour, minute, second, ms});

@@ -9,6 +9,7 @@
 #include "DateTime.h"
 #include "Errors.h"
 #include "ScoreBoard.h"
+#include "run_fixture.h"
 
 namespace {
 
@@ -23,18 +24,6 @@ TTrainingMenu MakeMenu(const std::string& title, int32_t len, const std::vector<
 
 const std::vector<std::string> kSix = {"ドミソ4", "シレソ3", "ドファラ4", "ラドファ3", "レソシ4", "ミソド4"};
 
-// A complete run: per question the chord asked and the answer given.
-TTestRecord MakeRun(const TTrainingMenu& menu, const std::vector<std::pair<int32_t, int32_t>>& questions) {
-    TTrainingMenu m = *menu.Clone();
-    m.SetLen(static_cast<int32_t>(questions.size()));
-    TTestRecord rec;
-    rec.SetMenu(m);
-    for (size_t q = 0; q < questions.size(); ++q) {
-        rec.SetCorrects(static_cast<int32_t>(q), questions[q].first);
-        rec.SetAnswers(static_cast<int32_t>(q), questions[q].second);
-    }
-    return rec;
-}
 
 // Runs of the menu with the given Len; question q asks chord q % chords and is answered right.
 TTestRecord RightRun(const TTrainingMenu& menu) {
