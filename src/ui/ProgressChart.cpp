@@ -79,6 +79,8 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
         return;
     }
     chart->setTitle(QString());
+    // Smooth lines on weeks and months; on years of days they cost more than they show.
+    View->setRenderHint(QPainter::Antialiasing, series.days.size() <= 120);
 
     auto* x = new QDateTimeAxis;
     x->setFormat("M/d");
