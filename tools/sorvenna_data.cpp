@@ -179,7 +179,6 @@ bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, T
     return false;
 }
 
-
 bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
 
 std::string MenuJson(const TTrainingMenu& m) {
@@ -255,8 +254,9 @@ int Csv(const Args& a) {
             const int32_t correct = answerOf[r.GetCorrects(q)];
             const int32_t given = r.GetAnswers(q);
             rows += std::to_string(i) + "," + date + "," + title + "," + std::to_string(q + 1) + "," + notes + "," +
-                    CsvField(Cp932ToUtf8(names[correct])) + "," + (given >= 0 ? CsvField(Cp932ToUtf8(names[given])) : std::string()) +
-                    "," + (given == correct ? "1" : "0") + "\r\n";
+                    CsvField(Cp932ToUtf8(names[correct])) + "," +
+                    (given >= 0 ? CsvField(Cp932ToUtf8(names[given])) : std::string()) + "," +
+                    (given == correct ? "1" : "0") + "\r\n";
         }
         Out(rows);
     });
@@ -435,8 +435,9 @@ int CourseCommand(const Args& a) {
     for (int32_t step = kCourseFirstStep; step <= kCourseLastStep; ++step) {
         if (!shown[step]) continue;
         const TCourseGate g = CourseGate(records, step, now, params);
-        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " + Cp932ToUtf8(CourseStepMenu(step)->Text()) +
-            ", " + std::to_string(g.Runs) + " " + Noun(Kind::Records, g.Runs) + (g.Passed ? ", passed" : "") +
+        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " +
+            Cp932ToUtf8(CourseStepMenu(step)->Text()) + ", " + std::to_string(g.Runs) + " " +
+            Noun(Kind::Records, g.Runs) + (g.Passed ? ", passed" : "") +
             (step == current ? ", the newest step in MENUS" : "") + "\n");
         for (const std::string& line : GateLines(g, params)) Out("  " + line + "\n");
         any = true;

@@ -73,7 +73,8 @@ int Child(int argc, char** argv) {
     form.installEventFilter(&watch);
     if (mode == "idle") {
         form.PageControl1->setCurrentIndex(1);
-        std::printf("port %s\n", form.Device().IsOpen() ? "open" : qPrintable("closed: " + form.SettingsPage->PortStatus->text()));
+        std::printf("port %s\n",
+                    form.Device().IsOpen() ? "open" : qPrintable("closed: " + form.SettingsPage->PortStatus->text()));
         std::fflush(stdout);
     }
     form.show();

@@ -234,7 +234,8 @@ void TDataStores::SaveAllForExit() {
     SyncImage();
     auto records = [this](TStream& s) { FImage.WriteFile(s); };
     if (FRecordsBlocked) {
-        TDataProblem p{TDataProblem::TFile::Records, TDataProblem::TAction::ExitSave, RecordLoc(), "", {}, {}, true, {}};
+        TDataProblem p{
+            TDataProblem::TFile::Records, TDataProblem::TAction::ExitSave, RecordLoc(), "", {}, {}, true, {}};
         try {
             p.RescuedTo = RescueSave(RecordLoc(), records);
         } catch (const std::exception& e) {

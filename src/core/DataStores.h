@@ -25,12 +25,12 @@ struct TDataProblem {
     enum class TAction { Load, Save, ExitSave };
     TFile File = TFile::Menus;
     TAction Action = TAction::Load;
-    std::string Path;              // the data file
-    std::string Cause;             // the model's message (UTF-8)
-    std::optional<int32_t> Kept;   // a damaged data file: entries read in full, kept in the store
-    std::string SetAsideAs;        // where the damaged file went; empty when it could not be moved
-    bool Blocked = false;          // the file is not written again while the program runs
-    std::string RescuedTo;         // ExitSave: where the data went instead; empty when nowhere
+    std::string Path;             // the data file
+    std::string Cause;            // the model's message (UTF-8)
+    std::optional<int32_t> Kept;  // a damaged data file: entries read in full, kept in the store
+    std::string SetAsideAs;       // where the damaged file went; empty when it could not be moved
+    bool Blocked = false;         // the file is not written again while the program runs
+    std::string RescuedTo;        // ExitSave: where the data went instead; empty when nowhere
 };
 
 struct TDataStoresOptions {
@@ -103,8 +103,7 @@ public:
 
 private:
     struct TLoad;
-    void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error,
-                    bool& blocked);
+    void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error, bool& blocked);
     void Report(const TDataProblem& p);
     void SyncImage();
     void SaveOrRescue(TDataProblem::TFile file, const std::string& path, const std::function<void(TStream&)>& write);
@@ -120,5 +119,5 @@ private:
     TRecordsImage FImage;          // records.dat's content, grown with each run
     std::mutex FFailuresLock;
     std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread
-    std::unique_ptr<TBackgroundWriter> FWriter;  // last: its thread stops before the rest goes
+    std::unique_ptr<TBackgroundWriter> FWriter;                  // last: its thread stops before the rest goes
 };

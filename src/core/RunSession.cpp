@@ -43,8 +43,8 @@ TRunSession::TTick TRunSession::Tick() {
         FInterval = kNextQuestionTickMs;
         FAwaiting = true;
         FLastFeedback.reset();
-        t.Status = std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) +
-                   " 問目";
+        t.Status =
+            std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) + " 問目";
     }
     return t;
 }

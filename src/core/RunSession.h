@@ -22,11 +22,11 @@ public:
 
     enum class TStart { Started, NoMenu, TooFewQuestions };
     enum class TPress {
-        Practice,  // no run: the key plays its answer's chords
-        Dropped,   // a run, but no question waits for an answer
-        Taken,     // the answer to the question that waited
-        Finished,  // ... and it was the last: Record() is the finished run
-        Continued, // a press that ended the pause after a wrong answer
+        Practice,   // no run: the key plays its answer's chords
+        Dropped,    // a run, but no question waits for an answer
+        Taken,      // the answer to the question that waited
+        Finished,   // ... and it was the last: Record() is the finished run
+        Continued,  // a press that ended the pause after a wrong answer
     };
     // What the learner is shown about the answer just taken (feedback on).
     struct TFeedback {

@@ -84,7 +84,8 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     onClick(Button9, &TAuthoringPages::Button9Click);
     onClick(Button10, &TAuthoringPages::Button10Click);
     onClick(Button11, &TAuthoringPages::Button11Click);
-    connect(ListBox4, &QListWidget::itemSelectionChanged, this, [this] { FContext.Guarded([this] { Timer3Timer(ListBox4); }); });
+    connect(ListBox4, &QListWidget::itemSelectionChanged, this,
+            [this] { FContext.Guarded([this] { Timer3Timer(ListBox4); }); });
 }
 
 void TAuthoringPages::Timer3Timer(QObject*) {
@@ -101,7 +102,8 @@ void TAuthoringPages::Timer3Timer(QObject*) {
 void TAuthoringPages::Button4Click(QObject*) {
     // A refused menu throws before the store is touched; the fields keep their
     // text either way, so it can be corrected and added again.
-    FContext.Stores->Menus().Add(MenuFromText({ToUtf8(Memo3->toPlainText()), ToUtf8(Edit2->text()), ToUtf8(Memo4->toPlainText())}));
+    FContext.Stores->Menus().Add(
+        MenuFromText({ToUtf8(Memo3->toPlainText()), ToUtf8(Edit2->text()), ToUtf8(Memo4->toPlainText())}));
 }
 
 void TAuthoringPages::Button5Click(QObject*) {

@@ -54,7 +54,7 @@ void TKeyButton::paintEvent(QPaintEvent* e) {
     p.setPen(QPen(fill.darker(140), 1));
     p.drawRoundedRect(r, 4, 4);
     if (FMark != TMark::None && (coloured || FMark == TMark::Correct)) {
-        const QColor frame = FMark == TMark::Right ? RightBackground
+        const QColor frame = FMark == TMark::Right   ? RightBackground
                              : FMark == TMark::Wrong ? WrongBackground
                                                      : (coloured ? QColor(0, 0, 0) : CorrectFrame);
         p.setBrush(Qt::NoBrush);

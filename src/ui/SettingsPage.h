@@ -28,7 +28,7 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* Button6 = nullptr;
     QPlainTextEdit* Memo7 = nullptr;
-    QLabel* PortStatus = nullptr;  // why the port could not be opened
+    QLabel* PortStatus = nullptr;      // why the port could not be opened
     QLabel* InstrumentName = nullptr;  // the General MIDI name of Edit1's number
     // Switches of the teaching features, kept in config.ini.
     QCheckBox* FeedbackCheck = nullptr;  // right/wrong after each answer

@@ -186,9 +186,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
 
 TTestPage::~TTestPage() = default;
 
-QList<TKeyButton*> TTestPage::Keys() const {
-    return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
-}
+QList<TKeyButton*> TTestPage::Keys() const { return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
 
 void TTestPage::MakeKies() {
     const QList<TKeyButton*> old = Keys();
@@ -302,8 +300,10 @@ void TTestPage::ShowFeedback() {
     if (!f) return;
     for (TKeyButton* key : Keys()) {
         const int32_t a = TagAnswer(key->Tag);
-        if (a == f->Given) key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
-        else if (!f->Right && a == f->Correct) key->SetMark(TKeyButton::TMark::Correct);
+        if (a == f->Given)
+            key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
+        else if (!f->Right && a == f->Correct)
+            key->SetMark(TKeyButton::TMark::Correct);
     }
     if (f->Right) {
         FMarkTimer->start(kRightMarkMs);

@@ -35,11 +35,11 @@ public:
     QLabel* Label2 = nullptr;
     QPushButton* Button12 = nullptr;
     QLabel* Label3 = nullptr;
-    QScrollBar* ScrollBar1 = nullptr;  // hidden: velocity of the lower notes
-    QLabel* Label5 = nullptr;          // hidden, beside ScrollBar1
-    QLabel* Notice = nullptr;          // a short line: why a click did nothing
-    QLabel* OutputHint = nullptr;      // says so when nothing will sound
-    QLabel* Summary = nullptr;         // the finished run's score
+    QScrollBar* ScrollBar1 = nullptr;      // hidden: velocity of the lower notes
+    QLabel* Label5 = nullptr;              // hidden, beside ScrollBar1
+    QLabel* Notice = nullptr;              // a short line: why a click did nothing
+    QLabel* OutputHint = nullptr;          // says so when nothing will sound
+    QLabel* Summary = nullptr;             // the finished run's score
     QPushButton* ResultsButton = nullptr;  // to the results page, the new run selected
     // The chord-method course: enter it, step back or on, and its gate.
     QPushButton* CourseButton = nullptr;        // 和音コース

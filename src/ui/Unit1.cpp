@@ -42,8 +42,9 @@ QString ProblemText(const TDataProblem& p) {
     const QString cause = FromUtf8(p.Cause);
     if (p.Action == TDataProblem::TAction::ExitSave) {
         const QString what = p.File == TDataProblem::TFile::Menus ? "メニュー" : "成績";
-        QString text = p.Blocked ? QString("%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
-                                 : QString("終了時に%1を「%2」へ保存できませんでした。\n%3\n").arg(what, file, cause);
+        QString text = p.Blocked
+                           ? QString("%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
+                           : QString("終了時に%1を「%2」へ保存できませんでした。\n%3\n").arg(what, file, cause);
         if (!p.RescuedTo.empty())
             text += QString("%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
         else
@@ -52,9 +53,13 @@ QString ProblemText(const TDataProblem& p) {
     }
     if (p.Action == TDataProblem::TAction::Save) {
         if (p.File == TDataProblem::TFile::Menus)
-            return QString("メニューを保存できませんでした。\n%1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
+            return QString(
+                       "メニューを保存できませんでした。\n%"
+                       "1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
                 .arg(cause);
-        return QString("成績を保存できませんでした。\n%1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
+        return QString(
+                   "成績を保存できませんでした。\n%"
+                   "1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
             .arg(cause);
     }
     QString text = QString("「%1」を読み込めませんでした。\n%2\n\n").arg(file, cause);
@@ -83,7 +88,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     } catch (const std::exception& e) {
         // A damaged list of learners must not keep the first learner from
         // training: the data folder's own files are theirs.
-        FStartupErrors << QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1").arg(FromModel(e));
+        FStartupErrors
+            << QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1").arg(FromModel(e));
         FLearner = QString::fromUtf8(kFirstLearnerName);
     }
     if (!FOptions.Profile.isEmpty() && FProfiles) {
@@ -96,9 +102,13 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
     FSession = std::make_unique<TRunSession>();
-    FContext = {FStores.get(), FDevice.get(), FPlayer.get(), FSession.get(),
+    FContext = {FStores.get(),
+                FDevice.get(),
+                FPlayer.get(),
+                FSession.get(),
                 [this](const std::function<void()>& h) { Guarded(h); },
-                [this](const QString& t) { ShowError(t); }, [this] { Beep(); },
+                [this](const QString& t) { ShowError(t); },
+                [this] { Beep(); },
                 [this](const QString& q) { return Confirm(q); }};
 
     setFont(UiFont(11));
@@ -146,12 +156,10 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         const QString name = QInputDialog::getText(this, title, text, QLineEdit::Normal, QString(), &ok);
         return ok ? name : QString();
     };
-    connect(SettingsPage->SwitchLearnerButton, &QPushButton::clicked, this, [this] {
-        Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); });
-    });
-    connect(SettingsPage->LearnerList, &QListWidget::itemDoubleClicked, this, [this] {
-        Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); });
-    });
+    connect(SettingsPage->SwitchLearnerButton, &QPushButton::clicked, this,
+            [this] { Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
+    connect(SettingsPage->LearnerList, &QListWidget::itemDoubleClicked, this,
+            [this] { Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
     connect(SettingsPage->AddLearnerButton, &QPushButton::clicked, this, [this, ask] {
         const QString name = ask("学習者の追加", "新しい学習者の名前:");
         if (!name.isEmpty()) Guarded([this, name] { AddLearner(name); });
@@ -295,8 +303,10 @@ void TForm1::OpenStores() {
             },
             Qt::QueuedConnection);
     });
-    if (FStores->RecordsLoading()) ResultsPage->ShowLoading();
-    else ResultsPage->ManagerChange(nullptr);
+    if (FStores->RecordsLoading())
+        ResultsPage->ShowLoading();
+    else
+        ResultsPage->ManagerChange(nullptr);
     LoadSwitches();
 
     TMenuManager& menus = FStores->Menus();
@@ -378,7 +388,8 @@ bool TForm1::RemoveLearner(const QString& name) {
         ShowError("最初の学習者は削除できません。名前を変えることはできます。");
         return false;
     }
-    if (!Confirm(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
+    if (!Confirm(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
+                     .arg(name)))
         return false;
     if (FProfiles->Find(ToUtf8(name)) == FProfiles->Find(ToUtf8(FLearner)) &&
         !SwitchLearner(FromUtf8(FProfiles->Names().front())))

@@ -26,15 +26,15 @@ class TTestPage;
 // What the window takes from outside; main() leaves everything at its default,
 // tests fill it in.
 struct TForm1Options {
-    QString DataDir;                          // empty: DataFolder() from the environment
-    QString Profile;                          // the learner to start as; empty: the first
-    std::unique_ptr<TMidiPortService> Ports;  // null: DefaultPortService()
-    QStringList Arguments;                    // the command line after the program's path
-    std::optional<uint32_t> Seed;             // none: seeded from the time-stamp counter
+    QString DataDir;                                // empty: DataFolder() from the environment
+    QString Profile;                                // the learner to start as; empty: the first
+    std::unique_ptr<TMidiPortService> Ports;        // null: DefaultPortService()
+    QStringList Arguments;                          // the command line after the program's path
+    std::optional<uint32_t> Seed;                   // none: seeded from the time-stamp counter
     std::function<void(const QString&)> ShowError;  // none: a message box
     std::function<void()> Beep;                     // none: the system beep
     std::function<bool(const QString&)> Confirm;    // none: a yes/no box
-    std::function<void()> BeforeRecordsLoad;  // runs on the loading thread first (tests: a slow disk)
+    std::function<void()> BeforeRecordsLoad;        // runs on the loading thread first (tests: a slow disk)
     // Moves a damaged data file aside (tests: a rename that fails); none: SetAside().
     std::function<std::string(const std::string&)> SetAside;
 };

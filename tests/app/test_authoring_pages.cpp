@@ -227,8 +227,8 @@ void TestAuthoringPages::majorChordFields() {
     w.AuthoringPages->Edit4->setText("72");
     w.AuthoringPages->Edit5->setText("60");
     QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
-    QCOMPARE(Lines(w.AuthoringPages->Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
-                                          "64, 67, 72: ミ, ソ, ド"}));
+    QCOMPARE(Lines(w.AuthoringPages->Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド",
+                                                          "55, 60, 64: ソ, ド, ミ", "64, 67, 72: ミ, ソ, ド"}));
 
     // A field that is not a number leaves the lines as they were.
     const QString before = w.AuthoringPages->Memo6->toPlainText();

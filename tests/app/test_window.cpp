@@ -90,9 +90,9 @@ struct Fixture {
     TRecordingPortService* port = nullptr;
     QStringList errors;
     int beeps = 0;
-    QStringList questions;       // what the window asked
+    QStringList questions;  // what the window asked
     std::vector<std::string> portNames = {"テスト用ポート"};
-    bool answerYes = true;       // and what it is told
+    bool answerYes = true;  // and what it is told
     // holdLoad: records.dat's load waits for loadGate (at most 10 s, so that a
     // failed check cannot hang the window's destruction).
     bool holdLoad = false;
@@ -126,7 +126,9 @@ struct Fixture {
         form->PageControl1->setCurrentIndex(1);
         return *form;
     }
-    QList<TKeyButton*> Keys() const { return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
+    QList<TKeyButton*> Keys() const {
+        return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
+    }
     void SelectMenu(int row) {
         QListWidget* list = form->TestPage->ListBox3;
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
@@ -722,8 +724,8 @@ void TestWindow::minimumSizeShowsEveryControl() {
         QApplication::processEvents();
         for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
-            QVERIFY2(page->rect().contains(c->geometry()), qPrintable(c->metaObject()->className() +
-                                                                      QString(" ") + c->accessibleName()));
+            QVERIFY2(page->rect().contains(c->geometry()),
+                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName()));
             QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
                      qPrintable(c->metaObject()->className()));
         }
@@ -861,7 +863,8 @@ void TestWindow::firstStartSoundsThroughTheBuiltInSynth() {
         std::optional<QString> dev;  // none: no "dev" key at all
         int opened;                  // -1: nothing
     };
-    const Case cases[] = {{"first start", std::nullopt, 1}, {"explicit empty", QString(""), -1},
+    const Case cases[] = {{"first start", std::nullopt, 1},
+                          {"explicit empty", QString(""), -1},
                           {"remembered", QString("ほかのポート"), 0}};
     for (const Case& c : cases) {
         Fixture f;

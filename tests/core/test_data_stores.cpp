@@ -151,7 +151,8 @@ TEST(DataStores, DamagedFilesAreSetAsideWithWhatWasReadKept) {
         const char* file;
         TDataProblem::TFile kind;
     };
-    for (const Case c : {Case{"menus.dat", TDataProblem::TFile::Menus}, Case{"records.dat", TDataProblem::TFile::Records}}) {
+    for (const Case c :
+         {Case{"menus.dat", TDataProblem::TFile::Menus}, Case{"records.dat", TDataProblem::TFile::Records}}) {
         SCOPED_TRACE(c.file);
         Rig r;
         const std::string path = r.dir.File(c.file);

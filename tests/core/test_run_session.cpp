@@ -207,9 +207,17 @@ TEST(RunSessionFeedback, AWrongLastAnswerFinishesAtOnce) {
 }
 
 TEST(AnswerKeys, TopRowAnswersTheFirstTwelveInOrder) {
-    const std::pair<char32_t, std::optional<int32_t>> cases[] = {
-        {U'1', 0}, {U'5', 4}, {U'9', 8}, {U'0', 9}, {U'-', 10}, {U'^', 11}, {U'=', 11},
-        {U'a', std::nullopt}, {U' ', std::nullopt}, {U'１', std::nullopt}, {U'+', std::nullopt}};
+    const std::pair<char32_t, std::optional<int32_t>> cases[] = {{U'1', 0},
+                                                                 {U'5', 4},
+                                                                 {U'9', 8},
+                                                                 {U'0', 9},
+                                                                 {U'-', 10},
+                                                                 {U'^', 11},
+                                                                 {U'=', 11},
+                                                                 {U'a', std::nullopt},
+                                                                 {U' ', std::nullopt},
+                                                                 {U'１', std::nullopt},
+                                                                 {U'+', std::nullopt}};
     for (const auto& [typed, answer] : cases) EXPECT_EQ(AnswerOfKey(typed), answer) << static_cast<uint32_t>(typed);
     for (int32_t i = 0; i < kKeyboardAnswers; ++i) {
         const std::string label = KeyLabel(i, i % 2 == 0);
@@ -250,8 +258,8 @@ TEST(RunSummary, CountsMatchTheStoredRecord) {
 
 TEST(RunSummary, PercentRoundsHalfToEvenAndTimeReads) {
     const std::pair<std::pair<int, int>, std::string> cases[] = {
-        {{8, 1}, "8問中1問正解（12%）"},   // 12.5 -> 12
-        {{8, 3}, "8問中3問正解（38%）"},   // 37.5 -> 38
+        {{8, 1}, "8問中1問正解（12%）"},  // 12.5 -> 12
+        {{8, 3}, "8問中3問正解（38%）"},  // 37.5 -> 38
         {{3, 2}, "3問中2問正解（67%）"},
         {{0, 0}, "0問中0問正解（0%）"},
     };

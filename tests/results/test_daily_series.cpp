@@ -20,7 +20,6 @@ TTrainingMenu MakeMenu(const std::string& title, const std::vector<std::string>&
     return m;
 }
 
-
 TDateTime At(int month, int day, int hour, int minute = 0, int second = 0, int ms = 0) {
     return EncodeDateTime({2024, month, day, hour, minute, second, ms});
 }

@@ -24,7 +24,6 @@ TTrainingMenu MakeMenu(const std::string& title, int32_t len, const std::vector<
 
 const std::vector<std::string> kSix = {"ドミソ4", "シレソ3", "ドファラ4", "ラドファ3", "レソシ4", "ミソド4"};
 
-
 // Runs of the menu with the given Len; question q asks chord q % chords and is answered right.
 TTestRecord RightRun(const TTrainingMenu& menu) {
     std::vector<std::pair<int32_t, int32_t>> qs;
