@@ -27,14 +27,12 @@ struct TSynthOptions {
 class TSynthPortService : public TMidiPortService {
 public:
     static constexpr const char* Name = "内蔵シンセサイザー";
-    // 1024 frames at 48 kHz (21 ms). Measured with bench_sound_server on a
-    // two-core machine with one core spinning: through PulseAudio 512 frames
-    // gave 19 ms from click to sound (p95) but 2 dropouts in 100 chords,
-    // 1024 frames 35 ms and none in 30; through PipeWire 1024 frames 42 ms and
-    // 0-1 in 100. With the other core also building, only 2048 (75 ms) stayed
-    // near clean. A dropout is a false cue in ear training, a few tens of
-    // milliseconds of delay are not.
-    static constexpr int DefaultPeriodSize = 1024;
+    // 2048 frames at 48 kHz (43 ms). Measured through PulseAudio on a shared
+    // two-core machine with one core spinning: 256 frames dropped out in 70 %
+    // of chords, 1024 in 7-70 %, 2048 in 0-3 %, at 55 ms from click to sound.
+    // A dropout is a false cue in ear training, a few tens of milliseconds of
+    // delay are not.
+    static constexpr int DefaultPeriodSize = 2048;
 
     explicit TSynthPortService(TSynthOptions options = {});
     ~TSynthPortService() override;
