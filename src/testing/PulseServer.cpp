@@ -188,7 +188,7 @@ std::string TPulseServer::Pactl(const std::string& args) const {
 }
 
 TMonitorRecorder::TMonitorRecorder(const std::string& server) {
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(TPulseServer::Rate), 2};
+    pa_sample_spec format{PA_SAMPLE_FLOAT32NE, static_cast<uint32_t>(TPulseServer::Rate), 2};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     // Reads of 20 ms: a smaller fragment would make the null sink run in tiny
@@ -197,7 +197,7 @@ TMonitorRecorder::TMonitorRecorder(const std::string& server) {
     int err = 0;
     std::string monitor = std::string(TPulseServer::SinkName) + ".monitor";
     FStream = pa_simple_new(server.c_str(), "sorvenna-test-recorder", PA_STREAM_RECORD, monitor.c_str(), "monitor",
-                            &spec, nullptr, &attr, &err);
+                            &format, nullptr, &attr, &err);
     if (!FStream) {
         FError = pa_strerror(err);
         return;
