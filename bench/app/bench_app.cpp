@@ -7,7 +7,9 @@
 // Start-up is the wall time from starting the child to its window's first
 // paint, the median of several starts. Idle is read from /proc over 10 s on
 // the test page: context switches of all threads (each wake-up is at least
-// one) and CPU time.
+// one) and CPU time. Exit is the wall time from SIGTERM to the end of the
+// real program (files saved), the median of several, with and without the
+// built-in synth playing through a private PulseAudio server.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +25,9 @@
 #include <unistd.h>
 
 #include <QLabel>
+#include <csignal>
+
+#include "PulseServer.h"
 
 #include "Controls.h"
 #include "PageControl.h"
@@ -153,6 +158,36 @@ void Idle(const char* label, const QString& dir) {
     p.waitForFinished(10000);
 }
 
+// The real program in dir, SIGTERM once it runs: milliseconds to its end.
+double ExitMs(const QString& dir) {
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        QFile::remove(QDir(dir).filePath("sorvenna.lock"));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("SORVENNA_DATA_DIR", dir);
+        p.setProcessEnvironment(env);
+        p.start(SORVENNA_EXE, {});
+        QElapsedTimer up;
+        up.start();
+        while (!QFile::exists(QDir(dir).filePath("sorvenna.lock")) && up.elapsed() < 20000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));  // start-up chord and records load done
+        QElapsedTimer t;
+        t.start();
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        if (!p.waitForFinished(20000)) {
+            std::fprintf(stderr, "the program did not end on SIGTERM\n");
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        times.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 void WriteRuns(const QString& dir, int n) {
     auto menu = CreateDefaultMenu();
     TTestRecord r;
@@ -175,6 +210,11 @@ int main(int argc, char** argv) {
 
     QTemporaryDir empty, full, synth;
     WriteRuns(full.path(), 100000);
+    // No port: without a "dev" key a first start opens the built-in synth.
+    for (const QString& dir : {empty.path(), full.path()}) {
+        QSettings ini(QDir(dir).filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "");
+    }
     const double minimal = StartupSeconds("minimal", empty.path());
     const double minimalText = StartupSeconds("minimal-text", empty.path());
     const double none = StartupSeconds("window", empty.path());
@@ -190,6 +230,21 @@ int main(int argc, char** argv) {
         QSettings ini(QDir(synth.path()).filePath("config.ini"), QSettings::IniFormat);
         ini.setValue("a/dev", "内蔵シンセサイザー");
     }
+    // The synth plays into a private server, as on a desktop.
+    TPulseServer server;
+    const bool sound = server.Start();
+    if (!sound) std::printf("no PulseAudio server (%s): the synth cannot open\n", server.Error().c_str());
     Idle("idle on the test page, synth open", synth.path());
+
+    std::printf("SIGTERM to the end of the program, files saved (median of 5):\n");
+    std::printf("  empty data folder, no port          %6.0f ms\n", ExitMs(empty.path()));
+    std::printf("  100,000 stored runs, no port        %6.0f ms\n", ExitMs(full.path()));
+    if (sound) {
+        std::printf("  synth open, PulseAudio null sink    %6.0f ms\n", ExitMs(synth.path()));
+        QSettings ini(QDir(full.path()).filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "内蔵シンセサイザー");
+        ini.sync();
+        std::printf("  synth open, 100,000 stored runs     %6.0f ms\n", ExitMs(full.path()));
+    }
     return 0;
 }

@@ -2,11 +2,12 @@
 //  - click-to-sound latency (click: the note-on queued; sound: the chord's
 //    first sample as the sink's monitor delivers it) and dropouts (runs of
 //    exact digital silence >= 2 ms while a chord is held), per period size,
-//    with one core kept busy by a spinning child process;
+//    with one core kept busy by a spinning child process (BENCH_BUSY_CORES);
 //  - wake-ups/s and CPU of this process with no port, with the synth open
 //    and silent after its idle release, with it open and holding its output,
 //    and during a run of chords.
-// Usage: bench_sound_server [chords per period size] [period sizes...]
+// Usage: bench_sound_server [chords per setup] [[pw:]period[:latency-ms]...]
+//   (pw: through PipeWire's PulseAudio front instead of PulseAudio)
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +26,7 @@
 
 #include "PulseServer.h"
 #include "RecordingPort.h"
+#include "StallProbe.h"
 #include "SynthPort.h"
 #include "uMidi.h"
 
@@ -111,14 +113,9 @@ void PlayChord(TMidiDevice& dev, int root) {
 }
 
 void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t idleMs = 10000) {
-    // libpulse's own override of a stream's buffering: the latency asked of
-    // the server, apart from FluidSynth's render block.
-    if (latencyMs > 0)
-        setenv("PULSE_LATENCY_MSEC", std::to_string(latencyMs).c_str(), 1);
-    else
-        unsetenv("PULSE_LATENCY_MSEC");
     TSynthOptions o;
     o.PeriodSize = period;
+    o.LatencyMs = latencyMs;
     o.IdleReleaseMs = idleMs;
     auto synth = std::make_shared<TSynthPortService>(o);
     TMidiDevice dev(16, ShareService(synth));
@@ -132,6 +129,7 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
         return;
     }
     std::this_thread::sleep_for(300ms);
+    TStallProbe stalls;
     std::vector<steady_clock::time_point> clicks;
     for (int i = 0; i < count; ++i) {
         clicks.push_back(steady_clock::now());
@@ -141,7 +139,7 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
     auto x = rec.Samples();
     std::string latency = server.Pactl("list sinks");
     std::vector<double> ms;
-    int withDropouts = 0, dropouts = 0, unheard = 0;
+    int withDropouts = 0, dropouts = 0, unheard = 0, inStalls = 0;
     double longest = 0;
     for (size_t i = 0; i < clicks.size(); ++i) {
         size_t from = rec.IndexAt(clicks[i]);
@@ -154,17 +152,23 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
         }
         ms.push_back(duration<double, std::milli>(rec.TimeOf(onset) - clicks[i]).count());
         auto runs = SilentRuns(x.data() + onset, held, size_t(0.002 * Rate));
-        if (!runs.empty()) ++withDropouts;
+        if (!runs.empty()) {
+            ++withDropouts;
+            // The sound of the last ~50 ms was made before it reached the monitor.
+            if (stalls.LongestWithin(rec.TimeOf(onset) - 60ms, rec.TimeOf(onset + held)) > 0ms) ++inStalls;
+        }
         dropouts += int(runs.size());
         for (size_t r : runs) longest = std::max(longest, r * 1000 / Rate);
     }
     std::printf(
         "%speriod %5d (%4.1f ms) latency request %2d ms: click-to-sound p50 %5.1f ms  p95 %5.1f ms  max %5.1f ms | "
         "chords with dropouts %2d/%d"
-        "  dropouts %3d (per 100 chords %5.1f, longest %4.1f ms)  unheard %d\n",
-        idleMs < 650 ? "after an idle release, " : "", period, period * 1000 / Rate, latencyMs, Percentile(ms, 50),
+        "  dropouts %3d (per 100 chords %5.1f, longest %4.1f ms)  unheard %d | machine stops >= 8 ms: %zu, "
+        "chords with dropouts at one: %d\n",
+        idleMs < 650 ? "after an idle release, " : "", period, period * 1000 / Rate,
+        latencyMs ? latencyMs : TSynthPortService::DefaultLatencyMs, Percentile(ms, 50),
         Percentile(ms, 95), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
-        100.0 * dropouts / count, longest, unheard);
+        100.0 * dropouts / count, longest, unheard, stalls.Count(), inStalls);
     auto at = latency.find("Latency:");
     if (at != std::string::npos)
         std::printf("      sink %s\n", latency.substr(at, latency.find('\n', at) - at).c_str());
@@ -173,43 +177,56 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
 }  // namespace
 
 int main(int argc, char** argv) {
+    setvbuf(stdout, nullptr, _IOLBF, 0);
     int count = argc > 1 ? std::atoi(argv[1]) : 30;
-    // "period" or "period:latency-ms"
-    std::vector<std::pair<int, int>> periods;
+    struct TSetup {
+        bool PipeWire;
+        int Period, LatencyMs;
+    };
+    std::vector<TSetup> setups;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
+        bool pw = a.rfind("pw:", 0) == 0;
+        if (pw) a = a.substr(3);
         auto colon = a.find(':');
-        periods.emplace_back(std::stoi(a.substr(0, colon)),
-                             colon == std::string::npos ? 0 : std::stoi(a.substr(colon + 1)));
+        setups.push_back({pw, std::stoi(a.substr(0, colon)),
+                          colon == std::string::npos ? 0 : std::stoi(a.substr(colon + 1))});
     }
-    if (periods.empty()) periods = {{256, 0}, {1024, 0}, {2048, 0}, {256, 20}, {256, 30}, {512, 25}};
+    if (setups.empty())
+        for (bool pw : {false, true})
+            for (auto [p, l] : {std::pair{TSynthPortService::DefaultPeriodSize, 0}, {256, 20}, {256, 40}, {2048, 43}})
+                setups.push_back({pw, p, l});
 
     TPulseServer server;
     if (!server.Start()) {
         std::printf("no PulseAudio server: %s\n", server.Error().c_str());
         return 0;
     }
-    std::printf("-- %d chords per period size, one core kept busy\n", count);
-    pid_t spin = SpinCore();
-    for (auto [p, l] : periods) Chords(server, p, l, count);
+    // BENCH_BUSY_CORES=2: the whole machine busy, as when other builds run beside.
+    int busy = getenv("BENCH_BUSY_CORES") ? std::max(0, std::atoi(getenv("BENCH_BUSY_CORES"))) : 1;
+    std::vector<pid_t> spinners;
+    for (int i = 0; i < busy; ++i) spinners.push_back(SpinCore());
+    std::printf("-- %d chords per setup, %d core(s) kept busy\n", count, busy);
+    for (auto s : setups)
+        if (!s.PipeWire) Chords(server, s.Period, s.LatencyMs, count);
     // Every chord after the output was given back: the first chord of a run
     // that was not prepared ahead.
     Chords(server, TSynthPortService::DefaultPeriodSize, 0, 10, 300);
-    unsetenv("PULSE_LATENCY_MSEC");
-    {
-        // The same default through PipeWire's PulseAudio front.
+    if (std::any_of(setups.begin(), setups.end(), [](auto& s) { return s.PipeWire; })) {
         TPulseServer pipewire(TSoundServerKind::PipeWire);
         if (pipewire.Start()) {
             std::printf("-- PipeWire (pipewire-pulse)\n");
-            Chords(pipewire, TSynthPortService::DefaultPeriodSize, 0, count);
-            Chords(pipewire, 1024, 0, count);
+            for (auto s : setups)
+                if (s.PipeWire) Chords(pipewire, s.Period, s.LatencyMs, count);
         } else {
             std::printf("-- no PipeWire: %s\n", pipewire.Error().c_str());
         }
         setenv("PULSE_SERVER", server.Address().c_str(), 1);
     }
-    kill(spin, SIGKILL);
-    waitpid(spin, nullptr, 0);
+    for (pid_t spin : spinners) {
+        kill(spin, SIGKILL);
+        waitpid(spin, nullptr, 0);
+    }
 
     std::printf("-- cost of the program's MIDI side (this process), machine otherwise as it is\n");
     {

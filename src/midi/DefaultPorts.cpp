@@ -19,9 +19,19 @@ std::unique_ptr<TMidiPortService> DefaultPortService() {
 static void Silent(const char*) {}
 static void SilentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
+namespace {
+bool UserLatency = false;
+}
+
+bool UserPulseLatency() {
+    PrepareAudioEnvironment();
+    return UserLatency;
+}
+
 void PrepareAudioEnvironment() {
     static std::once_flag once;
     std::call_once(once, [] {
+        UserLatency = std::getenv(PulseLatencyVariable) != nullptr;
         // A JACK client must never start a server of its own: that takes seconds
         // and leaves a jackd behind on a desktop that plays through PulseAudio.
         setenv("JACK_NO_START_SERVER", "1", 0);

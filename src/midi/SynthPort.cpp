@@ -3,6 +3,7 @@
 #include <fluidsynth.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -141,11 +142,13 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     // one, and all-sound-off must mean silence.
     fluid_settings_setint(FSettings, "synth.reverb.active", 0);
     fluid_settings_setint(FSettings, "synth.chorus.active", 0);
-    // The PulseAudio driver asks for one period of buffered audio; the server
-    // negotiates the rest (adjust-latency). ALSA gets two such periods.
-    fluid_settings_setint(FSettings, "audio.period-size",
-                          FOptions.PeriodSize > 0 ? FOptions.PeriodSize : DefaultPeriodSize);
-    fluid_settings_setint(FSettings, "audio.periods", 2);
+    // FluidSynth's PulseAudio driver would ask the server for one period of
+    // buffered audio; StartDriver asks for LatencyMs instead. ALSA (no sound
+    // server) gets as many periods as make up that latency.
+    const int period = FOptions.PeriodSize > 0 ? FOptions.PeriodSize : DefaultPeriodSize;
+    const int latencyFrames = int(LatencyMs() * FOptions.SampleRate / 1000);
+    fluid_settings_setint(FSettings, "audio.period-size", period);
+    fluid_settings_setint(FSettings, "audio.periods", std::max(2, (latencyFrames + period - 1) / period));
     fluid_settings_setint(FSettings, "audio.pulseaudio.adjust-latency", 1);
     fluid_settings_setstr(FSettings, "audio.pulseaudio.media-role", "music");
     FSynth = new_fluid_synth(FSettings);
@@ -164,7 +167,16 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     return true;
 }
 
+int TSynthPortService::LatencyMs() const { return FOptions.LatencyMs > 0 ? FOptions.LatencyMs : DefaultLatencyMs; }
+
 bool TSynthPortService::StartDriver(std::string& reason) {
+    // libpulse reads the latency request from the environment when the
+    // stream connects; FluidSynth has no setting that reaches it.
+    if (!UserPulseLatency()) {
+        const std::string ms = std::to_string(LatencyMs());
+        if (const char* now = std::getenv(PulseLatencyVariable); !now || ms != now)
+            setenv(PulseLatencyVariable, ms.c_str(), 1);
+    }
     std::string tried, detail;
     uint64_t failures = DriverFailures.load();
     for (const char* d : Drivers) {

@@ -18,21 +18,30 @@ struct TSynthOptions {
     // Quiet before the audio output is given back: an open audio stream keeps
     // the program and the sound server busy even while it carries silence.
     uint32_t IdleReleaseMs = 10000;
-    // Frames FluidSynth renders at a time. Its PulseAudio driver also asks the
-    // server for this much buffered audio, so it is the latency request too.
-    // Chosen with bench_sound_server: see DefaultPeriodSize.
+    // Frames FluidSynth renders at a time (at 48 kHz, 256 are 5.3 ms).
     int PeriodSize = 0;  // 0: DefaultPeriodSize
+    // Buffered audio asked of the sound server, which then negotiates its own
+    // side (PulseAudio's adjust-latency; PipeWire sets its quantum from it).
+    // PULSE_LATENCY_MSEC in the environment wins, as libpulse means it to.
+    int LatencyMs = 0;  // 0: DefaultLatencyMs
 };
 
 class TSynthPortService : public TMidiPortService {
 public:
     static constexpr const char* Name = "内蔵シンセサイザー";
-    // 2048 frames at 48 kHz (43 ms). Measured through PulseAudio on a shared
-    // two-core machine with one core spinning: 256 frames dropped out in 70 %
-    // of chords, 1024 in 7-70 %, 2048 in 0-3 %, at 55 ms from click to sound.
-    // A dropout is a false cue in ear training, a few tens of milliseconds of
-    // delay are not.
-    static constexpr int DefaultPeriodSize = 2048;
+    // Chosen with bench_sound_server on a shared two-core virtual machine,
+    // one core spinning (p95 click-to-sound; chords with dropouts):
+    //   frames / request   PulseAudio          PipeWire
+    //   256 / 20 ms        20 ms, 0-1 in 100   27 ms, 0 in 100
+    //   256 / 40 ms        38 ms, 0 in 30      37 ms, 0 in 30
+    //   256 / 50 ms        49 ms, 0 in 30      53 ms, 0 in 30
+    //   2048, FluidSynth's own one-period request: 74 ms / 85 ms
+    // At rest that machine stops as a whole for 10-35 ms now and then (its
+    // host puts idle processors to sleep): 20 and 40 ms then dropped out in
+    // about one chord of fifty, 50 ms in none of ~200. A dropout is a false
+    // cue in ear training; a few tens of milliseconds of delay are not.
+    static constexpr int DefaultPeriodSize = 256;
+    static constexpr int DefaultLatencyMs = 50;
 
     explicit TSynthPortService(TSynthOptions options = {});
     ~TSynthPortService() override;
@@ -59,6 +68,7 @@ public:
     static std::vector<std::string> SoundFontCandidates();
 
 private:
+    int LatencyMs() const;
     bool StartDriver(std::string& reason);
     void StopDriver();
     bool DriverFailed() const;

@@ -15,6 +15,7 @@
 
 #include "PulseServer.h"
 #include "RecordingPort.h"
+#include "StallProbe.h"
 #include "SynthPort.h"
 #include "uMidi.h"
 
@@ -81,7 +82,7 @@ protected:
 
     // Each chord is found after its click, sounds at its pitches and not at
     // their neighbours, and has no dropout while it is held.
-    void CheckChords(const TMonitorRecorder& rec, const std::vector<TPlayed>& played) {
+    void CheckChords(const TMonitorRecorder& rec, const std::vector<TPlayed>& played, const TStallProbe& stops) {
         auto x = rec.Samples();
         for (size_t i = 0; i < played.size(); ++i) {
             auto& p = played[i];
@@ -97,10 +98,15 @@ protected:
                 std::ostringstream what;
                 what << "chord " << i << ": " << silent.size() << " dropouts, the first "
                      << silent.front() * 1000 / Rate << " ms";
-                // On a machine loaded beyond its cores by other work the server
-                // itself is starved; bench_sound_server measures dropouts there.
-                if (!Overloaded()) ADD_FAILURE() << what.str();
-                std::cerr << "warning (load average " << LoadAverage() << "): " << what.str() << "\n";
+                // On a machine loaded beyond its cores by other work, or one that
+                // stopped as a whole, the server itself is starved: no buffer
+                // short enough for quick sound covers that. bench_sound_server
+                // measures dropouts there.
+                const auto stop = stops.LongestWithin(rec.TimeOf(onset) - 60ms, rec.TimeOf(onset + held));
+                const bool stopped = stop >= milliseconds(TSynthPortService::DefaultLatencyMs / 2);
+                if (!Overloaded() && !stopped) ADD_FAILURE() << what.str();
+                std::cerr << "warning (load average " << LoadAverage() << ", the machine stopped for " << stop.count()
+                          << " ms): " << what.str() << "\n";
                 continue;  // the gap spoils its spectrum too
             }
             std::vector<float> body(x.begin() + onset + size_t(0.04 * Rate), x.begin() + onset + held);
@@ -116,16 +122,20 @@ protected:
     }
 
     void PlayAndCheck(int chords) {
+        TStallProbe stops;
         TMonitorRecorder rec(Server.Address());
         ASSERT_TRUE(rec.Ok()) << rec.Error();
         ASSERT_TRUE(rec.WaitForSamples(size_t(0.2 * Rate), 10s)) << "the monitor sends nothing";
+        // The recording stream changes the sink's latency as it starts, which
+        // may cut into what plays at that moment: the test's doing, not the synth's.
+        std::this_thread::sleep_for(300ms);
         std::vector<TPlayed> played;
         for (int i = 0; i < chords; ++i) {
             int root = 60 + (i * 5) % 12;  // every key once, in fourths
             played.push_back(Play({root, root + 4, root + 7}));
             std::this_thread::sleep_for(650ms);
         }
-        CheckChords(rec, played);
+        CheckChords(rec, played, stops);
     }
 
     TPulseServer Server{GetParam()};
