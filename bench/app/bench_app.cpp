@@ -137,14 +137,14 @@ TProcStat ReadProc(qint64 pid) {
     return s;
 }
 
-void Idle(const char* label, const QString& dir) {
+void Idle(const char* label, const QString& dir, int settleSeconds = 2) {
     QProcess p;
     p.start(QCoreApplication::applicationFilePath(), ChildArgs("idle", dir));
     if (!p.waitForReadyRead(60000)) {
         std::fprintf(stderr, "idle child did not start\n");
         return;
     }
-    std::this_thread::sleep_for(std::chrono::seconds(2));  // let start-up settle
+    std::this_thread::sleep_for(std::chrono::seconds(settleSeconds));  // let start-up settle
     const QByteArray port = p.readAllStandardOutput().split('\n').first();
     const TProcStat a = ReadProc(p.processId());
     const auto seconds = 10.0;
@@ -234,7 +234,8 @@ int main(int argc, char** argv) {
     TPulseServer server;
     const bool sound = server.Start();
     if (!sound) std::printf("no PulseAudio server (%s): the synth cannot open\n", server.Error().c_str());
-    Idle("idle on the test page, synth open", synth.path());
+    // Past the synth's idle release (10 s after the start-up chord).
+    Idle("idle on the test page, synth open", synth.path(), 13);
 
     std::printf("SIGTERM to the end of the program, files saved (median of 5):\n");
     std::printf("  empty data folder, no port          %6.0f ms\n", ExitMs(empty.path()));
