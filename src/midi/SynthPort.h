@@ -34,7 +34,7 @@ public:
     //   frames / request   PulseAudio          PipeWire
     //   256 / 20 ms        20 ms, 0-1 in 100   27 ms, 0 in 100
     //   256 / 40 ms        38 ms, 0 in 30      37 ms, 0 in 30
-    //   256 / 50 ms        49 ms, 0 in 30      53 ms, 0 in 30
+    //   256 / 50 ms        49 ms, 0 in 30      53 ms, 0-1 in 30
     //   2048, FluidSynth's own one-period request: 74 ms / 85 ms
     // At rest that machine stops as a whole for 10-35 ms now and then (its
     // host puts idle processors to sleep): 20 and 40 ms then dropped out in
