@@ -13,6 +13,8 @@
 #include <QSpinBox>
 
 #include "ChordPlayer.h"
+#include "CourseGate.h"
+#include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
@@ -55,6 +57,15 @@ const char* const GuideText[] = {
 
 }  // namespace
 
+QSpinBox* TSettingsPage::NumberBox(int least, int most, int value, const QString& unit, const QString& name) {
+    auto* box = new QSpinBox(this);
+    box->setRange(least, most);
+    box->setValue(value);
+    box->setSuffix(unit);
+    box->setAccessibleName(name);
+    return box;
+}
+
 TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -93,21 +104,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
     WeightedCheck = new QCheckBox("まちがえやすい和音を多めに出す", this);
     for (QCheckBox* box : Switches()) box->setChecked(box != WeightedCheck);
-    GatePercentEdit = new QSpinBox(this);
-    GatePercentEdit->setRange(50, 100);
-    GatePercentEdit->setValue(95);
-    GatePercentEdit->setSuffix(" %");
-    GatePercentEdit->setAccessibleName("次の和音へ進む正答率");
-    GateDaysEdit = new QSpinBox(this);
-    GateDaysEdit->setRange(0, 365);
-    GateDaysEdit->setValue(14);
-    GateDaysEdit->setSuffix(" 日");
-    GateDaysEdit->setAccessibleName("次の和音までの日数");
-    DailyGoalEdit = new QSpinBox(this);
-    DailyGoalEdit->setRange(0, 20);
-    DailyGoalEdit->setValue(4);
-    DailyGoalEdit->setSuffix(" 回");
-    DailyGoalEdit->setAccessibleName("1日の目標");
+    const TGateParams gate;
+    GatePercentEdit = NumberBox(50, 100, gate.ThresholdPercent, " %", "次の和音へ進む正答率");
+    GateDaysEdit = NumberBox(0, 365, gate.MinDays, " 日", "次の和音までの日数");
+    DailyGoalEdit = NumberBox(0, 20, kDefaultDailyGoal, " 回", "1日の目標");
 
     LearnerList = new QListWidget(this);
     LearnerList->setAccessibleName("学習者");

@@ -71,5 +71,7 @@ public:
     std::optional<int> Program() const;
 
 private:
+    // A number field of the course settings, with its unit and spoken name.
+    QSpinBox* NumberBox(int least, int most, int value, const QString& unit, const QString& name);
     TPageContext& FContext;
 };
