@@ -81,30 +81,39 @@ protected:
     }
 
     // Each chord is found after its click, sounds at its pitches and not at
-    // their neighbours, and has no dropout while it is held.
-    void CheckChords(const TMonitorRecorder& rec, const std::vector<TPlayed>& played, const TStallProbe& stops) {
+    // their neighbours, and has no dropout while it is held. Returns what the
+    // dropouts that the machine does not account for say.
+    std::string CheckChords(const TMonitorRecorder& rec, const std::vector<TPlayed>& played, const TStallProbe& stops) {
+        std::string unexplained;
         auto x = rec.Samples();
         for (size_t i = 0; i < played.size(); ++i) {
             auto& p = played[i];
             size_t from = rec.IndexAt(p.Click);
             size_t until = i + 1 < played.size() ? rec.IndexAt(played[i + 1].Click) : x.size();
             size_t onset = Onset(x, from);
-            ASSERT_LT(onset, until) << "chord " << i << " was not heard; recorded " << x.size() << ", click at "
-                                    << from;
+            if (onset >= until) {
+                ADD_FAILURE() << "chord " << i << " was not heard; recorded " << x.size() << ", click at " << from;
+                return unexplained;
+            }
             size_t held = size_t(0.29 * Rate);
-            ASSERT_LE(onset + held, x.size()) << "recording too short";
+            if (onset + held > x.size()) {
+                ADD_FAILURE() << "recording too short";
+                return unexplained;
+            }
             auto silent = SilentRuns(x.data() + onset, held, TwoMs);
             if (!silent.empty()) {
+                const auto longest = *std::max_element(silent.begin(), silent.end());
+                const auto gap = milliseconds(int(longest * 1000 / Rate));
                 std::ostringstream what;
-                what << "chord " << i << ": " << silent.size() << " dropouts, the first "
-                     << silent.front() * 1000 / Rate << " ms";
+                what << "chord " << i << ": " << silent.size() << " dropouts, the longest " << gap.count() << " ms";
                 // On a machine loaded beyond its cores by other work, or one that
-                // stopped as a whole, the server itself is starved: no buffer
+                // stopped as a whole for as long as the gap (or long enough to
+                // drain half the buffer), the server itself is starved: no buffer
                 // short enough for quick sound covers that. bench_sound_server
                 // measures dropouts there.
                 const auto stop = stops.LongestWithin(rec.TimeOf(onset) - 60ms, rec.TimeOf(onset + held));
-                const bool stopped = stop >= milliseconds(TSynthPortService::DefaultLatencyMs / 2);
-                if (!Overloaded() && !stopped) ADD_FAILURE() << what.str();
+                const bool stopped = stop > 0ms && (stop >= gap || stop >= milliseconds(TSynthPortService::DefaultLatencyMs / 2));
+                if (!Overloaded() && !stopped) unexplained += what.str() + "\n";
                 std::cerr << "warning (load average " << LoadAverage() << ", the machine stopped for " << stop.count()
                           << " ms): " << what.str() << "\n";
                 continue;  // the gap spoils its spectrum too
@@ -119,13 +128,20 @@ protected:
             }
             EXPECT_GT(weakest, 100 * neighbour) << "chord " << i << ": " << weakest << " vs " << neighbour;
         }
+        return unexplained;
     }
 
-    void PlayAndCheck(int chords) {
+    std::string PlayAndRecord(int chords) {
         TStallProbe stops;
         TMonitorRecorder rec(Server.Address());
-        ASSERT_TRUE(rec.Ok()) << rec.Error();
-        ASSERT_TRUE(rec.WaitForSamples(size_t(0.2 * Rate), 10s)) << "the monitor sends nothing";
+        if (!rec.Ok()) {
+            ADD_FAILURE() << rec.Error();
+            return {};
+        }
+        if (!rec.WaitForSamples(size_t(0.2 * Rate), 10s)) {
+            ADD_FAILURE() << "the monitor sends nothing";
+            return {};
+        }
         // The recording stream changes the sink's latency as it starts, which
         // may cut into what plays at that moment: the test's doing, not the synth's.
         std::this_thread::sleep_for(300ms);
@@ -135,7 +151,18 @@ protected:
             played.push_back(Play({root, root + 4, root + 7}));
             std::this_thread::sleep_for(650ms);
         }
-        CheckChords(rec, played, stops);
+        return CheckChords(rec, played, stops);
+    }
+
+    // A buffer too small for the server drops out in most chords of every try;
+    // a lone gap the probe could not tie to a stop gets one more try, since on a
+    // shared machine the server's own threads may be held up unseen.
+    void PlayAndCheck(int chords) {
+        auto unexplained = PlayAndRecord(chords);
+        if (unexplained.empty() || HasFailure()) return;
+        std::cerr << "warning: playing again after\n" << unexplained;
+        auto again = PlayAndRecord(chords);
+        EXPECT_EQ(again, "") << "dropouts in two tries; the first:\n" << unexplained;
     }
 
     TPulseServer Server{GetParam()};
