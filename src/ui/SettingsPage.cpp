@@ -1,6 +1,8 @@
 // The settings page: MIDI port, instrument and the guide text.
 #include "SettingsPage.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -78,8 +80,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Edit1->setAccessibleName("音色番号");
     Edit1->setFixedWidth(120);
     InstrumentName = new QLabel(this);
-    InstrumentName->setMinimumWidth(160);
-    InstrumentName->setWordWrap(true);
+    // Room for the longest name, so that none is broken inside a word.
+    int widest = 0;
+    for (int program = 0; program < 128; ++program)
+        widest = std::max(widest, InstrumentName->fontMetrics().horizontalAdvance(
+                                      FromUtf8(std::string(GmInstrumentName(program)))));
+    InstrumentName->setMinimumWidth(widest);
     Button6 = new QPushButton("音色", this);
     Button6->setMinimumSize(74, 27);
     Memo7 = new QPlainTextEdit(this);
@@ -127,9 +133,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     auto* page = new QHBoxLayout(this);
     page->setContentsMargins(15, 46, 15, 15);
     page->setSpacing(30);
+    // Nested layouts take the page's wide column gap unless told otherwise.
     auto* left = new QVBoxLayout;
+    left->setSpacing(6);
     left->addWidget(ListBox1, 3);
     left->addWidget(PortStatus, 2);
+    left->addSpacing(12);
     left->addWidget(new QLabel("学習者", this));
     left->addWidget(LearnerList, 2);
     auto* learnerButtons = new QGridLayout;
@@ -146,7 +155,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     instrument->addWidget(Edit1, 0, 1);
     instrument->addWidget(InstrumentName, 0, 2);
     instrument->addWidget(Button6, 1, 1, Qt::AlignHCenter);
-    instrument->addWidget(Button1, 2, 0, Qt::AlignLeft);
+    instrument->addWidget(Button1, 2, 0, 1, 3, Qt::AlignLeft);
     instrument->setColumnStretch(0, 1);
     instrument->setColumnStretch(2, 1);
     right->addLayout(instrument);
