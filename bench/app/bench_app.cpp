@@ -154,6 +154,8 @@ void Idle(const char* label, const QString& dir, int settleSeconds = 2) {
     std::printf("%-34s (%s) %7.1f wake-ups/s  %6.2f %% CPU  RSS %6.1f MiB  %d threads\n", label, port.constData(),
                 (b.switches - a.switches) / seconds, 100.0 * (b.ticks - a.ticks) / hz / seconds, b.rssKb / 1024.0,
                 b.threads);
+    // A thread's switches leave /proc with it: then the figure is too low.
+    if (b.threads < a.threads) std::printf("  (a thread ended during the measure: the wake-ups are undercounted)\n");
     p.terminate();
     p.waitForFinished(10000);
 }

@@ -17,9 +17,6 @@
 #include <functional>
 #include <chrono>
 #include <cstdio>
-#include <dirent.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,39 +49,19 @@ pid_t SpinCore() {
     return pid;
 }
 
-// CPU seconds of this process and context switches of all its threads (each
-// one a thread going to sleep or being put off the CPU: the wake-ups).
+// CPU seconds and context switches (each one a thread going to sleep or being
+// put off the CPU: the wake-ups) of this process, threads that have ended
+// included: the synth's audio thread ends at each idle release.
 struct TCost {
     double Cpu = 0;
     long Switches = 0;
 };
 
 TCost Now() {
-    TCost c;
-    std::ifstream stat("/proc/self/stat");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(s.substr(s.rfind(')') + 2));
-    std::string f;
-    long utime = 0, stime = 0;
-    for (int i = 3; fields >> f; ++i) {
-        if (i == 14) utime = std::stol(f);
-        if (i == 15) {
-            stime = std::stol(f);
-            break;
-        }
-    }
-    c.Cpu = double(utime + stime) / sysconf(_SC_CLK_TCK);
-    if (DIR* d = opendir("/proc/self/task")) {
-        while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
-            std::ifstream st(std::string("/proc/self/task/") + e->d_name + "/status");
-            for (std::string line; std::getline(st, line);)
-                if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
-                    c.Switches += std::stol(line.substr(line.find(':') + 1));
-        }
-        closedir(d);
-    }
-    return c;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto seconds = [](timeval t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return {seconds(u.ru_utime) + seconds(u.ru_stime), u.ru_nvcsw + u.ru_nivcsw};
 }
 
 void Cost(const char* what, milliseconds span, const std::function<void()>& during = {}) {
@@ -248,7 +225,7 @@ int main(int argc, char** argv) {
         Cost("synth open, silent, output released", 10s);
         dev.PrepareOutput();
         std::this_thread::sleep_for(200ms);
-        Cost("synth open, silent, holding its output", 800ms);
+        Cost("synth open, silent, holding its output", 600ms);  // before its release at 1 s
     }
     {
         auto synth = std::make_shared<TSynthPortService>();
