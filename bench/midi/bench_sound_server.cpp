@@ -143,8 +143,8 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
         "  dropouts %3d (per 100 chords %5.1f, longest %4.1f ms)  unheard %d | machine stops >= 8 ms: %zu, "
         "chords with dropouts at one: %d\n",
         idleMs < 650 ? "after an idle release, " : "", period, period * 1000 / Rate,
-        latencyMs ? latencyMs : TSynthPortService::DefaultLatencyMs, Percentile(ms, 50),
-        Percentile(ms, 95), ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
+        latencyMs ? latencyMs : TSynthPortService::DefaultLatencyMs, Percentile(ms, 50), Percentile(ms, 95),
+        ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()), withDropouts, count, dropouts,
         100.0 * dropouts / count, longest, unheard, stalls.Count(), inStalls);
     auto at = latency.find("Latency:");
     if (at != std::string::npos)
@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
         bool pw = a.rfind("pw:", 0) == 0;
         if (pw) a = a.substr(3);
         auto colon = a.find(':');
-        setups.push_back({pw, std::stoi(a.substr(0, colon)),
-                          colon == std::string::npos ? 0 : std::stoi(a.substr(colon + 1))});
+        setups.push_back(
+            {pw, std::stoi(a.substr(0, colon)), colon == std::string::npos ? 0 : std::stoi(a.substr(colon + 1))});
     }
     if (setups.empty())
         for (bool pw : {false, true})

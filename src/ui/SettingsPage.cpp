@@ -83,8 +83,8 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     // Room for the longest name, so that none is broken inside a word.
     int widest = 0;
     for (int program = 0; program < 128; ++program)
-        widest = std::max(widest, InstrumentName->fontMetrics().horizontalAdvance(
-                                      FromUtf8(std::string(GmInstrumentName(program)))));
+        widest = std::max(
+            widest, InstrumentName->fontMetrics().horizontalAdvance(FromUtf8(std::string(GmInstrumentName(program)))));
     InstrumentName->setMinimumWidth(widest);
     Button6 = new QPushButton("音色", this);
     Button6->setMinimumSize(74, 27);

@@ -727,7 +727,8 @@ void TestWindow::minimumSizeShowsEveryControl() {
             QVERIFY2(page->rect().contains(c->geometry()),
                      qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName()));
             QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName() + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
+                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName() +
+                                QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
         }
     }
     QVERIFY(w.TestPage->Button3->width() >= 143);

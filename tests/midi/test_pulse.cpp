@@ -112,7 +112,8 @@ protected:
                 // short enough for quick sound covers that. bench_sound_server
                 // measures dropouts there.
                 const auto stop = stops.LongestWithin(rec.TimeOf(onset) - 60ms, rec.TimeOf(onset + held));
-                const bool stopped = stop > 0ms && (stop >= gap || stop >= milliseconds(TSynthPortService::DefaultLatencyMs / 2));
+                const bool stopped =
+                    stop > 0ms && (stop >= gap || stop >= milliseconds(TSynthPortService::DefaultLatencyMs / 2));
                 if (!Overloaded() && !stopped) unexplained += what.str() + "\n";
                 std::cerr << "warning (load average " << LoadAverage() << ", the machine stopped for " << stop.count()
                           << " ms): " << what.str() << "\n";
