@@ -21,8 +21,10 @@
 #include "TestRecord.h"
 
 struct TDataProblem {
-    enum class TFile { Menus, Records };
-    enum class TAction { Load, Save, ExitSave };
+    enum class TFile { Menus, Records, Settings };
+    // LeaveSave: the last save of a learner's files before another learner
+    // is opened; as ExitSave otherwise.
+    enum class TAction { Load, Save, ExitSave, LeaveSave };
     TFile File = TFile::Menus;
     TAction Action = TAction::Load;
     std::string Path;             // the data file
@@ -30,7 +32,7 @@ struct TDataProblem {
     std::optional<int32_t> Kept;  // a damaged data file: entries read in full, kept in the store
     std::string SetAsideAs;       // where the damaged file went; empty when it could not be moved
     bool Blocked = false;         // the file is not written again while the program runs
-    std::string RescuedTo;        // ExitSave: where the data went instead; empty when nowhere
+    std::string RescuedTo;        // ExitSave, LeaveSave: where the data went instead; empty when nowhere
 };
 
 struct TDataStoresOptions {

@@ -1,37 +1,43 @@
 #include "RunSession.h"
 
+#include <algorithm>
+
 #include "WeightedDraw.h"
 
-void TRunSession::Choose(const TTrainingMenu& m) { FTrainer.Initialize(m); }
+void TRunSession::Choose(const TTrainingMenu& m) {
+    FTrainer.Initialize(m);
+    ResetPractice();
+}
+
+void TRunSession::ResetPractice() {
+    const TTrainingMenu* m = FTrainer.Menu();
+    FPracticePresses.assign(m ? static_cast<size_t>(std::max(0, m->NumAnswers())) : 0, 0);
+    FPracticeChord.clear();
+}
 
 TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
     if (!m) return TStart::NoMenu;
     if (m->Len() < 1) return TStart::TooFewQuestions;
     FTrainer.Initialize(*m);
     if (FWeights) ApplyWeightedDraw(FTrainer.Rec(), FWeights(*m));
-    FRunning = true;
-    FAwaiting = false;
-    FPausing = false;
+    ResetPractice();
+    FState = TState::Ticking;
     FLastFeedback.reset();
     FInterval = kLeadInTickMs;
     return TStart::Started;
 }
 
-void TRunSession::Stop() {
-    FRunning = false;
-    FAwaiting = false;
-    FPausing = false;
-}
+void TRunSession::Stop() { FState = TState::Idle; }
 
 std::optional<int> TRunSession::TickInterval() const {
-    if (!FRunning || FAwaiting) return std::nullopt;
-    return FInterval;
+    if (FState == TState::Ticking || FState == TState::Pausing) return FInterval;
+    return std::nullopt;
 }
 
 TRunSession::TTick TRunSession::Tick() {
     TTick t;
-    if (!FRunning || FAwaiting) return t;
-    FPausing = false;
+    if (FState != TState::Ticking && FState != TState::Pausing) return t;
+    FState = TState::Ticking;
     t.Play = FTrainer.GetChord();
     if (FTrainer.Current() < -3) {
         t.Status = "くりあたいむ";
@@ -41,7 +47,7 @@ TRunSession::TTick TRunSession::Tick() {
         FTrainer.Answer(0);
     } else {
         FInterval = kNextQuestionTickMs;
-        FAwaiting = true;
+        FState = TState::Awaiting;
         FLastFeedback.reset();
         t.Status =
             std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) + " 問目";
@@ -50,16 +56,28 @@ TRunSession::TTick TRunSession::Tick() {
 }
 
 TRunSession::TPress TRunSession::Press(int32_t answer) {
-    if (!FRunning) return TPress::Practice;
-    if (FPausing) {
-        FPausing = false;
-        FInterval = kNextQuestionTickMs;
-        return TPress::Continued;
+    switch (FState) {
+        case TState::Idle: {
+            FPracticeChord.clear();
+            const TTrainingMenu* m = FTrainer.Menu();
+            if (!m || answer < 0 || static_cast<size_t>(answer) >= FPracticePresses.size()) return TPress::Practice;
+            int32_t& presses = FPracticePresses[static_cast<size_t>(answer)];
+            presses = presses + 1 > 32767 ? 0 : presses + 1;
+            FPracticeChord = m->GetAnswerChord(answer, presses);
+            return TPress::Practice;
+        }
+        case TState::Pausing:
+            FState = TState::Ticking;
+            FInterval = kNextQuestionTickMs;
+            return TPress::Continued;
+        case TState::Ticking:
+            // Only a question that has been played takes an answer; a second
+            // press before the next one is asked is dropped.
+            return TPress::Dropped;
+        case TState::Awaiting: break;
     }
-    // Only a question that has been played takes an answer; a second press
-    // before the next one is asked is dropped.
-    if (!FAwaiting || FTrainer.Current() < 0) return TPress::Dropped;
-    FAwaiting = false;
+    if (FTrainer.Current() < 0) return TPress::Dropped;
+    FState = TState::Ticking;
     if (FFeedback) {
         TFeedback f;
         f.Given = answer;
@@ -69,11 +87,12 @@ TRunSession::TPress TRunSession::Press(int32_t answer) {
         FLastFeedback = std::move(f);
     }
     if (FTrainer.Answer(answer)) {
-        FRunning = false;
+        FState = TState::Idle;
+        if (FOwner) FOwner(FTrainer.Rec());
         return TPress::Finished;
     }
     if (FLastFeedback && !FLastFeedback->Right) {
-        FPausing = true;
+        FState = TState::Pausing;
         FInterval = kWrongAnswerPauseMs;
     }
     return TPress::Taken;

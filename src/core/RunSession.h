@@ -40,6 +40,19 @@ public:
         std::string Status;  // the run's status line (UTF-8)
     };
 
+    // What the run is doing; one value, so no two flags can disagree.
+    enum class TState {
+        Idle,      // no run
+        Ticking,   // the lead-in, or the next question is due
+        Awaiting,  // a question was asked and waits for its answer
+        Pausing,   // after a wrong answer (feedback on): the right chord sounds again
+    };
+
+    // Receives every finished run, once, before Press returns Finished (the
+    // learner's stores keep it).
+    using TOwner = std::function<void(const TTestRecord&)>;
+    void SetOwner(TOwner owner) { FOwner = std::move(owner); }
+
     // Feedback after each answer; off gives the run exactly as without it.
     bool Feedback() const { return FFeedback; }
     void SetFeedback(bool on) { FFeedback = on; }
@@ -70,19 +83,26 @@ public:
     const std::optional<TFeedback>& LastFeedback() const { return FLastFeedback; }
     // Answers given so far in this run.
     int32_t Answered() const;
+    // After a Practice press: the answer's next voicing, stepping through its
+    // chords press by press (starting over when another menu is chosen).
+    const TChord& PracticeChord() const { return FPracticeChord; }
 
-    bool Running() const { return FRunning; }
-    bool AwaitingAnswer() const { return FRunning && FAwaiting; }
+    TState State() const { return FState; }
+    bool Running() const { return FState != TState::Idle; }
+    bool AwaitingAnswer() const { return FState == TState::Awaiting; }
     // Milliseconds until the next Tick; nullopt while nothing is due (no run,
     // or a question waits for its answer).
     std::optional<int> TickInterval() const;
 
 private:
+    void ResetPractice();
+
     TTrainer FTrainer;
-    bool FRunning = false;
-    bool FAwaiting = false;
-    bool FPausing = false;  // after a wrong answer, with feedback
+    TState FState = TState::Idle;
     bool FFeedback = false;
+    TOwner FOwner;
+    std::vector<int32_t> FPracticePresses;  // per answer
+    TChord FPracticeChord;
     int FInterval = kLeadInTickMs;
     std::optional<TFeedback> FLastFeedback;
     TWeights FWeights;

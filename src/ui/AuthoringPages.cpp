@@ -93,7 +93,7 @@ void TAuthoringPages::Timer3Timer(QObject*) {
     if (i == Timer3Tag) return;
     Timer3Tag = i;
     if (i < 0) return;
-    const TMenuText text = MenuToText(FContext.Stores->Menus().Menus(i));
+    const TMenuText text = MenuToText(FContext.Stores().Menus().Menus(i));
     Memo3->setPlainText(FromUtf8(text.Title));
     Edit2->setText(FromUtf8(text.Count));
     Memo4->setPlainText(FromUtf8(text.Lines));
@@ -102,13 +102,13 @@ void TAuthoringPages::Timer3Timer(QObject*) {
 void TAuthoringPages::Button4Click(QObject*) {
     // A refused menu throws before the store is touched; the fields keep their
     // text either way, so it can be corrected and added again.
-    FContext.Stores->Menus().Add(
+    FContext.Stores().Menus().Add(
         MenuFromText({ToUtf8(Memo3->toPlainText()), ToUtf8(Edit2->text()), ToUtf8(Memo4->toPlainText())}));
 }
 
 void TAuthoringPages::Button5Click(QObject*) {
     const int i = SelectedRow(ListBox4);
-    if (i >= 0) FContext.Stores->Menus().Delete(i);
+    if (i >= 0) FContext.Stores().Menus().Delete(i);
 }
 
 void TAuthoringPages::Button2Click(QObject*) { ShowLines(Memo5, SingleNoteLines()); }
@@ -128,7 +128,7 @@ void TAuthoringPages::Button11Click(QObject*) {
 
 void TAuthoringPages::MenusChange() {
     ListBox4->clear();
-    const TMenuManager& menus = FContext.Stores->Menus();
+    const TMenuManager& menus = FContext.Stores().Menus();
     for (int32_t i = 0; i < menus.Count(); ++i) ListBox4->addItem(ModelText(menus.Menus(i).Text()));
     Timer3Tag = -255;
 }

@@ -34,9 +34,3 @@ private:
     QString FKeyLabel;
     TMark FMark = TMark::None;
 };
-
-// The tag after one more press: the answer index stays, the press count goes
-// up by one and wraps from 32767 back to 0, so it never turns negative.
-int32_t PressedTag(int32_t tag);
-int32_t TagAnswer(int32_t tag);
-int32_t TagPresses(int32_t tag);

@@ -4,20 +4,26 @@
 #include <QString>
 #include <functional>
 
+#include "LearnerSession.h"
+
 class TChordPlayer;
-class TDataStores;
+class TClock;
 class TMidiDevice;
-class TRunSession;
 
 struct TPageContext {
-    TDataStores* Stores = nullptr;
+    TLearnerSession* Learner = nullptr;  // the learner's stores, settings and run
     TMidiDevice* Device = nullptr;
     TChordPlayer* Player = nullptr;
-    TRunSession* Session = nullptr;
+    TRunSession* Session = nullptr;  // the learner session's run
+    TClock* Clock = nullptr;
     // Runs a handler; a model error becomes an error box instead of escaping into Qt.
     std::function<void(const std::function<void()>&)> Guarded;
     std::function<void(const QString&)> ShowError;
     std::function<void()> Beep;
     // Asks a yes/no question; true for yes.
     std::function<bool(const QString&)> Confirm;
+
+    // The current learner's stores (they change with the learner).
+    TDataStores& Stores() const { return Learner->Stores(); }
+    const TSettings& Settings() const { return Learner->Settings(); }
 };

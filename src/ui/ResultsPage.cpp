@@ -26,34 +26,6 @@
 
 namespace {
 
-// The run list: the form's handlers see every key and mouse button press and
-// release, after the list has moved its selection.
-class TRunList : public QListView {
-public:
-    TRunList(QWidget* parent, TResultsPage* form) : QListView(parent), FForm(form) {}
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        QListView::keyPressEvent(e);
-        FForm->Guarded([this] { FForm->ListBox2KeyDown(this); });
-    }
-    void keyReleaseEvent(QKeyEvent* e) override {
-        QListView::keyReleaseEvent(e);
-        FForm->Guarded([this] { FForm->ListBox2KeyDown(this); });
-    }
-    void mousePressEvent(QMouseEvent* e) override {
-        QListView::mousePressEvent(e);
-        FForm->Guarded([this] { FForm->ListBox2MouseDown(this); });
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        QListView::mouseReleaseEvent(e);
-        FForm->Guarded([this] { FForm->ListBox2MouseDown(this); });
-    }
-
-private:
-    TResultsPage* FForm;
-};
-
 // The lines of the run list, each made when the view asks for it, from a
 // snapshot taken at the last rebuild.
 class TRunListModel : public QAbstractListModel {
@@ -181,9 +153,12 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     Hint->setStyleSheet("color: #505050;");
 
     ListLegend = new QLabel(QString::fromUtf8(kRunListLegend), this);
-    ListBox2 = new TRunList(this, this);
+    ListBox2 = new QListView(this);
     ListBox2->setAccessibleName("テストの記録");
     ListBox2->setModel(new TRunListModel(ListBox2));
+    // The table and the chart follow the selection, not every press and release.
+    connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { Guarded([this] { UpdateRecords(); }); });
     ListBox2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
@@ -244,7 +219,7 @@ void TResultsPage::UpdateRecords() {
     const std::vector<int32_t> lines = SelectedLines();
     std::vector<int32_t> runs;
     runs.reserve(lines.size());
-    TRecordManager& manager = FContext.Stores->Records();
+    TRecordManager& manager = FContext.Stores().Records();
     for (int32_t line : lines) runs.push_back(RecordOfLine(manager.Count(), line));
 
     const ResultsView view = ResultsViewFor(manager, runs);
@@ -260,7 +235,7 @@ void TResultsPage::UpdateRecords() {
 
 void TResultsPage::ShowChart() {
     if (FLoading) return;
-    TRecordManager& manager = FContext.Stores->Records();
+    TRecordManager& manager = FContext.Stores().Records();
     const auto& entries = static_cast<TRunListModel*>(ListBox2->model())->Entries();
     const int32_t group = ChartGroup(entries, SelectedLines());
     const TDateTime today = NowLocal();
@@ -282,7 +257,7 @@ void TResultsPage::ShowChart() {
 void TResultsPage::ManagerChange(void*) {
     if (FLoading) Memo1->clear();
     FLoading = false;
-    static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(FContext.Stores->Records()));
+    static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(FContext.Stores().Records()));
     UpdateRecords();
 }
 
@@ -293,10 +268,6 @@ void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, co
     const QTableWidgetItem* item = StringGrid1->item(ARow, ACol);
     painter->drawText(Rect, Qt::AlignCenter | Qt::TextSingleLine, item ? item->text() : QString());
 }
-
-void TResultsPage::ListBox2KeyDown(QObject*) { UpdateRecords(); }
-
-void TResultsPage::ListBox2MouseDown(QObject*) { UpdateRecords(); }
 
 void TResultsPage::SelectNewestRun() {
     const QModelIndex first = ListBox2->model()->index(0, 0);

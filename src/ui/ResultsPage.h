@@ -40,8 +40,6 @@ public:
     void ShowChart();
     void ManagerChange(void* Sender);
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
-    void ListBox2KeyDown(QObject* Sender);
-    void ListBox2MouseDown(QObject* Sender);
     // Copies every cell text and the fixed counts into StringGrid1.
     void ShowGrid(const GridText& g);
     // Selects the newest run (the list's first line) and shows its table.

@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 
 #include "ChordPlayer.h"
@@ -20,7 +19,6 @@
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
-#include "SynthPort.h"
 #include "UiText.h"
 #include "uMidi.h"
 
@@ -59,10 +57,9 @@ const char* const GuideText[] = {
 
 }  // namespace
 
-QSpinBox* TSettingsPage::NumberBox(int least, int most, int value, const QString& unit, const QString& name) {
+QSpinBox* TSettingsPage::NumberBox(TSettingKey key, const QString& unit, const QString& name) {
     auto* box = new QSpinBox(this);
-    box->setRange(least, most);
-    box->setValue(value);
+    box->setRange(SettingDef(key).Min, SettingDef(key).Max);
     box->setSuffix(unit);
     box->setAccessibleName(name);
     return box;
@@ -109,11 +106,9 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     SummaryCheck = new QCheckBox("終わりに結果を出す", this);
     ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
     WeightedCheck = new QCheckBox("まちがえやすい和音を多めに出す", this);
-    for (QCheckBox* box : Switches()) box->setChecked(box != WeightedCheck);
-    const TGateParams gate;
-    GatePercentEdit = NumberBox(50, 100, gate.ThresholdPercent, " %", "次の和音へ進む正答率");
-    GateDaysEdit = NumberBox(0, 365, gate.MinDays, " 日", "次の和音までの日数");
-    DailyGoalEdit = NumberBox(0, 20, kDefaultDailyGoal, " 回", "1日の目標");
+    GatePercentEdit = NumberBox(TSettingKey::GatePercent, " %", "次の和音へ進む正答率");
+    GateDaysEdit = NumberBox(TSettingKey::GateDays, " 日", "次の和音までの日数");
+    DailyGoalEdit = NumberBox(TSettingKey::DailyGoal, " 回", "1日の目標");
 
     LearnerList = new QListWidget(this);
     LearnerList->setAccessibleName("学習者");
@@ -202,15 +197,43 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
 
     connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
+    BindSettings();
 }
 
-void TSettingsPage::SelectRemembered(const QString& configPath) {
-    QSettings ini(configPath, QSettings::IniFormat);
-    // Never chosen (a first start): the built-in synthesizer, so the first
-    // chord is heard. A name written empty still means "no port".
-    const QVariant v = ini.value("a/dev", QString::fromUtf8(TSynthPortService::Name));
-    // An unquoted comma makes QSettings read a list; the name is the whole text.
-    const QString remembered = v.typeId() == QMetaType::QStringList ? v.toStringList().join(", ") : v.toString();
+QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
+    return {{FeedbackCheck, TSettingKey::Feedback}, {KeyboardCheck, TSettingKey::Keyboard},
+            {SummaryCheck, TSettingKey::Summary},   {ColoursCheck, TSettingKey::Colours},
+            {WeightedCheck, TSettingKey::Weighted}, {GatePercentEdit, TSettingKey::GatePercent},
+            {GateDaysEdit, TSettingKey::GateDays},  {DailyGoalEdit, TSettingKey::DailyGoal}};
+}
+
+void TSettingsPage::BindSettings() {
+    for (const auto& [widget, key] : Bindings()) {
+        const TSettingKey k = key;
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            connect(box, &QCheckBox::toggled, this,
+                    [this, k](bool on) { FContext.Guarded([this, k, on] { FContext.Learner->Set(k, on); }); });
+        else if (auto* field = qobject_cast<QSpinBox*>(widget))
+            connect(field, &QSpinBox::valueChanged, this, [this, k](int v) {
+                FContext.Guarded([this, k, v] { FContext.Learner->Set(k, static_cast<int32_t>(v)); });
+            });
+        ShowSetting(k);
+    }
+}
+
+void TSettingsPage::ShowSetting(TSettingKey key) {
+    for (const auto& [widget, bound] : Bindings()) {
+        if (bound != key) continue;
+        const QSignalBlocker quiet(widget);
+        if (auto* box = qobject_cast<QCheckBox*>(widget))
+            box->setChecked(FContext.Settings().Bool(key));
+        else if (auto* field = qobject_cast<QSpinBox*>(widget))
+            field->setValue(FContext.Settings().Int(key));
+    }
+}
+
+void TSettingsPage::SelectRemembered() {
+    const QString remembered = FromUtf8(FContext.Settings().Text(TSettingKey::Dev));
     for (int i = 0; i < ListBox1->count(); ++i)
         if (ListBox1->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
             ListBox1->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
@@ -223,10 +246,10 @@ QString TSettingsPage::SelectedPortName() const {
     return row < 0 ? QString() : ListBox1->item(row)->text();
 }
 
-void TSettingsPage::Button1Click(QObject*) {
+void TSettingsPage::Button1Click(QObject* Sender) {
     const int row = SelectedRow(ListBox1);
     if (row < 0) {
-        if (OnPortChange) OnPortChange();
+        emit PortChange();
         return;
     }
     TMidiDevice& dev = *FContext.Device;
@@ -236,9 +259,16 @@ void TSettingsPage::Button1Click(QObject*) {
     else
         PortStatus->setText(QString("「%1」を開けませんでした: %2")
                                 .arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
-    // What the user applies is kept at once, not only at exit.
-    if (OnPortChange) OnPortChange();
-    Button6Click(nullptr);
+    // What the user applies is kept at once, not only at exit; a file that
+    // cannot be written is said, and the port stays applied.
+    struct TAfter {
+        TSettingsPage* Page;
+        ~TAfter() {
+            emit Page->PortChange();
+            Page->Button6Click(nullptr);
+        }
+    } after{this};
+    if (Sender) FContext.Learner->Set(TSettingKey::Dev, ToUtf8(ListBox1->item(row)->text()));
 }
 
 std::optional<int> TSettingsPage::Program() const {
@@ -258,7 +288,7 @@ void TSettingsPage::Button6Click(QObject* Sender) {
     TChord c;
     for (int i = 0; i < 3; ++i) c.push_back(48 + MtRandomInt(24));
     FContext.Player->PreviewInstrument(*p, c);
-    if (Sender && OnProgramChange) OnProgramChange();
+    if (Sender) FContext.Learner->Set(TSettingKey::Program, static_cast<int32_t>(*p));
 }
 
 void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable) {

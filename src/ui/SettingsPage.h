@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "PageContext.h"
+#include "Settings.h"
 
 class QCheckBox;
 class QSpinBox;
@@ -56,22 +57,27 @@ public:
     // The selected learner's name; null when none.
     QString SelectedLearner() const;
 
-    // Selects the port named in config.ini, if it is listed.
-    void SelectRemembered(const QString& configPath);
+    // Selects the remembered port, if it is listed.
+    void SelectRemembered();
     // The selected port's name; null when none is selected.
     QString SelectedPortName() const;
 
     void Button1Click(QObject* Sender);
-    // After the port changed: config.ini and the test page's hint follow.
-    std::function<void()> OnPortChange;
     void Button6Click(QObject* Sender);
-    // After an instrument was applied: config.ini keeps it.
-    std::function<void()> OnProgramChange;
     // The instrument number in Edit1, when it is one (0..127).
     std::optional<int> Program() const;
+    // Shows a learner setting's value in its control.
+    void ShowSetting(TSettingKey key);
+
+signals:
+    // The port was applied (opened or not): the test page's hint follows.
+    void PortChange();
 
 private:
+    // Each switch and number field with the setting it shows and sets.
+    void BindSettings();
+    QList<QPair<QWidget*, TSettingKey>> Bindings() const;
     // A number field of the course settings, with its unit and spoken name.
-    QSpinBox* NumberBox(int least, int most, int value, const QString& unit, const QString& name);
+    QSpinBox* NumberBox(TSettingKey key, const QString& unit, const QString& name);
     TPageContext& FContext;
 };

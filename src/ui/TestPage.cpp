@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMenu>
-#include <QSettings>
 #include <QBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "AnswerKeys.h"
 #include "ChordColours.h"
@@ -39,14 +37,6 @@ constexpr int kRightMarkMs = 300;
 bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
 
 }  // namespace
-
-int32_t PressedTag(int32_t tag) {
-    int32_t n = tag / 65536 + 1;
-    if (n > 32767) n = 0;
-    return n * 65536 + (tag & 65535);
-}
-int32_t TagAnswer(int32_t tag) { return tag & 65535; }
-int32_t TagPresses(int32_t tag) { return tag / 65536; }
 
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     setFocusPolicy(Qt::StrongFocus);
@@ -101,7 +91,6 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     ResultsButton = new QPushButton("成績を見る", this);
     Summary->hide();
     ResultsButton->hide();
-    FGate = std::make_unique<TGateParams>();
     CourseButton = new QPushButton("和音コース", this);
     CourseButton->setToolTip("和音を1つずつ増やしていく練習を始める・続ける");
     PreviousStepButton = new QPushButton("前の段階へ", this);
@@ -161,11 +150,8 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     lower->addLayout(run, 3);
     page->addLayout(lower, 1);
 
-    Timer1 = new QTimer(this);
-    FMarkTimer = new QTimer(this);
-    FMarkTimer->setSingleShot(true);
-    connect(FMarkTimer, &QTimer::timeout, this, [this] { ClearMarks(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { FContext.Guarded([this] { Timer1Timer(Timer1); }); });
+    Timer1 = FContext.Clock->MakeTimer([this] { FContext.Guarded([this] { Timer1Timer(nullptr); }); });
+    FMarkTimer = FContext.Clock->MakeTimer([this] { ClearMarks(); });
     connect(Button3, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button3Click(Button3); }); });
     connect(ReplayButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { ReplayButtonClick(ReplayButton); }); });
@@ -176,9 +162,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
             [this] { FContext.Guarded([this] { StepButtonClick(PreviousStepButton); }); });
     connect(NextStepButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { StepButtonClick(NextStepButton); }); });
-    connect(ResultsButton, &QPushButton::clicked, this, [this] {
-        if (OnShowResults) OnShowResults();
-    });
+    connect(ResultsButton, &QPushButton::clicked, this, &TTestPage::ShowResultsRequested);
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
@@ -194,7 +178,6 @@ void TTestPage::MakeKies() {
     const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
     if (!menu) return;
     const std::vector<std::string> names = menu->AnswerNameList();
-    const bool japanese = JapaneseKeyboard();
     for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
@@ -202,19 +185,32 @@ void TTestPage::MakeKies() {
         key->setFont(UiFont(12));
         // Answered by the keyboard, not moved through: Space must never press a key.
         key->setFocusPolicy(Qt::NoFocus);
-        if (FKeyboard) key->SetKeyLabel(FromUtf8(KeyLabel(i, japanese)));
         connect(key, &QPushButton::clicked, this, [this, key] { FContext.Guarded([this, key] { KeyClick(key); }); });
         key->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(key, &QWidget::customContextMenuRequested, this, [this, key](const QPoint& at) { KeyMenu(key, at); });
         FlowPanel1->layout()->addWidget(key);
         key->show();
     }
+    ShowKeyLabels();
     PaintKeys();
 }
 
-void TTestPage::SetColours(bool on) {
-    FColours = on;
-    PaintKeys();
+void TTestPage::SettingChange(TSettingKey key) {
+    switch (key) {
+        case TSettingKey::Keyboard: ShowKeyLabels(); break;
+        case TSettingKey::Colours: PaintKeys(); break;
+        case TSettingKey::GatePercent:
+        case TSettingKey::GateDays:
+        case TSettingKey::DailyGoal: RecordsChange(); break;
+        default: break;
+    }
+}
+
+TGateParams TTestPage::Gate() const {
+    TGateParams gate;
+    gate.ThresholdPercent = FContext.Settings().Int(TSettingKey::GatePercent);
+    gate.MinDays = FContext.Settings().Int(TSettingKey::GateDays);
+    return gate;
 }
 
 void TTestPage::PaintKeys() {
@@ -222,14 +218,15 @@ void TTestPage::PaintKeys() {
     const QList<TKeyButton*> keys = Keys();
     if (!menu || keys.isEmpty()) return;
     const std::vector<TChordColour> defaults = DefaultAnswerColours(*menu);
-    QSettings ini(FromUtf8(FContext.Stores->ConfigLoc()), QSettings::IniFormat);
+    const bool colours = FContext.Settings().Bool(TSettingKey::Colours);
     for (TKeyButton* key : keys) {
-        const size_t a = static_cast<size_t>(TagAnswer(key->Tag));
-        if (!FColours || a >= defaults.size()) {
+        const size_t a = static_cast<size_t>(key->Tag);
+        if (!colours || a >= defaults.size()) {
             key->SetColour({}, {});
             continue;
         }
-        const QColor own(ini.value("colours/" + key->text()).toString());
+        const auto kept = FContext.Learner->KeyColour(ToUtf8(key->text()));
+        const QColor own(kept ? FromUtf8(*kept) : QString());
         const TRgb rgb = own.isValid() ? TRgb{static_cast<uint8_t>(own.red()), static_cast<uint8_t>(own.green()),
                                               static_cast<uint8_t>(own.blue())}
                                        : defaults[a].Background;
@@ -240,19 +237,18 @@ void TTestPage::PaintKeys() {
 }
 
 void TTestPage::SetKeyColour(TKeyButton* key, const QColor& colour) {
-    QSettings ini(FromUtf8(FContext.Stores->ConfigLoc()), QSettings::IniFormat);
-    if (colour.isValid())
-        ini.setValue("colours/" + key->text(), colour.name());
-    else
-        ini.remove("colours/" + key->text());
-    ini.sync();
-    if (ini.status() != QSettings::NoError)
-        FContext.ShowError(QString("設定を「%1」に保存できませんでした。").arg(ini.fileName()));
-    PaintKeys();
+    // Painted first: the colour holds for this session even when the file cannot keep it.
+    const std::string name = ToUtf8(key->text());
+    const auto kept = colour.isValid() ? std::optional<std::string>(ToUtf8(colour.name())) : std::nullopt;
+    struct TRepaint {
+        TTestPage* Page;
+        ~TRepaint() { Page->PaintKeys(); }
+    } repaint{this};
+    FContext.Learner->SetKeyColour(name, kept);
 }
 
 void TTestPage::KeyMenu(TKeyButton* key, const QPoint& at) {
-    if (!FColours) return;
+    if (!FContext.Settings().Bool(TSettingKey::Colours)) return;
     QMenu menu(this);
     QAction* choose = menu.addAction("色を選ぶ…");
     QAction* reset = menu.addAction("元の色に戻す");
@@ -265,23 +261,23 @@ void TTestPage::KeyMenu(TKeyButton* key, const QPoint& at) {
     }
 }
 
-void TTestPage::SetKeyboardAnswers(bool on) {
-    FKeyboard = on;
+void TTestPage::ShowKeyLabels() {
+    const bool on = FContext.Settings().Bool(TSettingKey::Keyboard);
     const bool japanese = JapaneseKeyboard();
-    for (TKeyButton* key : Keys()) key->SetKeyLabel(on ? FromUtf8(KeyLabel(TagAnswer(key->Tag), japanese)) : QString());
+    for (TKeyButton* key : Keys()) key->SetKeyLabel(on ? FromUtf8(KeyLabel(key->Tag, japanese)) : QString());
 }
 
 void TTestPage::FollowRun() {
     const TRunSession& session = *FContext.Session;
     if (const auto interval = session.TickInterval())
-        Timer1->start(*interval);
+        Timer1->Start(*interval);
     else
-        Timer1->stop();
+        Timer1->Stop();
     ReplayButton->setEnabled(session.AwaitingAnswer());
 }
 
 void TTestPage::ShowStopped() {
-    Timer1->stop();
+    Timer1->Stop();
     Button3->setText("スタート");
     ListBox3->setEnabled(true);
     ReplayButton->setEnabled(false);
@@ -295,18 +291,18 @@ void TTestPage::ClearMarks() {
 
 void TTestPage::ShowFeedback() {
     const auto& f = FContext.Session->LastFeedback();
-    FMarkTimer->stop();
+    FMarkTimer->Stop();
     ClearMarks();
     if (!f) return;
     for (TKeyButton* key : Keys()) {
-        const int32_t a = TagAnswer(key->Tag);
+        const int32_t a = key->Tag;
         if (a == f->Given)
             key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
         else if (!f->Right && a == f->Correct)
             key->SetMark(TKeyButton::TMark::Correct);
     }
     if (f->Right) {
-        FMarkTimer->start(kRightMarkMs);
+        FMarkTimer->Start(kRightMarkMs);
     } else {
         const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
         Label2->setText(QString("× 正解は %1").arg(ModelText(menu->GetAnswerNames(f->Correct))));
@@ -317,13 +313,9 @@ void TTestPage::ShowFeedback() {
 void TTestPage::KeyClick(QObject* Sender) {
     auto* key = qobject_cast<TKeyButton*>(Sender);
     if (!key) return;
-    key->Tag = PressedTag(key->Tag);
-    const int32_t i = TagAnswer(key->Tag);
     TRunSession& session = *FContext.Session;
-    switch (session.Press(i)) {
-        case TRunSession::TPress::Practice:
-            PlayChord(session.Trainer().Menu()->GetAnswerChord(i, TagPresses(key->Tag)));
-            break;
+    switch (session.Press(key->Tag)) {
+        case TRunSession::TPress::Practice: PlayChord(session.PracticeChord()); break;
         case TRunSession::TPress::Dropped: break;
         case TRunSession::TPress::Continued:
             ClearMarks();
@@ -343,9 +335,9 @@ void TTestPage::KeyClick(QObject* Sender) {
 }
 
 void TTestPage::Finished() {
+    // The run is stored by now: the session hands it to the learner's stores.
     ShowStopped();
-    FContext.Stores->AddRun(FContext.Session->Record());
-    if (FShowSummary) ShowSummary();
+    if (FContext.Settings().Bool(TSettingKey::Summary)) ShowSummary();
 }
 
 void TTestPage::ShowSummary() {
@@ -353,8 +345,8 @@ void TTestPage::ShowSummary() {
     QStringList answers;
     for (const auto& line : sum.Answers) answers << FromUtf8(TRunSummary::LineText(line));
     // The answers run on in one wrapped paragraph: a menu may have many.
-    Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FRunClock.elapsed())) + "\n" +
-                     answers.join("　"));
+    Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FContext.Clock->NowMs() - FRunStartMs)) +
+                     "\n" + answers.join("　"));
     Summary->show();
     ResultsButton->show();
 }
@@ -362,7 +354,7 @@ void TTestPage::ShowSummary() {
 void TTestPage::PlayChord(const TChord& c) {
     if (c.empty()) return;
     FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()));
-    if (OnPlayed) OnPlayed();
+    emit Played();
 }
 
 void TTestPage::Button12Click(QObject*) {
@@ -384,7 +376,7 @@ void TTestPage::Button3Click(QObject*) {
         return;
     }
     const int i = SelectedRow(ListBox3);
-    TMenuManager& menus = FContext.Stores->Menus();
+    TMenuManager& menus = FContext.Stores().Menus();
     switch (session.Start(i < 0 ? nullptr : &menus.Menus(i))) {
         case TRunSession::TStart::NoMenu: FContext.Beep(); return;
         case TRunSession::TStart::TooFewQuestions:
@@ -404,7 +396,7 @@ void TTestPage::Button3Click(QObject*) {
     ResultsButton->hide();
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
-    FRunClock.start();
+    FRunStartMs = FContext.Clock->NowMs();
     // The output is taken during the silent lead-in, so question 1 is not late.
     FContext.Device->PrepareOutput();
     // The next Space must not abort: the page takes the keys during a run.
@@ -418,7 +410,7 @@ void TTestPage::ReplayButtonClick(QObject*) {
 
 void TTestPage::Timer1Timer(QObject*) {
     const TRunSession::TTick tick = FContext.Session->Tick();
-    if (!FMarkTimer->isActive()) ClearMarks();
+    if (!FMarkTimer->Active()) ClearMarks();
     PlayChord(tick.Play);
     if (!tick.Status.empty()) Label2->setText(FromUtf8(tick.Status));
     FollowRun();
@@ -429,8 +421,10 @@ void TTestPage::Timer2Timer(QObject*) {
     if (i == Timer2Tag) return;
     Timer2Tag = i;
     if (i < 0) return;
-    const TTrainingMenu& menu = FContext.Stores->Menus().Menus(i);
+    const TTrainingMenu& menu = FContext.Stores().Menus().Menus(i);
     Memo2->setPlainText(ModelText(menu.Text()));
+    // The last run's count and score belong to it, not to the menu chosen now.
+    Label2->clear();
     Summary->hide();
     ResultsButton->hide();
     FContext.Session->Choose(menu);
@@ -440,7 +434,7 @@ void TTestPage::Timer2Timer(QObject*) {
 
 void TTestPage::MenusChange() {
     ListBox3->clear();
-    const TMenuManager& menus = FContext.Stores->Menus();
+    const TMenuManager& menus = FContext.Stores().Menus();
     for (int32_t i = 0; i < menus.Count(); ++i) ListBox3->addItem(ModelText(menus.Menus(i).Text()));
     Timer2Tag = -255;
 }
@@ -465,11 +459,11 @@ bool TTestPage::TypedKey(const QKeyEvent* e) {
             return true;
         }
     }
-    if (!FKeyboard || e->text().isEmpty()) return false;
+    if (!FContext.Settings().Bool(TSettingKey::Keyboard) || e->text().isEmpty()) return false;
     const auto answer = AnswerOfKey(e->text().at(0).unicode());
     if (!answer) return false;
     for (TKeyButton* key : Keys())
-        if (TagAnswer(key->Tag) == *answer) {
+        if (key->Tag == *answer) {
             FContext.Guarded([this, key] { KeyClick(key); });
             return true;
         }
@@ -485,26 +479,20 @@ bool TTestPage::eventFilter(QObject* watched, QEvent* e) {
     return TypedKey(static_cast<QKeyEvent*>(e));
 }
 
-void TTestPage::SetCourseSettings(const TGateParams& gate, int32_t dailyGoal) {
-    *FGate = gate;
-    FDailyGoal = dailyGoal;
-    RecordsChange();
-}
-
 void TTestPage::SelectMenu(int32_t index) {
     ListBox3->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     ListBox3->scrollToItem(ListBox3->item(index));
 }
 
 void TTestPage::CourseButtonClick(QObject*) {
-    TMenuManager& menus = FContext.Stores->Menus();
+    TMenuManager& menus = FContext.Stores().Menus();
     SelectMenu(EnterCourseStep(menus, HighestCourseStep(menus).value_or(kCourseFirstStep)));
 }
 
 void TTestPage::StepButtonClick(QObject* Sender) {
     const int i = SelectedRow(ListBox3);
     if (i < 0 || FContext.Session->Running()) return;
-    TMenuManager& menus = FContext.Stores->Menus();
+    TMenuManager& menus = FContext.Stores().Menus();
     const auto step = CourseStepOf(menus.Menus(i));
     if (!step) return;
     const int32_t next = *step + (Sender == NextStepButton ? 1 : -1);
@@ -514,9 +502,10 @@ void TTestPage::StepButtonClick(QObject* Sender) {
 
 void TTestPage::RecordsChange() {
     // The history may still be loading; its handover calls here again.
-    if (FContext.Stores->RecordsLoading()) return;
-    const TRecordManager& records = FContext.Stores->Records();
-    const std::string today = TodayLine(TodayCount(records, NowLocal()), FDailyGoal);
+    if (FContext.Stores().RecordsLoading()) return;
+    const TRecordManager& records = FContext.Stores().Records();
+    const std::string today =
+        TodayLine(TodayCount(records, FContext.Clock->LocalNow()), FContext.Settings().Int(TSettingKey::DailyGoal));
     TodayLabel->setText(FromUtf8(today));
     TodayLabel->setVisible(!today.empty());
     ShowCourse();
@@ -524,7 +513,7 @@ void TTestPage::RecordsChange() {
 
 void TTestPage::ShowCourse() {
     const int i = SelectedRow(ListBox3);
-    const TMenuManager& menus = FContext.Stores->Menus();
+    const TMenuManager& menus = FContext.Stores().Menus();
     const auto step = i < 0 || i >= menus.Count() ? std::nullopt : CourseStepOf(menus.Menus(i));
     PreviousStepButton->setVisible(step.has_value());
     NextStepButton->setVisible(step.has_value());
@@ -532,15 +521,16 @@ void TTestPage::ShowCourse() {
     if (!step) return;
     const bool idle = !FContext.Session->Running();
     PreviousStepButton->setEnabled(idle && *step > kCourseFirstStep);
-    if (FContext.Stores->RecordsLoading()) {
+    if (FContext.Stores().RecordsLoading()) {
         GateLabel->setText("成績を読み込み中…");
         NextStepButton->setEnabled(false);
         return;
     }
-    const TCourseGate gate = CourseGate(FContext.Stores->Records(), *step, NowLocal(), *FGate);
+    const TGateParams params = Gate();
+    const TCourseGate gate = CourseGate(FContext.Stores().Records(), *step, FContext.Clock->LocalNow(), params);
     QStringList lines;
     lines << QString("和音コース %1 段階目").arg(*step);
-    for (const std::string& line : GateLines(gate, *FGate)) lines << FromUtf8(line);
+    for (const std::string& line : GateLines(gate, params)) lines << FromUtf8(line);
     GateLabel->setText(lines.join('\n'));
     NextStepButton->setEnabled(idle && gate.Passed && *step < kCourseLastStep);
 }

@@ -2,13 +2,14 @@
 // The test page: the answer keys, the menu list, the start button and the
 // run's status. The run itself is TRunSession; the handlers here pass the
 // user's actions to it and show what it returns.
-#include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
+#include "Clock.h"
 #include "PageContext.h"
+#include "Settings.h"
 #include "TrainingMenu.h"
 
 class QLabel;
@@ -16,7 +17,6 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
-class QTimer;
 class TKeyButton;
 struct TGateParams;
 
@@ -47,16 +47,12 @@ public:
     QPushButton* NextStepButton = nullptr;      // 次の和音へ: only once the gate is passed
     QLabel* GateLabel = nullptr;                // the gate of the chosen course step
     QLabel* TodayLabel = nullptr;               // today's runs against the goal
-    // Ticks only while the run has something to do (TRunSession::TickInterval).
-    QTimer* Timer1 = nullptr;
+    // Ticks only while the run has something to do (TRunSession::TickInterval),
+    // on the window's clock.
+    std::unique_ptr<TClockTimer> Timer1;
     // The menu list's follower is its selection-change signal; its tag keeps
     // the index seen last (-255: nothing seen yet).
     int32_t Timer2Tag = -255;
-
-    // Called with the results button; the window shows the newest run.
-    std::function<void()> OnShowResults;
-    // Called after a chord was sent to the output.
-    std::function<void()> OnPlayed;
 
     void MakeKies();
     void KeyClick(QObject* Sender);
@@ -77,18 +73,18 @@ public:
     // The records changed (a run stored, the history loaded): the gate and
     // today's count follow.
     void RecordsChange();
-    // The course's settings: the gate, the daily goal (0 hides the line).
-    void SetCourseSettings(const struct TGateParams& gate, int32_t dailyGoal);
-
-    void SetKeyboardAnswers(bool on);
-    bool KeyboardAnswers() const { return FKeyboard; }
-    void SetShowSummary(bool on) { FShowSummary = on; }
-    // The chord method's colour flags on the answer keys.
-    void SetColours(bool on);
+    // A learner setting changed: the keys, the count and the gate follow.
+    void SettingChange(TSettingKey key);
     // A key's colour chosen by the user, kept in config.ini by answer name;
     // an invalid colour goes back to the default.
     void SetKeyColour(TKeyButton* key, const QColor& colour);
     QList<TKeyButton*> Keys() const;
+
+signals:
+    // The results button: the window shows the newest run.
+    void ShowResultsRequested();
+    // A chord was sent to the output.
+    void Played();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -107,14 +103,12 @@ private:
     // A key typed on this page; true when it was used.
     bool TypedKey(const class QKeyEvent* e);
 
-    TPageContext& FContext;
-    bool FKeyboard = true;
-    bool FShowSummary = true;
-    bool FColours = true;
     void ShowCourse();
     void SelectMenu(int32_t index);
-    int32_t FDailyGoal = 4;
-    std::unique_ptr<TGateParams> FGate;
-    QTimer* FMarkTimer = nullptr;  // clears the marks of a right answer
-    QElapsedTimer FRunClock;
+    void ShowKeyLabels();
+    TGateParams Gate() const;
+
+    TPageContext& FContext;
+    std::unique_ptr<TClockTimer> FMarkTimer;  // clears the marks of a right answer
+    int64_t FRunStartMs = 0;
 };

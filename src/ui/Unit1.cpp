@@ -13,7 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QSettings>
+#include <QBoxLayout>
 #include <QTimer>
 #include <utility>
 #include <QSpinBox>
@@ -33,6 +33,8 @@
 #include "ResultsPage.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
+#include "IniConfig.h"
+#include "QtClock.h"
 #include "UiText.h"
 
 namespace {
@@ -40,11 +42,14 @@ namespace {
 QString ProblemText(const TDataProblem& p) {
     const QString file = FromUtf8(p.Path);
     const QString cause = FromUtf8(p.Cause);
-    if (p.Action == TDataProblem::TAction::ExitSave) {
+    // The settings' store words its own failure.
+    if (p.File == TDataProblem::TFile::Settings) return cause;
+    if (p.Action == TDataProblem::TAction::ExitSave || p.Action == TDataProblem::TAction::LeaveSave) {
         const QString what = p.File == TDataProblem::TFile::Menus ? "メニュー" : "成績";
+        const QString when = p.Action == TDataProblem::TAction::ExitSave ? "終了時に" : "学習者を切り替える前に";
         QString text = p.Blocked
                            ? QString("%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
-                           : QString("終了時に%1を「%2」へ保存できませんでした。\n%3\n").arg(what, file, cause);
+                           : QString("%1%2を「%3」へ保存できませんでした。\n%4\n").arg(when, what, file, cause);
         if (!p.RescuedTo.empty())
             text += QString("%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
         else
@@ -81,31 +86,29 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
 
     // The objects below the window exist before any page, so no handler can
     // meet one missing, whatever FormCreate gets through.
-    FDataDir = dataDir;
-    try {
-        FProfiles = std::make_unique<TProfiles>(ToUtf8(dataDir));
-        FLearner = FromUtf8(FProfiles->Names().front());
-    } catch (const std::exception& e) {
-        // A damaged list of learners must not keep the first learner from
-        // training: the data folder's own files are theirs.
-        FStartupErrors
-            << QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1").arg(FromModel(e));
-        FLearner = QString::fromUtf8(kFirstLearnerName);
-    }
-    if (!FOptions.Profile.isEmpty() && FProfiles) {
-        if (const auto i = FProfiles->Find(ToUtf8(FOptions.Profile)))
-            FLearner = FromUtf8(FProfiles->Names()[*i]);
-        else
-            FStartupErrors << QString("学習者「%1」はいません。「%2」で始めます。").arg(FOptions.Profile, FLearner);
-    }
-    FStores = std::make_unique<TDataStores>(StoresOptions());
-    FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService());
+    FClock = FOptions.Clock ? FOptions.Clock : std::make_shared<TQtClock>();
+    TLearnerSessionOptions learner;
+    learner.DataFolder = ToUtf8(dataDir);
+    learner.Profile = ToUtf8(FOptions.Profile);
+    learner.OpenConfig = [](const std::string& path) { return std::make_unique<TIniConfigStore>(FromUtf8(path)); };
+    // The loading and writer threads report here, on the window's thread.
+    learner.Post = [this](std::function<void()> job) {
+        QMetaObject::invokeMethod(
+            this, [this, job = std::move(job)] { Guarded(job); }, Qt::QueuedConnection);
+    };
+    learner.LocalNow = [clock = FClock] { return clock->LocalNow(); };
+    learner.BeforeRecordsLoad = FOptions.BeforeRecordsLoad;
+    learner.SetAside = FOptions.SetAside;
+    FLearners = std::make_unique<TLearnerSession>(std::move(learner));
+    FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService(),
+                                            FClock->MidiClock());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
-    FSession = std::make_unique<TRunSession>();
-    FContext = {FStores.get(),
+    FOutputCheck = FClock->MakeTimer([this] { CheckOutput(); });
+    FContext = {FLearners.get(),
                 FDevice.get(),
                 FPlayer.get(),
-                FSession.get(),
+                &FLearners->Run(),
+                FClock.get(),
                 [this](const std::function<void()>& h) { Guarded(h); },
                 [this](const QString& t) { ShowError(t); },
                 [this] { Beep(); },
@@ -114,16 +117,15 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     setFont(UiFont(11));
     PageControl1 = new TPageControl(this);
     setCentralWidget(PageControl1);
+    // Only the first page is made before the window shows; the others (and
+    // the results page's chart) follow right after the first paint.
     SettingsPage = new TSettingsPage(FContext);
-    TestPage = new TTestPage(FContext, CanningMode);
-    ResultsPage = new TResultsPage(FContext);
     TabSheet1 = SettingsPage;
-    TabSheet2 = TestPage;
-    TabSheet3 = ResultsPage;
+    TabSheet2 = new QWidget;
+    TabSheet3 = new QWidget;
     TabSheet4 = new QWidget;
     TabSheet5 = new QWidget;
     TabSheet6 = new QWidget;
-    AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
     const char* captions[] = {"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"};
     QWidget* sheets[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6};
     for (int i = 0; i < 6; ++i) PageControl1->addTab(sheets[i], QString::fromUtf8(captions[i]));
@@ -135,22 +137,15 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         PageControl1Changing(PageControl1, allow);
         return allow;
     };
-
-    TestPage->OnShowResults = [this] { ShowNewestRun(); };
-    SettingsPage->OnPortChange = [this] { PortChanged(); };
-    SettingsPage->OnProgramChange = [this] {
-        if (FStarted) SaveConfig();
-    };
-    // Showing the test page takes the synthesizer's output ahead, so the
-    // first chord is not late.
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == TestPage) FDevice->PrepareOutput();
+        FinishStartUp();
+        // Showing the test page takes the synthesizer's output ahead, so the
+        // first chord is not late.
+        if (PageControl1->currentWidget() == TabSheet2) FDevice->PrepareOutput();
         CheckOutput();
     });
-    TestPage->OnPlayed = [this] {
-        // A failed output shows after the note that met it.
-        QTimer::singleShot(500, this, [this] { CheckOutput(); });
-    };
+    connect(SettingsPage, &TSettingsPage::PortChange, this, [this] { CheckOutput(); });
+
     auto ask = [this](const QString& title, const QString& text) {
         bool ok = false;
         const QString name = QInputDialog::getText(this, title, text, QLineEdit::Normal, QString(), &ok);
@@ -174,19 +169,51 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         const QString name = SettingsPage->SelectedLearner();
         if (!name.isEmpty()) Guarded([this, name] { RemoveLearner(name); });
     });
-    for (QCheckBox* box : SettingsPage->Switches())
-        connect(box, &QCheckBox::toggled, this, [this] {
-            ApplySwitches();
-            SaveConfig();
-        });
-    for (QSpinBox* field : SettingsPage->CourseFields())
-        connect(field, &QSpinBox::valueChanged, this, [this] {
-            ApplySwitches();
-            SaveConfig();
-        });
 
+    FLearners->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
+    FLearners->OnMenusChange = [this](void* sender) { MenusChange(sender); };
+    FLearners->OnRecordsChange = [this](void* sender) {
+        if (ResultsPage) ResultsPage->ManagerChange(sender);
+        if (TestPage) TestPage->RecordsChange();
+    };
+    FLearners->OnLearnerOpened = [this] { LearnerOpened(); };
+    FLearners->OnSettingChange = [this](TSettingKey key) { SettingChange(key); };
+
+    installEventFilter(this);
     resize(695, 702);
     Guarded([this] { FormCreate(this); });
+}
+
+QString TForm1::Learner() const { return FromUtf8(FLearners->Learner()); }
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == this && e->type() == QEvent::Paint && !FFinished)
+        QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::FinishStartUp() {
+    if (FFinished || FDestroying) return;
+    FFinished = true;
+    removeEventFilter(this);
+    auto fill = [](QWidget* sheet, QWidget* page) {
+        auto* layout = new QVBoxLayout(sheet);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(page);
+    };
+    TestPage = new TTestPage(FContext, CanningMode);
+    ResultsPage = new TResultsPage(FContext);
+    fill(TabSheet2, TestPage);
+    fill(TabSheet3, ResultsPage);
+    AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
+    connect(TestPage, &TTestPage::ShowResultsRequested, this, [this] { ShowNewestRun(); });
+    connect(TestPage, &TTestPage::Played, this, [this] { FOutputCheck->Start(500); });
+    Guarded([this] {
+        LearnerOpened();
+        for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
+    });
+    // The output is opened (and the start-up chord played) once the window shows.
+    Guarded([this] { SettingsPage->Button1Click(nullptr); });
 }
 
 TForm1::~TForm1() {
@@ -259,220 +286,109 @@ void TForm1::FormCreate(QObject*) {
     else
         MtRandomize();
 
-    for (const QString& text : std::exchange(FStartupErrors, {})) ShowError(text);
-    TestPage->Label2->setText(QString());
-    SettingsPage->SelectRemembered(FromUtf8(FStores->ConfigLoc()));
-    {
-        QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
-        SettingsPage->Edit1->setText(QString::number(ini.value("a/program", 0).toInt()));
+    for (const TStartNote& note : FLearners->StartNotes()) {
+        if (note.Kind == TStartNote::TKind::LearnersUnreadable)
+            ShowError(QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
+                          .arg(FromUtf8(note.Detail)));
+        else
+            ShowError(QString("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
     }
-    OpenStores();
-    SettingsPage->Button1Click(nullptr);
+    FLearners->Open();
+    SettingsPage->SelectRemembered();
+    SettingsPage->Edit1->setText(QString::number(FLearners->Settings().Int(TSettingKey::Program)));
     FStarted = true;
 }
 
-TDataStoresOptions TForm1::StoresOptions() const {
-    const std::string folder = FProfiles ? FProfiles->FolderOf(ToUtf8(FLearner)) : ToUtf8(FDataDir);
-    return {folder, FOptions.BeforeRecordsLoad, FOptions.SetAside};
-}
-
-void TForm1::OpenStores() {
-    FStores->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
-    // A save that failed on the writer thread is reported on this one.
-    TDataStores* stores = FStores.get();
-    FStores->OnBackgroundFailure = [this, stores] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, stores] {
-                if (stores == FStores.get()) Guarded([this] { FStores->ReportBackgroundFailures(); });
-            },
-            Qt::QueuedConnection);
-    };
-    FStores->SetOnMenusChange([this](void* sender) { MenusChange(sender); });
-    FStores->SetOnRecordsChange([this](void* sender) {
-        ResultsPage->ManagerChange(sender);
-        TestPage->RecordsChange();
-    });
-    // The records can be many: the window shows while they load, and takes
-    // them over when the loading thread says it is done.
-    FStores->Load([this, stores] {
-        QMetaObject::invokeMethod(
-            this,
-            [this, stores] {
-                if (stores == FStores.get()) Guarded([this] { FStores->Records(); });
-            },
-            Qt::QueuedConnection);
-    });
-    if (FStores->RecordsLoading())
+void TForm1::LearnerOpened() {
+    setWindowTitle(FromUtf8(FLearners->Title()));
+    SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
+    if (!TestPage) return;
+    TDataStores& stores = FLearners->Stores();
+    if (stores.RecordsLoading())
         ResultsPage->ShowLoading();
     else
         ResultsPage->ManagerChange(nullptr);
-    LoadSwitches();
-
-    TMenuManager& menus = FStores->Menus();
-    if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
     // A first menu that cannot be drawn (a negative count from an old file)
     // must not stop start-up: the keys stay empty until a menu is chosen.
-    Guarded([this, &menus] { FSession->Choose(menus.Menus(0)); });
+    Guarded([this, &stores] { FLearners->Run().Choose(stores.Menus().Menus(0)); });
+    MenusChange(nullptr);
     TestPage->MakeKies();
-    FStores->StartSaving();
-    ShowLearners();
+    TestPage->RecordsChange();
 }
 
-void TForm1::ShowLearners() {
-    setWindowTitle(FProfiles ? FromUtf8(LearnerTitle(*FProfiles, ToUtf8(FLearner))) : QString("Sorvenna"));
-    SettingsPage->ShowLearners(FProfiles ? FProfiles->Names() : std::vector<std::string>{ToUtf8(FLearner)},
-                               ToUtf8(FLearner), FProfiles != nullptr);
+void TForm1::SettingChange(TSettingKey key) {
+    SettingsPage->ShowSetting(key);
+    if (TestPage) TestPage->SettingChange(key);
+}
+
+bool TForm1::ShowChange(const TLearnerChange& change) {
+    using O = TLearnerChange::TOutcome;
+    switch (change.Outcome) {
+        case O::Done: return true;
+        case O::Unchanged:
+        case O::NoLearners: return false;
+        case O::RunGoing:
+            ShowError("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
+            return false;
+        case O::FirstLearner: ShowError("最初の学習者は削除できません。名前を変えることはできます。"); return false;
+        case O::Refused: ShowError(FromUtf8(change.Message)); return false;
+    }
+    return false;
 }
 
 bool TForm1::SwitchLearner(const QString& name) {
-    if (!FProfiles || name == FLearner) return name == FLearner;
-    if (FSession->Running()) {
-        ShowError("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
-        return false;
-    }
-    const auto i = FProfiles->Find(ToUtf8(name));
-    if (!i) return false;
-    FStores->SaveAll();
-    SaveConfig();
-    FLearner = FromUtf8(FProfiles->Names()[*i]);
-    FStores = std::make_unique<TDataStores>(StoresOptions());
-    FContext.Stores = FStores.get();
-    OpenStores();
-    return true;
+    if (!Profiles()) return false;
+    if (const auto i = Profiles()->Find(ToUtf8(name)); i && Profiles()->Names()[*i] == FLearners->Learner())
+        return true;
+    return ShowChange(FLearners->Switch(ToUtf8(name)));
 }
 
 bool TForm1::AddLearner(const QString& name) {
-    if (!FProfiles) return false;
-    try {
-        FProfiles->Add(ToUtf8(name));
-    } catch (const std::exception& e) {
-        ShowError(FromModel(e));
-        return false;
-    }
-    ShowLearners();
+    if (!ShowChange(FLearners->Add(ToUtf8(name)))) return false;
+    LearnerOpened();
     return true;
 }
 
 bool TForm1::RenameLearner(const QString& name, const QString& newName) {
-    if (!FProfiles) return false;
-    const bool current = FProfiles->Find(ToUtf8(name)) == FProfiles->Find(ToUtf8(FLearner));
-    if (current && FSession->Running()) {
+    const TLearnerChange change = FLearners->Rename(ToUtf8(name), ToUtf8(newName));
+    if (change.Outcome == TLearnerChange::TOutcome::RunGoing) {
         ShowError("テスト中はこの学習者の名前を変えられません。");
         return false;
     }
-    // The current learner's files move: save them first, and open them again where they went.
-    if (current) {
-        FStores->SaveAll();
-        SaveConfig();
-    }
-    try {
-        FProfiles->Rename(ToUtf8(name), ToUtf8(newName));
-    } catch (const std::exception& e) {
-        ShowError(FromModel(e));
-        return false;
-    }
-    if (current) {
-        FLearner = newName;
-        FStores = std::make_unique<TDataStores>(StoresOptions());
-        FContext.Stores = FStores.get();
-        OpenStores();
-    }
-    ShowLearners();
-    return true;
+    const bool done = ShowChange(change);
+    LearnerOpened();
+    return done;
 }
 
 bool TForm1::RemoveLearner(const QString& name) {
-    if (!FProfiles || !FProfiles->Find(ToUtf8(name))) return false;
-    if (*FProfiles->Find(ToUtf8(name)) == 0) {
-        ShowError("最初の学習者は削除できません。名前を変えることはできます。");
-        return false;
-    }
+    if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
+    if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
     if (!Confirm(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
                      .arg(name)))
         return false;
-    if (FProfiles->Find(ToUtf8(name)) == FProfiles->Find(ToUtf8(FLearner)) &&
-        !SwitchLearner(FromUtf8(FProfiles->Names().front())))
-        return false;
-    try {
-        const std::string aside = FProfiles->Remove(ToUtf8(name));
-        if (!aside.empty()) ShowNotice(QString("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(aside)));
-    } catch (const std::exception& e) {
-        ShowError(FromModel(e));
-        return false;
-    }
-    ShowLearners();
+    const TLearnerChange change = FLearners->Remove(ToUtf8(name));
+    if (!ShowChange(change)) return false;
+    if (!change.SetAsideAs.empty())
+        ShowNotice(QString("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(change.SetAsideAs)));
+    LearnerOpened();
     return true;
 }
 
-void TForm1::LoadSwitches() {
-    QSettings ini(FromUtf8(FStores->ConfigLoc()), QSettings::IniFormat);
-    std::vector<std::unique_ptr<QSignalBlocker>> quiet;
-    for (QCheckBox* box : SettingsPage->Switches()) quiet.push_back(std::make_unique<QSignalBlocker>(box));
-    for (QSpinBox* field : SettingsPage->CourseFields()) quiet.push_back(std::make_unique<QSignalBlocker>(field));
-    SettingsPage->FeedbackCheck->setChecked(ini.value("a/feedback", true).toBool());
-    SettingsPage->KeyboardCheck->setChecked(ini.value("a/keyboard", true).toBool());
-    SettingsPage->SummaryCheck->setChecked(ini.value("a/summary", true).toBool());
-    SettingsPage->ColoursCheck->setChecked(ini.value("a/colours", true).toBool());
-    SettingsPage->WeightedCheck->setChecked(ini.value("a/weighted", false).toBool());
-    const TGateParams gate;
-    SettingsPage->GatePercentEdit->setValue(ini.value("a/gatePercent", gate.ThresholdPercent).toInt());
-    SettingsPage->GateDaysEdit->setValue(ini.value("a/gateDays", gate.MinDays).toInt());
-    SettingsPage->DailyGoalEdit->setValue(ini.value("a/dailyGoal", kDefaultDailyGoal).toInt());
-    ApplySwitches();
-}
-
-void TForm1::ApplySwitches() {
-    FSession->SetFeedback(SettingsPage->FeedbackCheck->isChecked());
-    TestPage->SetKeyboardAnswers(SettingsPage->KeyboardCheck->isChecked());
-    TestPage->SetShowSummary(SettingsPage->SummaryCheck->isChecked());
-    TestPage->SetColours(SettingsPage->ColoursCheck->isChecked());
-    if (SettingsPage->WeightedCheck->isChecked())
-        FSession->SetWeights(
-            [this](const TTrainingMenu& m) { return ConfusionWeights(m, FStores->Records(), NowLocal()); });
-    else
-        FSession->SetWeights({});
-    TGateParams gate;
-    gate.ThresholdPercent = SettingsPage->GatePercentEdit->value();
-    gate.MinDays = SettingsPage->GateDaysEdit->value();
-    TestPage->SetCourseSettings(gate, SettingsPage->DailyGoalEdit->value());
-}
-
 void TForm1::ShowNewestRun() {
-    PageControl1->setCurrentWidget(ResultsPage);
+    FinishStartUp();
+    PageControl1->setCurrentWidget(TabSheet3);
     ResultsPage->SelectNewestRun();
 }
 
-void TForm1::SaveConfig() {
-    const QString path = FromUtf8(FStores->ConfigLoc());
-    QSettings ini(path, QSettings::IniFormat);
-    const QString name = SettingsPage->SelectedPortName();
-    if (!name.isNull()) ini.setValue("a/dev", name);
-    if (const auto program = SettingsPage->Program()) ini.setValue("a/program", *program);
-    ini.setValue("a/feedback", SettingsPage->FeedbackCheck->isChecked());
-    ini.setValue("a/keyboard", SettingsPage->KeyboardCheck->isChecked());
-    ini.setValue("a/summary", SettingsPage->SummaryCheck->isChecked());
-    ini.setValue("a/colours", SettingsPage->ColoursCheck->isChecked());
-    ini.setValue("a/weighted", SettingsPage->WeightedCheck->isChecked());
-    ini.setValue("a/gatePercent", SettingsPage->GatePercentEdit->value());
-    ini.setValue("a/gateDays", SettingsPage->GateDaysEdit->value());
-    ini.setValue("a/dailyGoal", SettingsPage->DailyGoalEdit->value());
-    ini.sync();
-    if (ini.status() != QSettings::NoError) ShowError(QString("設定を「%1」に保存できませんでした。").arg(path));
-}
-
-void TForm1::PortChanged() {
-    if (FStarted) SaveConfig();
-    CheckOutput();
-}
-
 void TForm1::CheckOutput() {
+    if (!TestPage) return;
     if (!FDevice->IsOpen()) {
         TestPage->ShowOutputState("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。");
         return;
     }
+    // The output's own text says that the next note tries again.
     const QString problem = FromUtf8(FDevice->OutputProblem());
-    TestPage->ShowOutputState(problem.isEmpty() ? QString() : problem + " 次の音でもう一度試します。");
+    TestPage->ShowOutputState(problem);
     // The settings page's line says why a port would not open; an output
     // that failed later is said there too, and cleared when it is back.
     if (!problem.isEmpty())
@@ -484,22 +400,20 @@ void TForm1::CheckOutput() {
 
 void TForm1::ShowNotice(const QString& text) { SettingsPage->LearnerStatus->setText(text); }
 
-void TForm1::FormDestroy(QObject*) {
-    FStores->SaveAllForExit();
-    SaveConfig();
-}
+void TForm1::FormDestroy(QObject*) { FLearners->Close(); }
 
 void TForm1::MenusChange(void*) {
-    TestPage->MenusChange();
-    AuthoringPages->MenusChange();
+    if (TestPage) TestPage->MenusChange();
+    if (AuthoringPages) AuthoringPages->MenusChange();
 }
 
 void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
-    AllowChange = !FSession->Running();
+    AllowChange = !Session().Running();
     if (!AllowChange) TestPage->ShowNotice("テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
 }
 
 bool TForm1::SaveScreenshots(const QString& folder) {
+    FinishStartUp();
     if (!QDir().mkpath(folder)) return false;
     bool ok = true;
     auto shoot = [&](int page, const QString& name) {
@@ -514,31 +428,32 @@ bool TForm1::SaveScreenshots(const QString& folder) {
     PageControl1->setCurrentIndex(1);
     if (TestPage->ListBox3->count() > 0) {
         TestPage->ListBox3->setCurrentRow(0);
-        const bool feedback = FSession->Feedback();
-        FSession->SetFeedback(true);
+        TRunSession& session = FLearners->Run();
+        const bool feedback = session.Feedback();
+        session.SetFeedback(true);
         TestPage->Button3Click(nullptr);
         auto toQuestion = [this] {
-            while (FSession->TickInterval()) TestPage->Timer1Timer(nullptr);
+            while (Session().TickInterval()) TestPage->Timer1Timer(nullptr);
         };
         auto press = [this](int32_t answer) {
             for (TKeyButton* key : TestPage->Keys())
-                if (TagAnswer(key->Tag) == answer) TestPage->KeyClick(key);
+                if (key->Tag == answer) TestPage->KeyClick(key);
         };
         toQuestion();
         shoot(1, "test-run");
-        press(FSession->Trainer().GetCorrectAnswerIndex());
+        press(Session().Trainer().GetCorrectAnswerIndex());
         shoot(1, "test-feedback-right");
         toQuestion();
-        const TTrainingMenu* menu = FSession->Trainer().Menu();
-        press((FSession->Trainer().GetCorrectAnswerIndex() + 1) % std::max(1, menu->NumAnswers()));
+        const TTrainingMenu* menu = Session().Trainer().Menu();
+        press((Session().Trainer().GetCorrectAnswerIndex() + 1) % std::max(1, menu->NumAnswers()));
         shoot(1, "test-feedback-wrong");
-        for (int q = 0; FSession->Running(); ++q) {
+        for (int q = 0; Session().Running(); ++q) {
             toQuestion();
-            const int32_t c = FSession->Trainer().GetCorrectAnswerIndex();
+            const int32_t c = Session().Trainer().GetCorrectAnswerIndex();
             press(q % 4 == 0 ? (c + 1) % std::max(1, menu->NumAnswers()) : c);
         }
         shoot(1, "test-summary");
-        FSession->SetFeedback(feedback);
+        session.SetFeedback(feedback);
         TestPage->CourseButtonClick(nullptr);
         shoot(1, "test-course");
     }

@@ -10,10 +10,9 @@
 #include <optional>
 
 #include "ChordPlayer.h"
-#include "DataStores.h"
-#include "Profiles.h"
+#include "Clock.h"
+#include "LearnerSession.h"
 #include "PageContext.h"
-#include "RunSession.h"
 #include "uMidi.h"
 
 class QWidget;
@@ -37,6 +36,9 @@ struct TForm1Options {
     std::function<void()> BeforeRecordsLoad;        // runs on the loading thread first (tests: a slow disk)
     // Moves a damaged data file aside (tests: a rename that fails); none: SetAside().
     std::function<std::string(const std::string&)> SetAside;
+    // Time for the run's ticks, the marks, the MIDI worker and today's date;
+    // none: the event loop's (tests: a clock they move by hand).
+    std::shared_ptr<TClock> Clock;
 };
 
 class TForm1 : public QMainWindow {
@@ -62,10 +64,11 @@ public:
     TResultsPage* ResultsPage = nullptr;
     TAuthoringPages* AuthoringPages = nullptr;
 
-    TDataStores& Stores() { return *FStores; }
+    TDataStores& Stores() { return FLearners->Stores(); }
     // Null when the list of learners could not be read: then only the first learner trains.
-    const TProfiles* Profiles() const { return FProfiles.get(); }
-    const QString& Learner() const { return FLearner; }
+    const TProfiles* Profiles() const { return FLearners->Profiles(); }
+    QString Learner() const;
+    TLearnerSession& Learners() { return *FLearners; }
 
     // The learners of the data folder. Each returns false after saying why
     // (a refused name, a run in progress, a file that could not be moved).
@@ -76,7 +79,12 @@ public:
     // Saves everything, then works on that learner's files.
     bool SwitchLearner(const QString& name);
     TMidiDevice& Device() { return *FDevice; }
-    const TRunSession& Session() const { return *FSession; }
+    const TRunSession& Session() const { return FLearners->Run(); }
+    TClock& Clock() { return *FClock; }
+
+    // Makes what waits for the first paint (the pages after the first, the
+    // chart, the output); runs by itself right after it, or when first needed.
+    void FinishStartUp();
 
     // A signal asks the program to end: every open box is closed, and from
     // now on nothing waits for a person (errors go to standard error).
@@ -94,20 +102,22 @@ public:
     // call it on a copy of the data. False when a file could not be written.
     bool SaveScreenshots(const QString& folder);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     void Guarded(const std::function<void()>& handler);
     void ShowError(const QString& text);
     void Beep();
     bool Confirm(const QString& question);
     void ShowProblem(const TDataProblem& p);
-    void SaveConfig();
-    // The settings page's switches: read from config.ini at start, saved as they change.
-    void LoadSwitches();
-    void ApplySwitches();
+    // Says why a change of learners did not happen; true when it did.
+    bool ShowChange(const TLearnerChange& change);
     void ShowNewestRun();
-    // Opens the current learner's data stores and shows them.
-    void OpenStores();
-    TDataStoresOptions StoresOptions() const;
+    // The current learner's stores are open: the pages show them.
+    void LearnerOpened();
+    void SettingChange(TSettingKey key);
+    void MakeTestPage();
     void ShowNotice(const QString& text);
     void PortChanged();
     // Shows whether the output sounds (a sound server gone says so on both pages).
@@ -115,16 +125,14 @@ private:
     void ShowLearners();
 
     TForm1Options FOptions;
-    std::unique_ptr<TProfiles> FProfiles;
-    QString FLearner;
-    QString FDataDir;
-    QStringList FStartupErrors;  // shown once the window is up
-    std::unique_ptr<TDataStores> FStores;
+    std::shared_ptr<TClock> FClock;
+    std::unique_ptr<TLearnerSession> FLearners;
     std::unique_ptr<TMidiDevice> FDevice;
     std::unique_ptr<TChordPlayer> FPlayer;
-    std::unique_ptr<TRunSession> FSession;
+    std::unique_ptr<TClockTimer> FOutputCheck;  // a failed output shows after the note that met it
     TPageContext FContext;
     bool FDestroying = false;  // FormDestroy done: handlers no longer run
     bool FStarted = false;     // FormCreate done
+    bool FFinished = false;    // FinishStartUp done
     bool FOutputProblemShown = false;
 };

@@ -36,6 +36,7 @@ struct Fixture {
         o.Beep = [] {};
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
+        form->FinishStartUp();
         return *form;
     }
     void Select(int row) {

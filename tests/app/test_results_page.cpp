@@ -71,6 +71,7 @@ struct Fixture {
         o.Beep = [] {};
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
+        form->FinishStartUp();
         form->Stores().Records();
         form->PageControl1->setCurrentIndex(2);
         return *form;

@@ -22,6 +22,7 @@
 #include "RunSummary.h"
 #include "TestPage.h"
 #include "PageControl.h"
+#include "FakeClock.h"
 #include "RecordingPort.h"
 #include "AuthoringPages.h"
 #include "ResultsPage.h"
@@ -84,6 +85,14 @@ QByteArray CutOffLastRun(const QString& path) {
     return damaged;
 }
 
+// Moves the fixture's clock until actual equals expected (at most ms of its
+// time), then compares them.
+#define CLOCK_COMPARE(actual, expected, ms)                    \
+    do {                                                       \
+        f.Until([&] { return (actual) == (expected); }, (ms)); \
+        QCOMPARE(actual, expected);                            \
+    } while (0)
+
 // A window on a fresh data folder, its port already chosen in config.ini.
 struct Fixture {
     QTemporaryDir dir;
@@ -98,6 +107,8 @@ struct Fixture {
     bool holdLoad = false;
     QSemaphore loadGate;
     std::unique_ptr<TForm1> form;
+    // The window's time: runs tick, marks clear and note-offs go out only as the test moves it.
+    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
 
     // feedback: the run's feedback after each answer (off: the run as it always was).
     explicit Fixture(bool feedback = false) {
@@ -114,6 +125,7 @@ struct Fixture {
         o.Arguments = args;
         o.Profile = profile;
         o.Seed = 12345;
+        o.Clock = clock;
         o.ShowError = [this](const QString& t) { errors << t; };
         o.Beep = [this] { ++beeps; };
         o.Confirm = [this](const QString& q) {
@@ -123,8 +135,19 @@ struct Fixture {
         if (holdLoad) o.BeforeRecordsLoad = [this] { loadGate.tryAcquire(1, 10000); };
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
+        form->FinishStartUp();
         form->PageControl1->setCurrentIndex(1);
         return *form;
+    }
+    // Runs the clock's timers (and the events they post) until cond holds or
+    // ms of the clock's time have passed; cond's last value.
+    bool Until(const std::function<bool()>& cond, int64_t ms) {
+        const int64_t end = clock->NowMs() + ms;
+        for (;;) {
+            QCoreApplication::processEvents();
+            if (cond()) return true;
+            if (!clock->RunNextTimer(end - clock->NowMs())) return cond();
+        }
     }
     QList<TKeyButton*> Keys() const {
         return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
@@ -171,6 +194,7 @@ private slots:
     void abortAsksOnceAnswersWereGiven();
     void tabClickDuringRunSaysWhy();
     void staleTextsAreCleared();
+    void outputProblemIsSaidOnce();
     void switchesAreKeptInConfig();
     void minimumSizeShowsEveryControl();
     void keysWearTheChordColours();
@@ -186,14 +210,14 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
     QCOMPARE(w.TestPage->ListBox3->count(), 1);
     f.SelectMenu(0);
     QVERIFY(w.TestPage->Memo2->toPlainText().startsWith("でふぉると"));
-    QTest::qWait(500);  // start-up's test chord and its note-offs are through
+    f.clock->Advance(500);  // start-up's test chord and its note-offs are through
     const size_t before = f.port->Count();
 
-    const auto started = std::chrono::steady_clock::now();
+    const int64_t started = f.clock->NowMs();
     f.Click(w.TestPage->Button3);
     QCOMPARE(w.TestPage->Button3->text(), QString("中止"));
     QVERIFY(!w.TestPage->ListBox3->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
     QVERIFY(w.Session().Trainer().Current() < 0);
 
     const TTestRecord& rec = w.Session().Trainer().Rec();
@@ -202,14 +226,14 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
     std::vector<int> given;
     size_t mark = before;
     for (int q = 0; q < n; ++q) {
-        QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
-        QVERIFY(!w.TestPage->Timer1->isActive());  // nothing ticks while the answer is awaited
+        CLOCK_COMPARE(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        QVERIFY(!w.TestPage->Timer1->Active());  // nothing ticks while the answer is awaited
         const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(q));
         const auto expected = ChordStart(chord);
         const auto sent = f.Sent(mark, expected.size());
         if (q == 0) {
             // The lead-in is silent and lasts four half-second ticks.
-            QVERIFY(std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(1800));
+            QCOMPARE(f.clock->NowMs() - started, 2000);
         }
         QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + expected.size()), expected);
         mark += expected.size();
@@ -238,9 +262,9 @@ void TestWindow::stopDuringRunAddsNothing() {
     TForm1& w = f.Start();
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     f.Click(f.Keys()[0]);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
     f.Click(w.TestPage->Button3);
     QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
     QVERIFY(w.TestPage->ListBox3->isEnabled());
@@ -285,9 +309,9 @@ void TestWindow::pressesWhileNoChordWaitsAreDropped() {
     TForm1& w = f.Start();
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
     f.Click(f.Keys()[1]);  // lead-in
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     QCOMPARE(w.Session().Trainer().Current(), 0);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), -1);
 
@@ -298,7 +322,7 @@ void TestWindow::pressesWhileNoChordWaitsAreDropped() {
     QCOMPARE(w.Session().Trainer().Current(), 1);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), 2);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
 }
 
@@ -309,7 +333,7 @@ void TestWindow::pageChangeRefusedDuringRun() {
     f.Click(w.TestPage->Button3);
     QTabBar* bar = w.PageControl1->tabBar();
     for (int phase = 0; phase < 2; ++phase) {  // lead-in, then waiting for an answer
-        if (phase == 1) QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+        if (phase == 1) CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
         QTest::keyClick(w.TestPage->ListBox3, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyClick(w.TestPage->Button3, Qt::Key_PageDown, Qt::ControlModifier);
@@ -348,7 +372,7 @@ void TestWindow::practicePressesStepThroughVoicings() {
     f.SelectMenu(1);
     QCOMPARE(f.Keys().size(), 2);
     QCOMPARE(f.Keys()[0]->text(), QString("C"));
-    QTest::qWait(500);
+    f.clock->Advance(500);
     w.TestPage->ScrollBar1->setValue(100);  // the hidden velocity of the lower notes
 
     const TChord expected[] = {{64, 67, 72}, {67, 72, 76}, {60, 64, 67}, {64, 67, 72}};
@@ -384,7 +408,7 @@ void TestWindow::canningSwitch() {
     f.Click(w.TestPage->Button12);  // before the run: nothing to show
     QCOMPARE(w.TestPage->Label3->text(), QString());
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     f.Click(w.TestPage->Button12);
     const int correct = w.Session().Trainer().GetCorrectAnswerIndex();
     QCOMPARE(w.TestPage->Label3->text(), f.Keys()[correct]->text());
@@ -407,12 +431,12 @@ void TestWindow::instrument() {
     Fixture f;
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(0);
-    QTest::qWait(500);
+    f.clock->Advance(500);
     const size_t mark = f.port->Count();
     w.SettingsPage->Edit1->setText(text);
     f.Click(w.SettingsPage->Button6);
     if (program < 0) {
-        QTest::qWait(500);
+        f.clock->Advance(500);
         QCOMPARE(f.port->Count(), mark);
         QCOMPARE(f.errors.size(), 1);
         return;
@@ -501,7 +525,7 @@ void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
     w.Stores().Menus().Add(std::move(m));
     f.SelectMenu(1);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
     QVERIFY(w.Stores().RecordsLoading());
     QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("成績を読み込み中…"));
 
@@ -570,7 +594,7 @@ void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
     const int n = w.Session().Record().NumRecords();
     std::vector<int> given;
     for (int q = 0; q < n; ++q) {
-        QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        CLOCK_COMPARE(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
         if (q == 3) {
             // Space plays the question again and answers nothing.
             const size_t mark = f.port->Count();
@@ -604,14 +628,14 @@ void TestWindow::feedbackMarksAndReplaysTheRightChord() {
     TForm1& w = f.Start();
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     const TTestRecord& rec = w.Session().Record();
     // Right: the pressed key is marked, the run goes on at once.
     int correct = w.Session().Trainer().GetCorrectAnswerIndex();
     f.Click(f.Keys()[correct]);
     QCOMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::Right);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(f.Keys()[correct]->Mark(), TKeyButton::TMark::None, 2000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::None, 2000);
 
     // Wrong: marks on both keys, the right name said, the right chord again.
     correct = w.Session().Trainer().GetCorrectAnswerIndex();
@@ -628,7 +652,7 @@ void TestWindow::feedbackMarksAndReplaysTheRightChord() {
     QCOMPARE(rec.GetAnswers(1), wrong);
     // A key during the pause goes on without answering question 3.
     f.Click(f.Keys()[0]);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("3 / 30 問目"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("3 / 30 問目"), 1000);
     QCOMPARE(rec.GetAnswers(2), -1);
 }
 
@@ -637,13 +661,13 @@ void TestWindow::abortAsksOnceAnswersWereGiven() {
     TForm1& w = f.Start();
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     QTest::keyClick(w.TestPage, Qt::Key_Escape);  // nothing answered yet: no question
     QVERIFY(!w.Session().Running());
     QVERIFY(f.questions.isEmpty());
 
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     f.Click(f.Keys()[0]);
     f.answerYes = false;
     f.Click(w.TestPage->Button3);
@@ -674,16 +698,49 @@ void TestWindow::staleTextsAreCleared() {
     TForm1& w = f.Start({"-canning"});
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
     f.Click(w.TestPage->Button12);
     QVERIFY(!w.TestPage->Label3->text().isEmpty());
     f.Click(f.Keys()[0]);
     QVERIFY2(w.TestPage->Label3->text().isEmpty(), "the peek is of the question answered");
-    QTRY_COMPARE_WITH_TIMEOUT(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
     f.Click(w.TestPage->Button3);  // abort (confirmed)
     QVERIFY(w.TestPage->Label2->text().isEmpty());
     f.Click(w.TestPage->Button3);
     QVERIFY(w.TestPage->Label2->text().isEmpty());
+    f.Click(w.TestPage->Button3);  // abort again
+
+    // A finished run's count goes when the course is entered.
+    auto m = std::make_unique<TTrainingMenu>();
+    m->SetText("one");
+    m->SetLen(1);
+    m->AddChord({60}, "c");
+    w.Stores().Menus().Add(std::move(m));
+    f.SelectMenu(1);
+    f.Click(w.TestPage->Button3);
+    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
+    f.Click(f.Keys()[0]);
+    QVERIFY(!w.Session().Running());
+    f.Click(w.TestPage->CourseButton);
+    QCOMPARE(w.TestPage->Label2->text(), QString());
+}
+
+void TestWindow::outputProblemIsSaidOnce() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.SelectMenu(0);
+    const std::string problem = "音の出力が途切れました。次の音でもう一度試します。";
+    f.port->SetOutputProblem(problem);
+    f.Click(f.Keys()[0]);  // a practice chord meets the failed output
+    f.clock->Advance(500);
+    QVERIFY(w.TestPage->OutputHint->isVisibleTo(w.TestPage));
+    QCOMPARE(w.TestPage->OutputHint->text(), QString::fromStdString(problem));
+    QCOMPARE(w.SettingsPage->PortStatus->text(), QString::fromStdString(problem));
+    f.port->SetOutputProblem("");
+    f.Click(f.Keys()[0]);
+    f.clock->Advance(500);
+    QVERIFY(!w.TestPage->OutputHint->isVisibleTo(w.TestPage));
+    QVERIFY(w.SettingsPage->PortStatus->text().isEmpty());
 }
 
 void TestWindow::switchesAreKeptInConfig() {
@@ -707,10 +764,10 @@ void TestWindow::switchesAreKeptInConfig() {
     QVERIFY(!w.Session().Feedback());
     // Typed answers are off too.
     f.SelectMenu(0);
-    QTest::qWait(500);  // start-up's test chord and its note-offs are through
+    f.clock->Advance(500);  // start-up's test chord and its note-offs are through
     const size_t mark = f.port->Count();
     QTest::keyClick(w.TestPage, '1');
-    QTest::qWait(100);
+    f.clock->Advance(500);
     QCOMPARE(f.port->Count(), mark);
 }
 
@@ -720,7 +777,7 @@ void TestWindow::minimumSizeShowsEveryControl() {
     w.resize(300, 200);  // the window keeps its minimum
     QApplication::processEvents();
     for (QWidget* page : {static_cast<QWidget*>(w.SettingsPage), static_cast<QWidget*>(w.TestPage)}) {
-        w.PageControl1->setCurrentWidget(page);
+        w.PageControl1->setCurrentIndex(page == w.SettingsPage ? 0 : 1);
         QApplication::processEvents();
         for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
@@ -776,7 +833,7 @@ void TestWindow::courseStepRunMovesTheGate() {
     // A whole run of the step, every answer right.
     f.Click(page->Button3);
     for (int q = 0; q < 25; ++q) {
-        QTRY_COMPARE_WITH_TIMEOUT(page->Label2->text(), QString("%1 / 25 問目").arg(q + 1), 3000);
+        CLOCK_COMPARE(page->Label2->text(), QString("%1 / 25 問目").arg(q + 1), 3000);
         Type(page, w.Session().Trainer().GetCorrectAnswerIndex());
     }
     QVERIFY(!w.Session().Running());

@@ -298,3 +298,86 @@ TEST(RunSession, WeightsRedrawTheRunAndTheirAbsenceKeepsTheDraw) {
     EXPECT_GE(twos, 20);
     EXPECT_EQ(weighted.Record().NumRecords(), 30);
 }
+
+TEST(RunSession, StartBeginsAfreshWhateverTheLastRunLeft) {
+    MtSeed(3);
+    const auto menu = Menu(3);
+    TRunSession s;
+    s.SetFeedback(true);
+    ASSERT_EQ(s.Start(menu.get()), TRunSession::TStart::Started);
+    ThroughLeadIn(s);
+    // A wrong answer leaves the run pausing on the long interval.
+    const int32_t wrong = (s.Trainer().GetCorrectAnswerIndex() + 1) % menu->NumAnswers();
+    ASSERT_EQ(s.Press(wrong), TRunSession::TPress::Taken);
+    ASSERT_EQ(s.State(), TRunSession::TState::Pausing);
+    ASSERT_EQ(s.TickInterval(), TRunSession::kWrongAnswerPauseMs);
+    s.Stop();
+    EXPECT_EQ(s.State(), TRunSession::TState::Idle);
+
+    ASSERT_EQ(s.Start(menu.get()), TRunSession::TStart::Started);
+    EXPECT_EQ(s.State(), TRunSession::TState::Ticking);
+    EXPECT_EQ(s.TickInterval(), TRunSession::kLeadInTickMs);
+    EXPECT_FALSE(s.LastFeedback());
+    EXPECT_EQ(s.Press(0), TRunSession::TPress::Dropped) << "a press in the lead-in is no answer, nor the pause's end";
+    EXPECT_EQ(s.Answered(), 0);
+}
+
+TEST(RunSession, TheNextTickEndsThePauseAfterAWrongAnswer) {
+    MtSeed(5);
+    const auto menu = Menu(3);
+    TRunSession s;
+    s.SetFeedback(true);
+    s.Start(menu.get());
+    ThroughLeadIn(s);
+    const int32_t correct = s.Trainer().GetCorrectAnswerIndex();
+    s.Press((correct + 1) % menu->NumAnswers());
+    ASSERT_EQ(s.State(), TRunSession::TState::Pausing);
+    const auto t = s.Tick();  // the pause ran out: question 2 is asked
+    EXPECT_EQ(t.Status, "2 / 3 問目");
+    EXPECT_EQ(s.State(), TRunSession::TState::Awaiting);
+    EXPECT_EQ(s.TickInterval(), std::nullopt);
+    EXPECT_EQ(s.Press(correct), TRunSession::TPress::Taken) << "the press answers question 2, not the pause";
+    EXPECT_EQ(s.Record().GetAnswers(1), correct);
+}
+
+TEST(RunSession, AOneQuestionMenuRunsAndItsRunGoesToTheOwnerOnce) {
+    const auto menu = Menu(1);
+    TRunSession s;
+    std::vector<std::vector<int32_t>> owned;
+    s.SetOwner([&](const TTestRecord& r) { owned.push_back({r.GetCorrects(0), r.GetAnswers(0)}); });
+    ASSERT_EQ(s.Start(menu.get()), TRunSession::TStart::Started);
+    ThroughLeadIn(s);
+    const int32_t correctChord = s.Record().GetCorrects(0);
+    EXPECT_EQ(s.Press(2), TRunSession::TPress::Finished);
+    ASSERT_EQ(owned.size(), 1u);
+    EXPECT_EQ(owned[0], (std::vector<int32_t>{correctChord, 2}));
+    EXPECT_EQ(s.Press(2), TRunSession::TPress::Practice) << "after the end a press practises";
+    EXPECT_EQ(owned.size(), 1u);
+    s.Start(menu.get());
+    s.Stop();
+    EXPECT_EQ(owned.size(), 1u) << "an aborted run is nobody's";
+}
+
+TEST(RunSession, PracticePressesStepThroughAnAnswersVoicings) {
+    TTrainingMenu m;
+    m.SetText("voicings");
+    m.SetLen(3);
+    m.AddChord({60, 64, 67}, "C");
+    m.AddChord({62}, "D");
+    m.AddChord({64, 67, 72}, "C");
+    m.AddChord({67, 72, 76}, "C");
+    TRunSession s;
+    s.Choose(m);
+    const TChord expected[] = {{64, 67, 72}, {67, 72, 76}, {60, 64, 67}, {64, 67, 72}};
+    for (const TChord& c : expected) {
+        EXPECT_EQ(s.Press(0), TRunSession::TPress::Practice);
+        EXPECT_EQ(s.PracticeChord(), c);
+    }
+    s.Press(1);
+    EXPECT_EQ(s.PracticeChord(), (TChord{62}));
+    s.Choose(m);  // another choice starts the voicings over
+    s.Press(0);
+    EXPECT_EQ(s.PracticeChord(), (TChord{64, 67, 72}));
+    s.Press(7);  // no such answer
+    EXPECT_TRUE(s.PracticeChord().empty());
+}

@@ -1,0 +1,252 @@
+#include "LearnerSession.h"
+
+#include "Errors.h"
+#include "MenuManager.h"
+#include "WeightedDraw.h"
+
+namespace {
+
+bool SameLearner(const TProfiles& p, const std::string& a, const std::string& b) {
+    const auto i = p.Find(a);
+    return i && i == p.Find(b);
+}
+
+}  // namespace
+
+TLearnerSession::TLearnerSession(TLearnerSessionOptions options) : FOptions(std::move(options)) {
+    try {
+        FProfiles = std::make_unique<TProfiles>(FOptions.DataFolder);
+        FLearner = FProfiles->Names().front();
+    } catch (const std::exception& e) {
+        // A damaged list of learners must not keep the first learner from
+        // training: the data folder's own files are theirs.
+        FStartNotes.push_back({TStartNote::TKind::LearnersUnreadable, e.what()});
+        FLearner = kFirstLearnerName;
+    }
+    if (!FOptions.Profile.empty() && FProfiles) {
+        if (const auto i = FProfiles->Find(FOptions.Profile))
+            FLearner = FProfiles->Names()[*i];
+        else
+            FStartNotes.push_back({TStartNote::TKind::UnknownProfile, FOptions.Profile});
+    }
+    FProgramConfig = OpenConfigAt(FOptions.DataFolder);
+    FSettings.Load(*FProgramConfig, TSettingScope::Program);
+    FRun.SetOwner([this](const TTestRecord& run) { FStores->AddRun(run); });
+    FStores = std::make_unique<TDataStores>(
+        TDataStoresOptions{FolderOfLearner(), FOptions.BeforeRecordsLoad, FOptions.SetAside});
+}
+
+TLearnerSession::~TLearnerSession() = default;
+
+std::unique_ptr<TConfigStore> TLearnerSession::OpenConfigAt(const std::string& folder) const {
+    const std::string path = folder + "/config.ini";
+    if (FOptions.OpenConfig) return FOptions.OpenConfig(path);
+    return std::make_unique<TMemoryConfigStore>();
+}
+
+std::string TLearnerSession::FolderOfLearner() const {
+    return FProfiles ? FProfiles->FolderOf(FLearner) : FOptions.DataFolder;
+}
+
+std::vector<std::string> TLearnerSession::Learners() const {
+    return FProfiles ? FProfiles->Names() : std::vector<std::string>{FLearner};
+}
+
+std::string TLearnerSession::Title() const { return FProfiles ? LearnerTitle(*FProfiles, FLearner) : "Sorvenna"; }
+
+void TLearnerSession::Open() {
+    FOpen = true;
+    OpenLearner();
+}
+
+void TLearnerSession::OpenLearner() {
+    const std::string folder = FolderOfLearner();
+    if (FStores->Folder() != folder)
+        FStores =
+            std::make_unique<TDataStores>(TDataStoresOptions{folder, FOptions.BeforeRecordsLoad, FOptions.SetAside});
+    FLearnerConfig = folder == FOptions.DataFolder ? nullptr : OpenConfigAt(folder);
+    FSettings.Load(LearnerConfig(), TSettingScope::Learner);
+
+    TDataStores* stores = FStores.get();
+    auto post = [this](std::function<void()> job) {
+        if (FOptions.Post)
+            FOptions.Post(std::move(job));
+        else
+            job();
+    };
+    stores->OnProblem = [this](const TDataProblem& p) {
+        TDataProblem problem = p;
+        if (FLeaving && problem.Action == TDataProblem::TAction::ExitSave)
+            problem.Action = TDataProblem::TAction::LeaveSave;
+        if (OnProblem) OnProblem(problem);
+    };
+    // The writer and loading threads report on the owner's thread, and only
+    // to stores that are still the current learner's.
+    stores->OnBackgroundFailure = [this, stores, post] {
+        post([this, stores] {
+            if (stores == FStores.get()) FStores->ReportBackgroundFailures();
+        });
+    };
+    stores->SetOnMenusChange([this](void* sender) {
+        if (OnMenusChange) OnMenusChange(sender);
+    });
+    stores->SetOnRecordsChange([this](void* sender) {
+        if (OnRecordsChange) OnRecordsChange(sender);
+    });
+    // The records can be many: the window shows while they load, and the
+    // stores take them over when the loading thread is done.
+    stores->Load([this, stores, post] {
+        post([this, stores] {
+            if (stores == FStores.get()) FStores->Records();
+        });
+    });
+    TMenuManager& menus = stores->Menus();
+    if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
+    stores->StartSaving();
+    ApplyRunSettings();
+    if (OnLearnerOpened) OnLearnerOpened();
+    if (OnSettingChange)
+        for (const TSettingDef& d : SettingsTable()) OnSettingChange(d.Key);
+}
+
+void TLearnerSession::ApplyRunSettings() {
+    FRun.SetFeedback(FSettings.Bool(TSettingKey::Feedback));
+    if (FSettings.Bool(TSettingKey::Weighted))
+        FRun.SetWeights([this](const TTrainingMenu& m) {
+            return ConfusionWeights(m, FStores->Records(), FOptions.LocalNow ? FOptions.LocalNow() : NowLocal());
+        });
+    else
+        FRun.SetWeights({});
+}
+
+void TLearnerSession::CloseLearner(bool leaving) {
+    // A failed save goes to a rescue file, exactly as at exit; the problem
+    // reaches the window like any other.
+    FLeaving = leaving;
+    FStores->SaveAllForExit();
+    FLeaving = false;
+    try {
+        FSettings.Save(LearnerConfig(), TSettingScope::Learner);
+        LearnerConfig().Sync();
+    } catch (const std::exception& e) {
+        if (OnProblem)
+            OnProblem({TDataProblem::TFile::Settings,
+                       TDataProblem::TAction::Save,
+                       FolderOfLearner() + "/config.ini",
+                       e.what(),
+                       {},
+                       {},
+                       false,
+                       {}});
+    }
+}
+
+void TLearnerSession::Close() {
+    if (!FOpen) return;
+    CloseLearner(false);
+    FSettings.Save(*FProgramConfig, TSettingScope::Program);
+    try {
+        FProgramConfig->Sync();
+    } catch (const std::exception& e) {
+        if (OnProblem)
+            OnProblem({TDataProblem::TFile::Settings,
+                       TDataProblem::TAction::Save,
+                       FOptions.DataFolder + "/config.ini",
+                       e.what(),
+                       {},
+                       {},
+                       false,
+                       {}});
+    }
+    FOpen = false;
+}
+
+void TLearnerSession::Set(TSettingKey key, const TSettingValue& value) {
+    if (!FSettings.Set(key, value)) return;
+    if (key == TSettingKey::Feedback || key == TSettingKey::Weighted) ApplyRunSettings();
+    if (OnSettingChange) OnSettingChange(key);
+    const TSettingDef& d = SettingDef(key);
+    TConfigStore& store = d.Scope == TSettingScope::Program ? *FProgramConfig : LearnerConfig();
+    store.SetValue(d.Name, FSettings.TextOf(key));
+    store.Sync();
+}
+
+std::optional<std::string> TLearnerSession::KeyColour(const std::string& answerName) const {
+    return LearnerConfig().Value("colours/" + answerName);
+}
+
+void TLearnerSession::SetKeyColour(const std::string& answerName, const std::optional<std::string>& colour) {
+    if (colour)
+        LearnerConfig().SetValue("colours/" + answerName, *colour);
+    else
+        LearnerConfig().Remove("colours/" + answerName);
+    LearnerConfig().Sync();
+}
+
+TLearnerChange TLearnerSession::Add(const std::string& name) {
+    if (!FProfiles) return {TLearnerChange::TOutcome::NoLearners};
+    try {
+        FProfiles->Add(name);
+    } catch (const std::exception& e) {
+        return {TLearnerChange::TOutcome::Refused, e.what()};
+    }
+    return {};
+}
+
+TLearnerChange TLearnerSession::Switch(const std::string& name) {
+    if (!FProfiles) return {TLearnerChange::TOutcome::NoLearners};
+    const auto i = FProfiles->Find(name);
+    if (!i || SameLearner(*FProfiles, name, FLearner)) return {TLearnerChange::TOutcome::Unchanged};
+    if (FRun.Running()) return {TLearnerChange::TOutcome::RunGoing};
+    CloseLearner(true);
+    FLearner = FProfiles->Names()[*i];
+    OpenLearner();
+    return {};
+}
+
+TLearnerChange TLearnerSession::Rename(const std::string& name, const std::string& newName) {
+    if (!FProfiles) return {TLearnerChange::TOutcome::NoLearners};
+    if (!FProfiles->Find(name)) return {TLearnerChange::TOutcome::Unchanged};
+    const bool current = SameLearner(*FProfiles, name, FLearner);
+    if (current && FRun.Running()) return {TLearnerChange::TOutcome::RunGoing};
+    try {
+        CheckLearnerName(newName);
+    } catch (const std::exception& e) {
+        return {TLearnerChange::TOutcome::Refused, e.what()};
+    }
+    // The current learner's files move: they are saved and let go first, and
+    // opened again where they went (or where they were, when the move fails).
+    if (current) CloseLearner(true);
+    TLearnerChange change;
+    try {
+        FProfiles->Rename(name, newName);
+        if (current) FLearner = FProfiles->Names()[*FProfiles->Find(newName)];
+    } catch (const std::exception& e) {
+        change = {TLearnerChange::TOutcome::Refused, e.what()};
+    }
+    if (current) {
+        // A new TDataStores over the folder, wherever it now is.
+        FStores = std::make_unique<TDataStores>(
+            TDataStoresOptions{FolderOfLearner(), FOptions.BeforeRecordsLoad, FOptions.SetAside});
+        OpenLearner();
+    }
+    return change;
+}
+
+TLearnerChange TLearnerSession::Remove(const std::string& name) {
+    if (!FProfiles) return {TLearnerChange::TOutcome::NoLearners};
+    const auto i = FProfiles->Find(name);
+    if (!i) return {TLearnerChange::TOutcome::Unchanged};
+    if (*i == 0) return {TLearnerChange::TOutcome::FirstLearner};
+    if (SameLearner(*FProfiles, name, FLearner)) {
+        const TLearnerChange back = Switch(FProfiles->Names().front());
+        if (back.Outcome != TLearnerChange::TOutcome::Done) return back;
+    }
+    TLearnerChange change;
+    try {
+        change.SetAsideAs = FProfiles->Remove(name);
+    } catch (const std::exception& e) {
+        return {TLearnerChange::TOutcome::Refused, e.what()};
+    }
+    return change;
+}

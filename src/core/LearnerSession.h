@@ -1,0 +1,130 @@
+#pragma once
+// The learner at the computer: the learners of the data folder, the current
+// learner's stores and settings, and the run, which hands every finished run
+// to those stores. Switching, renaming and closing follow one rule: save, and
+// what cannot be saved goes to a rescue file, exactly as at exit; problems come
+// back as values (TDataProblem through OnProblem, outcomes as TLearnerChange)
+// for the window to word. No path drops a run.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DataStores.h"
+#include "Profiles.h"
+#include "RunSession.h"
+#include "Settings.h"
+
+struct TLearnerSessionOptions {
+    std::string DataFolder;
+    // The learner to start as (UTF-8, any letter case); empty: the learner used last.
+    std::string Profile;
+    // Opens a learner's config.ini; none: settings live in memory only.
+    std::function<std::unique_ptr<TConfigStore>(const std::string& path)> OpenConfig;
+    // Runs a job on the owner's thread later (the window's event loop). The
+    // loading and writer threads report through it. None: at once, on the
+    // reporting thread (tests that call ReportBackgroundFailures themselves).
+    std::function<void(std::function<void()>)> Post;
+    // The local date and time, for the weighted draw; none: NowLocal().
+    std::function<TDateTime()> LocalNow;
+    std::function<void()> BeforeRecordsLoad;                       // see TDataStoresOptions
+    std::function<std::string(const std::string& path)> SetAside;  // see TDataStoresOptions
+};
+
+// What came of a change of learners.
+struct TLearnerChange {
+    enum class TOutcome {
+        Done,
+        Unchanged,     // already so, or an unknown learner
+        RunGoing,      // refused: the current learner is in a run
+        FirstLearner,  // refused: the first learner cannot be removed
+        NoLearners,    // refused: the list of learners could not be read
+        Refused,       // refused by the learners (Message, Japanese)
+    };
+    TOutcome Outcome = TOutcome::Done;
+    std::string Message;     // Refused: why
+    std::string SetAsideAs;  // Remove: where the learner's folder went (empty: they had none)
+};
+
+// Said once at start-up.
+struct TStartNote {
+    enum class TKind { LearnersUnreadable, UnknownProfile };
+    TKind Kind;
+    std::string Detail;  // LearnersUnreadable: the cause; UnknownProfile: the name asked for
+};
+
+class TLearnerSession {
+public:
+    explicit TLearnerSession(TLearnerSessionOptions options);
+    // Saves nothing: Close does.
+    ~TLearnerSession();
+    TLearnerSession(const TLearnerSession&) = delete;
+    TLearnerSession& operator=(const TLearnerSession&) = delete;
+
+    const std::vector<TStartNote>& StartNotes() const { return FStartNotes; }
+
+    // Every data problem of every learner's stores, on the owner's thread.
+    std::function<void(const TDataProblem&)> OnProblem;
+    // The stores' changes, whoever's stores are current.
+    TNotifyEvent OnMenusChange, OnRecordsChange;
+    // A learner's stores were opened (at Open, after a switch or a rename).
+    std::function<void()> OnLearnerOpened;
+    // A setting changed (Set, or another learner's settings loaded: called for every key).
+    std::function<void(TSettingKey)> OnSettingChange;
+
+    // Opens the current learner's stores and settings; call once, after the
+    // listeners are set.
+    void Open();
+    // The last save, at exit: the stores as SaveAllForExit, the settings.
+    void Close();
+
+    // Null when the list of learners could not be read: then only the first learner trains.
+    const TProfiles* Profiles() const { return FProfiles.get(); }
+    const std::string& Learner() const { return FLearner; }
+    std::vector<std::string> Learners() const;
+    // "Sorvenna", or "Sorvenna — たろう" with more than one learner.
+    std::string Title() const;
+
+    TDataStores& Stores() { return *FStores; }
+    const TDataStores& Stores() const { return *FStores; }
+    TRunSession& Run() { return FRun; }
+    const TRunSession& Run() const { return FRun; }
+
+    const TSettings& Settings() const { return FSettings; }
+    // Sets and keeps a setting at once; throws when config.ini cannot be written
+    // (the value stays set for this session).
+    void Set(TSettingKey key, const TSettingValue& value);
+    // A key's own colour, "#rrggbb", from config.ini's colours section; none when unset.
+    std::optional<std::string> KeyColour(const std::string& answerName) const;
+    // Sets (or with none, removes) a key's colour and keeps it at once.
+    void SetKeyColour(const std::string& answerName, const std::optional<std::string>& colour);
+
+    TLearnerChange Add(const std::string& name);
+    TLearnerChange Switch(const std::string& name);
+    TLearnerChange Rename(const std::string& name, const std::string& newName);
+    // Moves the learner's files aside; the current learner first switches to the first learner.
+    TLearnerChange Remove(const std::string& name);
+
+private:
+    std::string FolderOfLearner() const;
+    void OpenLearner();
+    // The stores' last save before they are let go (see the header).
+    void CloseLearner(bool leaving);
+    void ApplyRunSettings();
+    TConfigStore& LearnerConfig() { return FLearnerConfig ? *FLearnerConfig : *FProgramConfig; }
+    const TConfigStore& LearnerConfig() const { return FLearnerConfig ? *FLearnerConfig : *FProgramConfig; }
+    std::unique_ptr<TConfigStore> OpenConfigAt(const std::string& folder) const;
+
+    TLearnerSessionOptions FOptions;
+    std::unique_ptr<TProfiles> FProfiles;
+    std::string FLearner;
+    std::vector<TStartNote> FStartNotes;
+    TRunSession FRun;
+    TSettings FSettings;
+    std::unique_ptr<TConfigStore> FProgramConfig;  // the data folder's config.ini
+    std::unique_ptr<TConfigStore> FLearnerConfig;  // the learner's; null for the first learner (FProgramConfig)
+    std::unique_ptr<TDataStores> FStores;
+    bool FOpen = false;
+    bool FLeaving = false;  // CloseLearner before another learner's files are opened
+};

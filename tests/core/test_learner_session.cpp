@@ -1,0 +1,235 @@
+// The learner session on real folders: switching and renaming never drop a
+// run, whatever the disk does; each learner keeps their own settings; the
+// computer's output and instrument stay in the data folder's file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LearnerSession.h"
+#include "MTmain.h"
+#include "RecordManager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempFolder {
+    fs::path Path;
+    TempFolder() {
+        char tmpl[] = "/tmp/sorvenna-learner-XXXXXX";
+        Path = ::mkdtemp(tmpl);
+    }
+    ~TempFolder() { fs::remove_all(Path); }
+    std::string File(const std::string& name) const { return (Path / name).string(); }
+};
+
+// Config files in memory, by path, so a test can look at what each learner's file holds.
+struct Configs {
+    std::map<std::string, TMemoryConfigStore*> ByPath;
+    std::map<std::string, std::map<std::string, std::string>> Kept;  // what a synced store held
+};
+
+class TKeptStore : public TMemoryConfigStore {
+public:
+    TKeptStore(Configs& all, std::string path) : FAll(all), FPath(std::move(path)) {
+        for (const auto& [k, v] : all.Kept[FPath]) SetValue(k, v);
+    }
+    void Sync() override { FAll.Kept[FPath] = Values(); }
+
+private:
+    Configs& FAll;
+    std::string FPath;
+};
+
+struct Rig {
+    TempFolder dir;
+    Configs configs;
+    std::vector<TDataProblem> problems;
+    std::unique_ptr<TLearnerSession> session;
+
+    TLearnerSession& Open(const std::string& profile = {}, std::function<std::string(const std::string&)> aside = {}) {
+        TLearnerSessionOptions o;
+        o.DataFolder = dir.Path.string();
+        o.Profile = profile;
+        o.OpenConfig = [this](const std::string& path) { return std::make_unique<TKeptStore>(configs, path); };
+        o.SetAside = std::move(aside);
+        session = std::make_unique<TLearnerSession>(std::move(o));
+        session->OnProblem = [this](const TDataProblem& p) { problems.push_back(p); };
+        session->Open();
+        return *session;
+    }
+};
+
+// One finished run of a one-question menu, answered 0.
+void FinishRun(TLearnerSession& s) {
+    auto m = CreateDefaultMenu();
+    m->SetLen(1);
+    TRunSession& run = s.Run();
+    ASSERT_EQ(run.Start(m.get()), TRunSession::TStart::Started);
+    while (!run.AwaitingAnswer()) run.Tick();
+    ASSERT_EQ(run.Press(0), TRunSession::TPress::Finished);
+}
+
+int32_t RunsIn(const std::string& path) {
+    TRecordManager r;
+    r.LoadFromFile(path);
+    return r.Count();
+}
+
+// Makes every save into the folder fail, as a disk gone read-only would: the
+// folder becomes a plain file.
+void BreakFolder(const std::string& folder) {
+    fs::rename(folder, folder + ".away");
+    std::ofstream(folder) << "x";
+}
+
+}  // namespace
+
+TEST(LearnerSession, SwitchingAwayFromAFolderThatCannotBeWrittenRescuesTheRuns) {
+    Rig r;
+    const std::string state = r.dir.File("state");
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    {
+        TProfiles p(r.dir.Path.string());
+        p.Add("たろう");
+    }
+    TLearnerSession& s = r.Open("たろう");
+    FinishRun(s);
+    FinishRun(s);
+    ASSERT_TRUE(s.Stores().WaitForSaves(std::chrono::seconds(10)));
+    FinishRun(s);  // the third never reaches the file
+    BreakFolder(r.dir.File("learners/たろう"));
+
+    ASSERT_EQ(s.Switch("学習者1").Outcome, TLearnerChange::TOutcome::Done);
+    ::unsetenv("XDG_STATE_HOME");
+    EXPECT_EQ(s.Learner(), "学習者1");
+    const auto records = std::find_if(r.problems.begin(), r.problems.end(),
+                                      [](const TDataProblem& p) { return p.File == TDataProblem::TFile::Records; });
+    ASSERT_NE(records, r.problems.end());
+    EXPECT_EQ(records->Action, TDataProblem::TAction::LeaveSave);
+    ASSERT_FALSE(records->RescuedTo.empty());
+    EXPECT_EQ(RunsIn(records->RescuedTo), 3);
+}
+
+TEST(LearnerSession, ABlockedRecordsFileKeepsItsRunsThroughSwitchAndRename) {
+    struct Case {
+        const char* name;
+        bool rename;
+    };
+    for (const Case c : {Case{"switch", false}, Case{"rename", true}}) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        {
+            TProfiles p(r.dir.Path.string());
+            p.Add("たろう");
+        }
+        // A records file that cannot be read nor moved aside is never written.
+        const std::string records = r.dir.File("learners/たろう/records.dat");
+        std::ofstream(records) << "not a records file";
+        TLearnerSession& s = r.Open("たろう", [](const std::string&) { return std::string(); });
+        ASSERT_TRUE(s.Stores().RecordsBlocked());
+        FinishRun(s);
+        r.problems.clear();
+
+        const TLearnerChange change = c.rename ? s.Rename("たろう", "じろう") : s.Switch("学習者1");
+        ASSERT_EQ(change.Outcome, TLearnerChange::TOutcome::Done) << change.Message;
+        std::vector<TDataProblem> rescued;
+        for (const TDataProblem& p : r.problems)
+            if (p.File == TDataProblem::TFile::Records) rescued.push_back(p);
+        ASSERT_EQ(rescued.size(), 1u);
+        EXPECT_TRUE(rescued[0].Blocked);
+        ASSERT_FALSE(rescued[0].RescuedTo.empty());
+        EXPECT_EQ(RunsIn(rescued[0].RescuedTo), 1);
+        const std::string moved = c.rename ? r.dir.File("learners/じろう/records.dat") : records;
+        std::ifstream f(moved);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), {}), "not a records file");
+    }
+}
+
+TEST(LearnerSession, RenamingTheCurrentLearnerKeepsTheirRunsInTheMovedFolder) {
+    Rig r;
+    {
+        TProfiles p(r.dir.Path.string());
+        p.Add("たろう");
+    }
+    TLearnerSession& s = r.Open("たろう");
+    FinishRun(s);
+    ASSERT_EQ(s.Rename("たろう", "じろう").Outcome, TLearnerChange::TOutcome::Done);
+    EXPECT_EQ(s.Learner(), "じろう");
+    EXPECT_EQ(s.Stores().Folder(), r.dir.File("learners/じろう"));
+    EXPECT_EQ(s.Stores().Records().Count(), 1);
+    EXPECT_EQ(RunsIn(r.dir.File("learners/じろう/records.dat")), 1);
+    FinishRun(s);
+    s.Close();
+    EXPECT_EQ(RunsIn(r.dir.File("learners/じろう/records.dat")), 2);
+    EXPECT_TRUE(r.problems.empty());
+}
+
+TEST(LearnerSession, ChangesAreRefusedDuringARunAndTheRunGoesOn) {
+    Rig r;
+    {
+        TProfiles p(r.dir.Path.string());
+        p.Add("たろう");
+    }
+    TLearnerSession& s = r.Open();
+    auto m = CreateDefaultMenu();
+    ASSERT_EQ(s.Run().Start(m.get()), TRunSession::TStart::Started);
+    EXPECT_EQ(s.Switch("たろう").Outcome, TLearnerChange::TOutcome::RunGoing);
+    EXPECT_EQ(s.Rename("学習者1", "はな").Outcome, TLearnerChange::TOutcome::RunGoing);
+    EXPECT_EQ(s.Rename("たろう", "じろう").Outcome, TLearnerChange::TOutcome::Done) << "not the current learner";
+    EXPECT_TRUE(s.Run().Running());
+    EXPECT_EQ(s.Learner(), "学習者1");
+    EXPECT_EQ(s.Remove("学習者1").Outcome, TLearnerChange::TOutcome::FirstLearner);
+    EXPECT_EQ(s.Add("学習者1").Outcome, TLearnerChange::TOutcome::Refused);
+}
+
+TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComputer) {
+    Rig r;
+    {
+        TProfiles p(r.dir.Path.string());
+        p.Add("たろう");
+    }
+    TLearnerSession& s = r.Open();
+    s.Set(TSettingKey::Feedback, false);
+    s.Set(TSettingKey::DailyGoal, int32_t{6});
+    s.Set(TSettingKey::Dev, std::string("テスト用ポート"));
+    s.Set(TSettingKey::Program, int32_t{12});
+    EXPECT_FALSE(s.Run().Feedback());
+
+    std::vector<TSettingKey> told;
+    s.OnSettingChange = [&](TSettingKey k) { told.push_back(k); };
+    ASSERT_EQ(s.Switch("たろう").Outcome, TLearnerChange::TOutcome::Done);
+    EXPECT_EQ(told.size(), SettingsTable().size()) << "every key is shown again for the new learner";
+    EXPECT_TRUE(s.Settings().Bool(TSettingKey::Feedback)) << "a new learner starts at the defaults";
+    EXPECT_TRUE(s.Run().Feedback());
+    EXPECT_EQ(s.Settings().Int(TSettingKey::DailyGoal), 4);
+    EXPECT_EQ(s.Settings().Text(TSettingKey::Dev), "テスト用ポート") << "the computer's output stays";
+    EXPECT_EQ(s.Settings().Int(TSettingKey::Program), 12);
+    s.Set(TSettingKey::DailyGoal, int32_t{2});
+
+    ASSERT_EQ(s.Switch("学習者1").Outcome, TLearnerChange::TOutcome::Done);
+    EXPECT_FALSE(s.Settings().Bool(TSettingKey::Feedback));
+    EXPECT_EQ(s.Settings().Int(TSettingKey::DailyGoal), 6);
+    s.Close();
+
+    const auto& taro = r.configs.Kept[r.dir.File("learners/たろう/config.ini")];
+    EXPECT_EQ(taro.at("a/dailyGoal"), "2");
+    EXPECT_EQ(taro.count("a/dev"), 0u) << "no copy of the output in a learner's own file";
+    EXPECT_EQ(taro.count("a/program"), 0u);
+    const auto& first = r.configs.Kept[r.dir.File("config.ini")];
+    EXPECT_EQ(first.at("a/dev"), "テスト用ポート");
+    EXPECT_EQ(first.at("a/program"), "12");
+    EXPECT_EQ(first.at("a/feedback"), "false");
+}
+
+TEST(LearnerSession, AFinishedRunIsStoredByTheSessionItself) {
+    Rig r;
+    TLearnerSession& s = r.Open();
+    FinishRun(s);
+    EXPECT_EQ(s.Stores().Records().Count(), 1);
+    EXPECT_EQ(s.Stores().Records().Records(0).GetAnswers(0), 0);
+    ASSERT_TRUE(s.Stores().WaitForSaves(std::chrono::seconds(10)));
+    EXPECT_EQ(RunsIn(r.dir.File("records.dat")), 1);
+}
