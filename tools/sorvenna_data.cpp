@@ -24,6 +24,7 @@
 #include "DataMerge.h"
 #include "DataFolder.h"
 #include "FileStream.h"
+#include "PracticeCalendar.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
@@ -48,20 +49,22 @@ const char* const kMainUsage =
     "                                  join two files (two computers' histories)\n"
     "  daily RECORDS [--range 7|30|all]\n"
     "                                  accuracy per day as CSV (the results page's chart)\n"
+    "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
     "\n"
     "sorvenna-data --profile NAME COMMAND [OPTIONS] [FILE...]\n"
     "  reads the files of the learner NAME in the data folder (any letter case)\n"
-    "  in place of the first FILE arguments: RECORDS for csv and stats, RECORDS\n"
-    "  and MENUS for course, and for dump, check and repair (IN) the file given by\n"
-    "  --menus or --records. The data folder is $SORVENNA_DATA_DIR, else\n"
-    "  $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
+    "  in place of the first FILE arguments: RECORDS for csv, stats, daily and\n"
+    "  calendar, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
+    "  the file given by --menus or --records. The data folder is\n"
+    "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
     "  e.g. sorvenna-data --profile たろう stats\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|course} [OPTIONS] FILE... (--help for more)\n";
+    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course} [OPTIONS] FILE..."
+    " (--help for more)\n";
 
 struct Args;
 struct Command {
@@ -529,6 +532,24 @@ int Daily(const Args& a) {
     return 0;
 }
 
+// Every run counts, whatever its menu, as in the window's practice calendar.
+int Calendar(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("calendar takes one RECORDS file");
+    const std::string& path = a.files[0];
+    RecordsOnly(a, path);
+    TRecordManager store;
+    if (!Load(store, path, Kind::Records)) return 1;
+    if (store.Count() == 0) {
+        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        return 1;
+    }
+    std::string text = "date,runs,questions\r\n";
+    for (const TPracticeDay& d : PracticeDays(store))
+        text += DayText(d.Day) + "," + std::to_string(d.Runs) + "," + std::to_string(d.Questions) + "\r\n";
+    Out(text);
+    return 0;
+}
+
 const Command kCommands[] = {
     {"dump",
      "usage: sorvenna-data dump [--menus|--records] FILE\n"
@@ -604,6 +625,15 @@ const Command kCommands[] = {
      "  to measure is empty.\n"
      "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
      Daily},
+    {"calendar",
+     "usage: sorvenna-data calendar RECORDS\n"
+     "The practice calendar as CSV (UTF-8, CRLF): the runs of every menu counted\n"
+     "per local calendar day, one row per day from the first run's day to the\n"
+     "last run's day, days without runs included with zeros (a run whose date is\n"
+     "damaged is left out). Columns:\n"
+     "  date (YYYY-MM-DD), runs, questions (of the day's runs, answered or not).\n"
+     "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
+     Calendar},
 };
 
 std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }
@@ -660,7 +690,7 @@ void UseProfile(Args& a, const std::string& name) {
     const std::string records = (fs::path(folder) / "records.dat").string();
     const std::string command = a.command->name;
     std::vector<std::string> own;
-    if (command == "csv" || command == "stats" || command == "daily") {
+    if (command == "csv" || command == "stats" || command == "daily" || command == "calendar") {
         own = {records};
     } else if (command == "course") {
         own = {records, menus};

@@ -42,6 +42,10 @@ struct TCourseGate {
     bool Plateau = false;
 };
 
+// Whether a date lies in years 1 .. 9999, as the program shows dates; anything
+// else comes from a damaged file.
+bool IsCalendarDate(TDateTime t);
+
 // The local calendar day of a date (whole days since 1899-12-30); 0 for a
 // damaged date.
 int64_t LocalDay(TDateTime t);

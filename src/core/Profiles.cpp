@@ -15,6 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kListName = "learners.txt";
+const char* const kLastName = "last-learner.txt";
 const char* const kLearnersDir = "learners";
 
 std::string Quoted(const std::string& name) { return "「" + name + "」"; }
@@ -52,6 +53,11 @@ void CheckLearnerName(const std::string& name) {
 }
 
 TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
+    // Nothing to say about a remembered learner that cannot be read: the start opens the first one.
+    if (std::ifstream last{fs::path(FFolder) / kLastName, std::ios::binary}; last && std::getline(last, FLast)) {
+        if (FLast.starts_with("\xEF\xBB\xBF")) FLast.erase(0, 3);
+        if (!FLast.empty() && FLast.back() == '\r') FLast.pop_back();
+    }
     const std::string list = (fs::path(FFolder) / kListName).string();
     std::ifstream in(list, std::ios::binary);
     if (!in) {
@@ -121,6 +127,30 @@ void TProfiles::Save() const {
     });
 }
 
+bool TProfiles::IsRemembered(size_t i) const { return Find(FLast) == i; }
+
+void TProfiles::SaveLast(const std::string& name) const {
+    std::error_code ec;
+    fs::create_directories(FFolder, ec);
+    SaveFileAtomically((fs::path(FFolder) / kLastName).string(), [&](TStream& s) {
+        s.Write(name.data(), name.size());
+        s.Write("\n", 1);
+    });
+}
+
+std::string TProfiles::StartLearner() const {
+    if (const std::optional<size_t> i = Find(FLast)) return FNames[*i];
+    return FNames.front();
+}
+
+void TProfiles::RememberLearner(const std::string& name) {
+    const std::string& listed = FNames[IndexOf(name)];
+    // The window remembers the learner at every start: an unchanged one costs no write.
+    if (listed == FLast) return;
+    SaveLast(listed);
+    FLast = listed;
+}
+
 std::string TProfiles::Add(const std::string& name) {
     CheckNew(name, std::nullopt);
     const std::string folder = LearnerFolder(name);
@@ -158,14 +188,25 @@ void TProfiles::Rename(const std::string& name, const std::string& newName) {
         if (ec)
             throw EProfileError("学習者" + Quoted(old) + "のフォルダーを \"" + to + "\" に移せません: " + ec.message());
     }
+    const bool remembered = IsRemembered(i);
     FNames[i] = newName;
     try {
+        // The remembered name first: should the list then fail, putting it
+        // back may fail too, and then the next start only opens the first learner.
+        if (remembered) SaveLast(newName);
         Save();
     } catch (...) {
         FNames[i] = old;
         if (move) fs::rename(to, from, ec);
+        if (remembered) {
+            try {
+                SaveLast(old);
+            } catch (const std::exception&) {
+            }
+        }
         throw;
     }
+    if (remembered) FLast = newName;
 }
 
 std::string TProfiles::Remove(const std::string& name, std::time_t now) {
@@ -191,6 +232,7 @@ std::string TProfiles::Remove(const std::string& name, std::time_t now) {
         }
         if (aside.empty()) throw EProfileError("学習者" + Quoted(learner) + "のフォルダーを移す先がありません");
     }
+    const bool remembered = IsRemembered(i);
     FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(i));
     try {
         Save();
@@ -198,6 +240,12 @@ std::string TProfiles::Remove(const std::string& name, std::time_t now) {
         FNames.insert(FNames.begin() + static_cast<std::ptrdiff_t>(i), learner);
         if (!aside.empty()) fs::rename(aside, from, ec);
         throw;
+    }
+    // Forgotten, so that a new learner given the same name later is not
+    // opened in their place (a file that cannot be removed risks only that).
+    if (remembered) {
+        FLast.clear();
+        fs::remove(fs::path(FFolder) / kLastName, ec);
     }
     return aside;
 }

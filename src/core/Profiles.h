@@ -10,6 +10,9 @@
 //
 // Names are UTF-8. A learner's folder is named after them, and the program's
 // texts are CP932, so a name must be a sound folder name that CP932 can hold.
+//
+// The learner used last is kept beside the list, in <data>/last-learner.txt
+// (UTF-8, one line), so that a start without a chosen learner opens theirs.
 #include <cstddef>
 #include <ctime>
 #include <optional>
@@ -64,14 +67,27 @@ public:
     // The first learner cannot be removed.
     std::string Remove(const std::string& name, std::time_t now = std::time(nullptr));
 
+    // The learner a start without a chosen one opens: the one remembered, as
+    // listed, while they are still on the list (letter case ignored), else
+    // the first learner. Never throws: a missing or unreadable file is no
+    // learner remembered.
+    std::string StartLearner() const;
+    // Remembers name as the learner used last (written atomically). Throws
+    // EProfileError for an unknown name and EWriteError when it cannot be
+    // written. Renaming them keeps them remembered; removing them forgets them.
+    void RememberLearner(const std::string& name);
+
 private:
     size_t IndexOf(const std::string& name) const;
     void CheckNew(const std::string& name, std::optional<size_t> except) const;
     std::string LearnerFolder(const std::string& name) const;
     void Save() const;
+    bool IsRemembered(size_t i) const;
+    void SaveLast(const std::string& name) const;
 
     std::string FFolder;
     std::vector<std::string> FNames;
+    std::string FLast;  // as last-learner.txt has it, possibly no learner at all
 };
 
 // The window's title: "Sorvenna", or "Sorvenna — たろう" when more than one

@@ -341,3 +341,96 @@ TEST(Profiles, ResolveProfileFolderFindsTheLearnerOrSaysWhoIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LastLearner, RememberedAcrossStarts) {
+    TempFolder tmp;
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), kFirstLearnerName);
+    {
+        TProfiles p(tmp.Data());
+        p.Add("たろう");
+        p.Add("Hana");
+        EXPECT_EQ(p.StartLearner(), kFirstLearnerName);
+        p.RememberLearner("hana");
+        EXPECT_EQ(p.StartLearner(), "Hana");
+        EXPECT_THROW(p.RememberLearner("じろう"), EProfileError);
+        EXPECT_EQ(p.StartLearner(), "Hana");
+    }
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), "Hana");
+    EXPECT_EQ(ReadAll(tmp.Path / "last-learner.txt"), "Hana\n");
+    TProfiles(tmp.Data()).RememberLearner("たろう");
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), "たろう");
+
+    // Edited by hand: any letter case, a BOM, CRLF; a learner not on the list is none.
+    const struct {
+        const char* file;
+        const char* start;
+    } cases[] = {
+        {"\xEF\xBB\xBFhana\r\n", "Hana"},  {"HANA", "Hana"}, {"じろう\n", kFirstLearnerName}, {"", kFirstLearnerName},
+        {"\xff\xfe\n", kFirstLearnerName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteAll(tmp.Path / "last-learner.txt", c.file);
+        EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), c.start);
+    }
+}
+
+TEST(LastLearner, FollowsARenameAndIsForgottenOnRemoval) {
+    TempFolder tmp;
+    {
+        TProfiles p(tmp.Data());
+        p.Add("たろう");
+        p.Add("Hana");
+        p.RememberLearner("たろう");
+        p.Rename("Hana", "はなこ");  // not the remembered one
+        p.Rename("たろう", "じろう");
+        EXPECT_EQ(p.StartLearner(), "じろう");
+    }
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), "じろう");
+    {
+        TProfiles p(tmp.Data());
+        p.Rename("じろう", "JIRO");
+        p.Rename("jiro", "Jiro");  // letter case alone
+        p.RememberLearner(kFirstLearnerName);
+        p.Rename(kFirstLearnerName, "かあさん");
+        EXPECT_EQ(p.StartLearner(), "かあさん");
+    }
+    {
+        TProfiles p(tmp.Data());
+        EXPECT_EQ(p.StartLearner(), "かあさん");
+        p.RememberLearner("jiro");
+        p.Remove("Jiro");
+        EXPECT_EQ(p.StartLearner(), "かあさん");
+        // A new learner of the same name is someone else.
+        p.Add("Jiro");
+        EXPECT_EQ(p.StartLearner(), "かあさん");
+    }
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), "かあさん");
+}
+
+TEST(LastLearner, AFailedWriteSaysSoAndChangesNothing) {
+    TempFolder tmp;
+    TProfiles p(tmp.Data());
+    WriteLearnerFiles(p.Add("たろう"), "taro");
+    p.Add("Hana");
+    p.RememberLearner("たろう");
+    // A folder in the file's place: it cannot be replaced, even by root.
+    fs::remove(tmp.Path / "last-learner.txt");
+    fs::create_directories(tmp.Path / "last-learner.txt" / "x");
+
+    EXPECT_THROW(p.RememberLearner("Hana"), EWriteError);
+    EXPECT_EQ(p.StartLearner(), "たろう");
+    // The rename of the remembered learner is undone whole.
+    EXPECT_THROW(p.Rename("たろう", "じろう"), EWriteError);
+    EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "たろう", "Hana"}));
+    EXPECT_EQ(TProfiles(tmp.Data()).Names(), p.Names());
+    ExpectLearnerFiles(tmp.Path / "learners" / "たろう", "taro");
+    EXPECT_EQ(p.StartLearner(), "たろう");
+    // Other learners are renamed as ever; the unreadable file is no learner.
+    p.Rename("Hana", "はなこ");
+    EXPECT_EQ(TProfiles(tmp.Data()).StartLearner(), kFirstLearnerName);
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -162,6 +163,11 @@ TEST_F(Tool, UsageErrorsAndHelp) {
         {{"daily", records, "--range"}, 2, "", "--range needs"},
         {{"stats", records, "--range=7"}, 2, "", "--range belongs to daily"},
         {{"daily", Path("menus.dat")}, 2, "", "looks like a menus file"},
+        {{"calendar", "--help"}, 0, "usage: sorvenna-data calendar", ""},
+        {{"calendar"}, 2, "", "usage: sorvenna-data calendar"},
+        {{"calendar", records, records}, 2, "", "calendar takes one RECORDS file"},
+        {{"calendar", Path("menus.dat")}, 2, "", "looks like a menus file"},
+        {{"calendar", records, "--range", "7"}, 2, "", "--range belongs to daily"},
     };
     const Bytes before = ReadFile(records);
     std::filesystem::copy_file(records, Path("backup.bin"));
@@ -551,6 +557,43 @@ TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
               Run({"daily", Path("records-recent.dat"), "--range", "7"}).out);
 }
 
+TEST_F(Tool, CalendarCountsEveryRunPerDay) {
+    // Runs of two menus across February's end, the 28th without runs, one
+    // question left unanswered, and a run whose date is damaged.
+    TTrainingMenu ab, other;
+    ab.SetText("AB");
+    ab.SetLen(2);
+    ab.AddChord({60}, "A");
+    ab.AddChord({62}, "B");
+    other.SetText("other");
+    other.SetLen(3);
+    other.AddChord({60}, "A");
+    TRecordManager runs;
+    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 27, 9, 0, 0, 0}));
+    runs.AddRecord(*Answered(other, {0, 0, 0}, {0, -1, 0}), EncodeDateTime({2013, 2, 27, 23, 59, 59, 0}));
+    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), std::nan(""));
+    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 3, 1, 0, 0, 1, 0}));
+    runs.SaveToFile(Path("records-calendar.dat"));
+    const Result r = Run({"calendar", Path("records-calendar.dat")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "date,runs,questions\r\n"
+              "2013-02-27,2,5\r\n"
+              "2013-02-28,0,0\r\n"
+              "2013-03-01,1,2\r\n");
+    EXPECT_EQ(r.err, "");
+
+    TRecordManager none;
+    none.SaveToFile(Path("records-none.dat"));
+    for (const std::string& file : {Path("records-none.dat"), Path("records-missing.dat")}) {
+        SCOPED_TRACE(file);
+        const Result failed = Run({"calendar", file});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out, "");
+        EXPECT_EQ(failed.err.rfind(file + ": ", 0), 0u) << failed.err;
+    }
+}
+
 TEST_F(Tool, CsvHasOneRowPerQuestion) {
     const Result r = Run({"csv", Path("records-examples.dat")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -715,6 +758,7 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
     const std::vector<Case> same = {
         {{"--profile", "たろう", "stats"}, {"stats", taroRecords}},
         {{"--profile", "たろう", "stats", "--runs", "1,2"}, {"stats", taroRecords, "--runs", "1,2"}},
+        {{"--profile", "たろう", "calendar"}, {"calendar", taroRecords}},
         {{"--profile", kFirstLearnerName, "csv"}, {"csv", data + "/records.dat"}},
         {{"--profile=たろう", "course"}, {"course", taroRecords, taroMenus}},
         {{"--profile", "たろう", "check", "--menus"}, {"check", taroMenus}},
