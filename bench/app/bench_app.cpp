@@ -221,11 +221,14 @@ int main(int argc, char** argv) {
     const double minimalText = StartupSeconds("minimal-text", empty.path());
     const double none = StartupSeconds("window", empty.path());
     const double many = StartupSeconds("window", full.path());
+    // A first start: no "dev" key, so the built-in synth is chosen (and opened after the first paint).
+    const double synthStart = StartupSeconds("window", synth.path());
     std::printf("start-up to first paint (median of 7):\n");
     std::printf("  minimal Qt window          %6.3f s\n", minimal);
     std::printf("  minimal, one Japanese label %6.3f s\n", minimalText);
     std::printf("  empty data folder          %6.3f s  (%.2f x minimal)\n", none, none / minimal);
     std::printf("  100,000 stored runs        %6.3f s  (%.2f x minimal)\n", many, many / minimal);
+    std::printf("  first start, built-in synth %6.3f s  (%.2f x minimal)\n", synthStart, synthStart / minimal);
 
     Idle("idle on the test page, no port", empty.path());
     {

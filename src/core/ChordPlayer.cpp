@@ -9,7 +9,7 @@ bool IsMidiNote(int32_t n) { return n >= 0 && n <= 127; }
 
 }  // namespace
 
-void TChordPlayer::Play(const TChord& c, uint8_t lowVelocity, int32_t delay) {
+void TChordPlayer::Play(const TChord& c, uint8_t lowVelocity, int32_t delay, int32_t releaseMs) {
     std::optional<int32_t> top;
     for (int32_t n : c)
         if (IsMidiNote(n)) top = std::max(top.value_or(n), n);
@@ -20,7 +20,7 @@ void TChordPlayer::Play(const TChord& c, uint8_t lowVelocity, int32_t delay) {
         if (!IsMidiNote(note)) continue;
         const auto n = static_cast<uint8_t>(note);
         ch.NoteOnDelayed(delay, n, note == *top ? 127 : lowVelocity);
-        ch.NoteOffDelayed(delay + kReleaseMs, n);
+        ch.NoteOffDelayed(delay + releaseMs, n);
     }
 }
 

@@ -16,8 +16,8 @@ public:
     explicit TChordPlayer(TMidiDevice& device) : FDevice(device) {}
 
     // Notes outside 0..127 cannot be sent as MIDI data and are skipped. The
-    // top note sounds at velocity 127, the others at lowVelocity.
-    void Play(const TChord& c, uint8_t lowVelocity = 127, int32_t delay = 0);
+    // top note sounds at velocity 127, the others at lowVelocity, for releaseMs.
+    void Play(const TChord& c, uint8_t lowVelocity = 127, int32_t delay = 0, int32_t releaseMs = kReleaseMs);
     // The instrument goes out first, then the chord once it has settled; the
     // caller never waits. A program outside 0..127 sends nothing.
     void PreviewInstrument(int program, const TChord& c, uint8_t lowVelocity = 127);

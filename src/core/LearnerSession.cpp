@@ -16,7 +16,7 @@ bool SameLearner(const TProfiles& p, const std::string& a, const std::string& b)
 TLearnerSession::TLearnerSession(TLearnerSessionOptions options) : FOptions(std::move(options)) {
     try {
         FProfiles = std::make_unique<TProfiles>(FOptions.DataFolder);
-        FLearner = FProfiles->Names().front();
+        FLearner = FProfiles->StartLearner();
     } catch (const std::exception& e) {
         // A damaged list of learners must not keep the first learner from
         // training: the data folder's own files are theirs.
@@ -67,12 +67,12 @@ void TLearnerSession::OpenLearner() {
     FLearnerConfig = folder == FOptions.DataFolder ? nullptr : OpenConfigAt(folder);
     FSettings.Load(LearnerConfig(), TSettingScope::Learner);
 
+    RememberLearner();
     TDataStores* stores = FStores.get();
+    // Without an owner's thread to report to, the records are taken over at
+    // their first use and failures are reported at the next save or exit.
     auto post = [this](std::function<void()> job) {
-        if (FOptions.Post)
-            FOptions.Post(std::move(job));
-        else
-            job();
+        if (FOptions.Post) FOptions.Post(std::move(job));
     };
     stores->OnProblem = [this](const TDataProblem& p) {
         TDataProblem problem = p;
@@ -107,6 +107,15 @@ void TLearnerSession::OpenLearner() {
     if (OnLearnerOpened) OnLearnerOpened();
     if (OnSettingChange)
         for (const TSettingDef& d : SettingsTable()) OnSettingChange(d.Key);
+}
+
+void TLearnerSession::RememberLearner() {
+    if (!FProfiles) return;
+    try {
+        FProfiles->RememberLearner(FLearner);
+    } catch (const std::exception&) {
+        // Only the next start's choice is at stake: it falls back to the first learner.
+    }
 }
 
 void TLearnerSession::ApplyRunSettings() {

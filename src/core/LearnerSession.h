@@ -112,6 +112,8 @@ private:
     // The stores' last save before they are let go (see the header).
     void CloseLearner(bool leaving);
     void ApplyRunSettings();
+    // The learner opened is the one the next start without a choice opens.
+    void RememberLearner();
     TConfigStore& LearnerConfig() { return FLearnerConfig ? *FLearnerConfig : *FProgramConfig; }
     const TConfigStore& LearnerConfig() const { return FLearnerConfig ? *FLearnerConfig : *FProgramConfig; }
     std::unique_ptr<TConfigStore> OpenConfigAt(const std::string& folder) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "PitchTest.h"
 #include "WeightedDraw.h"
 
 void TRunSession::Choose(const TTrainingMenu& m) {
@@ -15,11 +16,15 @@ void TRunSession::ResetPractice() {
     FPracticeChord.clear();
 }
 
-TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
+TRunSession::TStart TRunSession::Start(const TTrainingMenu* m, TRunKind kind) {
     if (!m) return TStart::NoMenu;
     if (m->Len() < 1) return TStart::TooFewQuestions;
     FTrainer.Initialize(*m);
-    if (FWeights) ApplyWeightedDraw(FTrainer.Rec(), FWeights(*m));
+    if (kind == TRunKind::PitchTest)
+        ApplyPitchTestOrder(FTrainer.Rec());
+    else if (FWeights)
+        ApplyWeightedDraw(FTrainer.Rec(), FWeights(*m));
+    FKind = kind;
     ResetPractice();
     FState = TState::Ticking;
     FLastFeedback.reset();
@@ -46,7 +51,8 @@ TRunSession::TTick TRunSession::Tick() {
         t.Status = "そろそろ開始";
         FTrainer.Answer(0);
     } else {
-        FInterval = kNextQuestionTickMs;
+        if (FKind == TRunKind::PitchTest) t.SoundMs = kPitchToneMs;
+        FInterval = FKind == TRunKind::PitchTest ? kPitchTestGapMs : kNextQuestionTickMs;
         FState = TState::Awaiting;
         FLastFeedback.reset();
         t.Status =
@@ -78,7 +84,7 @@ TRunSession::TPress TRunSession::Press(int32_t answer) {
     }
     if (FTrainer.Current() < 0) return TPress::Dropped;
     FState = TState::Ticking;
-    if (FFeedback) {
+    if (FFeedback && FKind == TRunKind::Training) {
         TFeedback f;
         f.Given = answer;
         f.Correct = FTrainer.GetCorrectAnswerIndex();
@@ -99,7 +105,7 @@ TRunSession::TPress TRunSession::Press(int32_t answer) {
 }
 
 std::optional<TChord> TRunSession::Replay() const {
-    if (!AwaitingAnswer()) return std::nullopt;
+    if (!AwaitingAnswer() || FKind == TRunKind::PitchTest) return std::nullopt;
     return FTrainer.GetChord();
 }
 

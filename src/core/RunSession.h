@@ -20,6 +20,13 @@ public:
     // next key press) while the right chord sounds again.
     static constexpr int kWrongAnswerPauseMs = 1200;
 
+    // A pitch test asks single tones, each once, and measures: no feedback,
+    // no replay, each tone held kPitchToneMs, the next one at least
+    // kPitchTestGapMs after an answer.
+    static constexpr int kPitchToneMs = 1000;
+    static constexpr int kPitchTestGapMs = 2000;
+
+    enum class TRunKind { Training, PitchTest };
     enum class TStart { Started, NoMenu, TooFewQuestions };
     enum class TPress {
         Practice,   // no run: the key plays its answer's chords
@@ -38,6 +45,7 @@ public:
     struct TTick {
         TChord Play;         // to play now; empty: silence
         std::string Status;  // the run's status line (UTF-8)
+        int SoundMs = 0;     // how long it sounds; 0: the player's own release
     };
 
     // What the run is doing; one value, so no two flags can disagree.
@@ -70,8 +78,10 @@ public:
     // and practised. Throws as TTrainer::Initialize.
     void Choose(const TTrainingMenu& m);
     // Starts a run of m (null: no menu chosen). When Initialize refuses the
-    // menu it throws and nothing has changed.
-    TStart Start(const TTrainingMenu* m);
+    // menu it throws and nothing has changed. A pitch test's menu is one of
+    // IsPitchTestMenu; its tones are put in the pitch test's order.
+    TStart Start(const TTrainingMenu* m, TRunKind kind = TRunKind::Training);
+    TRunKind Kind() const { return FKind; }
     // Ends the run; its answers are dropped.
     void Stop();
     TTick Tick();
@@ -99,6 +109,7 @@ private:
 
     TTrainer FTrainer;
     TState FState = TState::Idle;
+    TRunKind FKind = TRunKind::Training;
     bool FFeedback = false;
     TOwner FOwner;
     std::vector<int32_t> FPracticePresses;  // per answer

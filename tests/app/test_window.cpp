@@ -444,6 +444,12 @@ void TestWindow::instrument() {
     QVERIFY(!w.SettingsPage->InstrumentName->text().isEmpty());
     QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value("a/program").toInt(), program);  // kept when applied
+    // The chord waits for the program to settle, and its notes end 300 ms later.
+    f.clock->Advance(99);
+    QCOMPARE(f.port->Count() - mark, size_t(1 + 16));
+    f.clock->Advance(1);
+    QCOMPARE(f.port->Count() - mark, size_t(1 + 16 + 3));
+    f.clock->Advance(300);
     const auto sent = f.Sent(mark, 1 + 16 + 3 + 3);
     QCOMPARE(sent.size(), size_t(23));
     QCOMPARE(sent[0], 0xC0u | (uint32_t(program) << 8));
@@ -618,7 +624,7 @@ void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
     QVERIFY(w.TestPage->Summary->text().startsWith(QString::fromStdString(sum.ScoreText())));
     // Its button shows the new run on the results page.
     f.Click(w.TestPage->ResultsButton);
-    QCOMPARE(w.PageControl1->currentWidget(), w.ResultsPage);
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet3);
     QCOMPARE(w.ResultsPage->ListBox2->selectionModel()->selectedRows().size(), 1);
     QVERIFY(w.ResultsPage->Memo1->toPlainText().startsWith("全体の正答率"));
 }

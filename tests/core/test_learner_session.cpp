@@ -129,6 +129,7 @@ TEST(LearnerSession, ABlockedRecordsFileKeepsItsRunsThroughSwitchAndRename) {
         const std::string records = r.dir.File("learners/たろう/records.dat");
         std::ofstream(records) << "not a records file";
         TLearnerSession& s = r.Open("たろう", [](const std::string&) { return std::string(); });
+        s.Stores().Records();  // the background load handed over
         ASSERT_TRUE(s.Stores().RecordsBlocked());
         FinishRun(s);
         r.problems.clear();
