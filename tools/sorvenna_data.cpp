@@ -179,8 +179,6 @@ bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, T
     return false;
 }
 
-bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
-
 std::string MenuJson(const TTrainingMenu& m) {
     std::string s =
         "{\"title\":" + JsonString(Cp932ToUtf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
@@ -197,7 +195,7 @@ std::string MenuJson(const TTrainingMenu& m) {
 std::string RecordJson(const TTestRecord& r, double date) {
     const TTrainingMenu& m = *r.Menu();
     const std::vector<int32_t> answerOf = m.AnswerIndices();
-    std::string s = "{\"date\":" + (DateInRange(date) ? JsonString(DateTimeToIso(date)) : std::string("null")) +
+    std::string s = "{\"date\":" + (IsCalendarDate(date) ? JsonString(DateTimeToIso(date)) : std::string("null")) +
                     ",\"date_raw\":" + JsonNumber(date) + ",\"menu\":" + MenuJson(m) + ",\"questions\":[";
     for (int32_t q = 0; q < r.NumRecords(); ++q) {
         if (q) s += ',';
@@ -243,7 +241,7 @@ int Csv(const Args& a) {
         const TTrainingMenu& m = *r.Menu();
         const std::vector<int32_t> answerOf = m.AnswerIndices();
         const std::vector<std::string> names = m.AnswerNameList();
-        const std::string date = DateInRange(when) ? DateTimeToIso(when) : "";
+        const std::string date = IsCalendarDate(when) ? DateTimeToIso(when) : "";
         const std::string title = CsvField(Cp932ToUtf8(m.Text()));
         ++i;
         std::string rows;

@@ -5,13 +5,6 @@
 #include "Course.h"
 #include "Cp932.h"
 
-namespace {
-
-// Years 1 .. 9999, as the program shows dates; anything else is a damaged file.
-bool IsCalendarDate(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
-
-}  // namespace
-
 int64_t LocalDay(TDateTime t) {
     // A damaged date must not make the conversion undefined: it lands on day
     // 0, far from any real day.
