@@ -25,6 +25,7 @@
 #include "DataFolder.h"
 #include "FileStream.h"
 #include "PracticeCalendar.h"
+#include "PitchTest.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
@@ -50,21 +51,22 @@ const char* const kMainUsage =
     "  daily RECORDS [--range 7|30|all]\n"
     "                                  accuracy per day as CSV (the results page's chart)\n"
     "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
+    "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
     "\n"
     "sorvenna-data --profile NAME COMMAND [OPTIONS] [FILE...]\n"
     "  reads the files of the learner NAME in the data folder (any letter case)\n"
-    "  in place of the first FILE arguments: RECORDS for csv, stats, daily and\n"
-    "  calendar, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
+    "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
+    "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
     "  the file given by --menus or --records. The data folder is\n"
     "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
     "  e.g. sorvenna-data --profile たろう stats\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course} [OPTIONS] FILE..."
-    " (--help for more)\n";
+    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest}"
+    " [OPTIONS] FILE... (--help for more)\n";
 
 struct Args;
 struct Command {
@@ -182,8 +184,6 @@ bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, T
     return false;
 }
 
-bool DateInRange(double d) { return std::isfinite(d) && d > -693594.0 && d < 2958466.0; }
-
 std::string MenuJson(const TTrainingMenu& m) {
     std::string s =
         "{\"title\":" + JsonString(Cp932ToUtf8(m.Text())) + ",\"len\":" + std::to_string(m.Len()) + ",\"chords\":[";
@@ -200,7 +200,7 @@ std::string MenuJson(const TTrainingMenu& m) {
 std::string RecordJson(const TTestRecord& r, double date) {
     const TTrainingMenu& m = *r.Menu();
     const std::vector<int32_t> answerOf = m.AnswerIndices();
-    std::string s = "{\"date\":" + (DateInRange(date) ? JsonString(DateTimeToIso(date)) : std::string("null")) +
+    std::string s = "{\"date\":" + (IsCalendarDate(date) ? JsonString(DateTimeToIso(date)) : std::string("null")) +
                     ",\"date_raw\":" + JsonNumber(date) + ",\"menu\":" + MenuJson(m) + ",\"questions\":[";
     for (int32_t q = 0; q < r.NumRecords(); ++q) {
         if (q) s += ',';
@@ -246,7 +246,7 @@ int Csv(const Args& a) {
         const TTrainingMenu& m = *r.Menu();
         const std::vector<int32_t> answerOf = m.AnswerIndices();
         const std::vector<std::string> names = m.AnswerNameList();
-        const std::string date = DateInRange(when) ? DateTimeToIso(when) : "";
+        const std::string date = IsCalendarDate(when) ? DateTimeToIso(when) : "";
         const std::string title = CsvField(Cp932ToUtf8(m.Text()));
         ++i;
         std::string rows;
@@ -485,16 +485,17 @@ int Merge(const Args& a) {
                                : MergeAs<TRecordManager>(first, second, out, kind);
 }
 
-// A percentage for CSV: two decimals with a point whatever the locale; empty
-// when there is nothing to measure.
-std::string CsvPercent(long double ratio) {
-    if (ratio < 0) return "";
+// A number for CSV: two decimals with a point whatever the locale.
+std::string CsvDecimal(long double value) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", ratio * 100);
+    std::snprintf(buf, sizeof buf, "%.2Lf", value);
     for (char* c = buf; *c; ++c)
         if (*c == ',') *c = '.';
     return buf;
 }
+
+// A percentage for CSV; empty when there is nothing to measure.
+std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }
 
 int Daily(const Args& a) {
     if (a.files.size() != 1 || a.runs) throw UsageError("daily takes one RECORDS file");
@@ -546,6 +547,35 @@ int Calendar(const Args& a) {
     std::string text = "date,runs,questions\r\n";
     for (const TPracticeDay& d : PracticeDays(store))
         text += DayText(d.Day) + "," + std::to_string(d.Runs) + "," + std::to_string(d.Questions) + "\r\n";
+    Out(text);
+    return 0;
+}
+
+// "2013-02-03 21:05", local time to the minute (seconds dropped).
+std::string MinuteText(TDateTime t) {
+    const TDateTimeParts p = DecodeDateTime(t);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
+    return buf;
+}
+
+int PitchTestCommand(const Args& a) {
+    if (a.files.size() != 1 || a.runs) throw UsageError("pitchtest takes one RECORDS file");
+    const std::string& path = a.files[0];
+    RecordsOnly(a, path);
+    TRecordManager store;
+    if (!Load(store, path, Kind::Records)) return 1;
+    const std::vector<TPitchTestPoint> history = PitchTestHistory(store);
+    if (history.empty()) {
+        std::fprintf(stderr, "%s: no pitch test\n", path.c_str());
+        return 1;
+    }
+    std::string text = "date,questions,right,within1,mean_error\r\n";
+    for (const TPitchTestPoint& p : history) {
+        const TPitchTestFigures& f = p.Figures;
+        text += MinuteText(p.Date) + "," + std::to_string(f.Questions) + "," + std::to_string(f.Right) + "," +
+                std::to_string(f.Within1) + "," + (f.Questions > 0 ? CsvDecimal(f.MeanError) : "") + "\r\n";
+    }
     Out(text);
     return 0;
 }
@@ -634,6 +664,17 @@ const Command kCommands[] = {
      "  date (YYYY-MM-DD), runs, questions (of the day's runs, answered or not).\n"
      "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
      Calendar},
+    {"pitchtest",
+     "usage: sorvenna-data pitchtest RECORDS\n"
+     "The figures of every single-tone pitch test (a run of a menu titled 単音テスト\n"
+     "whose chords are single notes) as CSV (UTF-8, CRLF), one row per test,\n"
+     "oldest first; a run whose date is damaged is left out. Columns:\n"
+     "  date (local, YYYY-MM-DD HH:MM), questions (those answered), right (the\n"
+     "  pitch class named), within1 (at most one semitone off), mean_error\n"
+     "  (semitones between the pitch classes of tone and answer around the\n"
+     "  circle, 0 to 6, two decimals; empty when nothing was answered).\n"
+     "Exit status: 0 done, 1 no pitch test or an unreadable file, 2 usage error.\n",
+     PitchTestCommand},
 };
 
 std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }
@@ -690,7 +731,8 @@ void UseProfile(Args& a, const std::string& name) {
     const std::string records = (fs::path(folder) / "records.dat").string();
     const std::string command = a.command->name;
     std::vector<std::string> own;
-    if (command == "csv" || command == "stats" || command == "daily" || command == "calendar") {
+    if (command == "csv" || command == "stats" || command == "daily" || command == "calendar" ||
+        command == "pitchtest") {
         own = {records};
     } else if (command == "course") {
         own = {records, menus};

@@ -5,8 +5,6 @@
 #include "Course.h"
 #include "Cp932.h"
 
-bool IsCalendarDate(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
-
 int64_t LocalDay(TDateTime t) {
     // A damaged date must not make the conversion undefined: it lands on day
     // 0, far from any real day.

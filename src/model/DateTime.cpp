@@ -27,6 +27,8 @@ TDateTime EncodeDateTime(const TDateTimeParts& p) {
     return days >= 0 ? days + time : days - time;
 }
 
+bool IsCalendarDate(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
+
 TDateTimeParts DecodeDateTime(TDateTime t) {
     using namespace std::chrono;
     // Dates come from files that may be damaged: keep them within years 1 .. 9999.

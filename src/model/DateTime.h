@@ -11,6 +11,9 @@ struct TDateTimeParts {
 };
 
 TDateTime EncodeDateTime(const TDateTimeParts& p);
+// A date within years 1 .. 9999, as the program shows dates; anything else
+// (not finite, or far outside) comes from a damaged file.
+bool IsCalendarDate(TDateTime t);
 // Rounds to the nearest millisecond.
 TDateTimeParts DecodeDateTime(TDateTime t);
 // Now, in local time, to the millisecond.

@@ -15,8 +15,6 @@ TDateTime DayOf(TDateTime t) {
 }
 
 namespace {
-bool IsValidDay(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
-
 TDateTime FirstDay(DailyRange range, TDateTime todayStart) {
     switch (range) {
         case DailyRange::Week: return todayStart - 6;
@@ -47,7 +45,7 @@ DailySeries Series(const TRecordManager& manager, const TTrainingMenu& menu, Dai
     DailyPoint* point = nullptr;
     for (int32_t idx = 0; idx < manager.Count(); ++idx) {
         const TDateTime date = manager.Dates(idx);
-        if (!IsValidDay(date)) continue;
+        if (!IsCalendarDate(date)) continue;
         // Most runs of a long history fall outside a short range: look at
         // their menus only when the day might be in it.
         if (date < first - 1 || date > last + 2) continue;

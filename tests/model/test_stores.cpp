@@ -801,6 +801,11 @@ TEST(DateTime, EncodingAndTexts) {
     // Damaged dates still give a text.
     EXPECT_EQ(DateTimeToIso(DoubleFromBits(0x7FF8000000000000ULL)), "1899-12-30T00:00:00.000");
     EXPECT_EQ(DateTimeToIso(1e300), "9999-12-31T23:59:59.999");
+    // Real dates span years 1 .. 9999 to their last millisecond.
+    EXPECT_TRUE(IsCalendarDate(EncodeDateTime({1, 1, 1, 23, 59, 59, 999})));
+    EXPECT_TRUE(IsCalendarDate(EncodeDateTime({9999, 12, 31, 23, 59, 59, 999})));
+    for (double damaged : {std::nan(""), HUGE_VAL, -HUGE_VAL, -693594.0, 2958466.0})
+        EXPECT_FALSE(IsCalendarDate(damaged)) << damaged;
 }
 
 TEST(DateTime, NowIsLocalTimeToTheMillisecond) {

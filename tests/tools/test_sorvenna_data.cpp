@@ -13,6 +13,7 @@
 
 #include "Course.h"
 #include "CourseGate.h"
+#include "PitchTest.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "store_support.h"
@@ -168,6 +169,11 @@ TEST_F(Tool, UsageErrorsAndHelp) {
         {{"calendar", records, records}, 2, "", "calendar takes one RECORDS file"},
         {{"calendar", Path("menus.dat")}, 2, "", "looks like a menus file"},
         {{"calendar", records, "--range", "7"}, 2, "", "--range belongs to daily"},
+        {{"pitchtest", "--help"}, 0, "usage: sorvenna-data pitchtest", ""},
+        {{"pitchtest"}, 2, "", "usage: sorvenna-data pitchtest"},
+        {{"pitchtest", records, records}, 2, "", "usage: sorvenna-data pitchtest"},
+        {{"pitchtest", records, "--runs", "1"}, 2, "", "--runs belongs to stats"},
+        {{"pitchtest", Path("menus.dat")}, 2, "", "looks like a menus file"},
     };
     const Bytes before = ReadFile(records);
     std::filesystem::copy_file(records, Path("backup.bin"));
@@ -798,6 +804,61 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
     const Result empty = Run({"--profile", "hana", "stats"});
     EXPECT_EQ(empty.status, 1);
     EXPECT_NE(empty.err.find(profiles.FolderOf("Hana") + "/records.dat"), std::string::npos) << empty.err;
+}
+
+TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
+    // The later test stored first, a run of another menu between; the earlier
+    // test ends its minute, which is not rounded up.
+    const auto pitch = CreatePitchTestMenu();  // chord i is 48 + i, answer a pitch class a
+    std::vector<int32_t> chords(36), answers(36);
+    for (int32_t q = 0; q < 36; ++q) {
+        chords[static_cast<size_t>(q)] = q;
+        // 30 right, 4 one semitone off, 2 a tritone off.
+        answers[static_cast<size_t>(q)] = (q + (q < 30 ? 0 : q < 34 ? 1 : 6)) % 12;
+    }
+    TRecordManager runs;
+    // 3 answered: one right, two a whole tone off; the rest unanswered.
+    runs.AddRecord(*Answered(*pitch, {0, 1, 2}, {0, 3, 4}), EncodeDateTime({2013, 2, 5, 9, 7, 0, 0}));
+    runs.AddRecord(*Answered(*CreateDefaultMenu(), {0}, {0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(*Answered(*pitch, chords, answers), EncodeDateTime({2013, 2, 3, 21, 5, 59, 999}));
+    runs.SaveToFile(Path("records-pitch.dat"));
+    const std::string expected =
+        "date,questions,right,within1,mean_error\r\n"
+        "2013-02-03 21:05,36,30,34,0.44\r\n"
+        "2013-02-05 09:07,3,1,1,1.33\r\n";
+    const Result r = Run({"pitchtest", Path("records-pitch.dat")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, expected);
+
+    // No pitch test, no runs at all, an unreadable file: status 1, said on stderr, no CSV.
+    TRecordManager().SaveToFile(Path("records-empty.dat"));
+    WriteFile(Path("records-bad.dat"), {1, 2, 3});
+    const std::pair<std::string, const char*> failing[] = {
+        {Path("records-history.dat"), "records-history.dat: no pitch test"},
+        {Path("records-empty.dat"), "records-empty.dat: no pitch test"},
+        {Path("records-bad.dat"), "records-bad.dat: the count of runs cannot be read"},
+    };
+    for (const auto& [file, says] : failing) {
+        const Result f = Run({"pitchtest", file});
+        EXPECT_EQ(f.status, 1) << file;
+        EXPECT_EQ(f.out, "") << file;
+        EXPECT_NE(f.err.find(says), std::string::npos) << f.err;
+    }
+
+    // A learner's own records.
+    const std::string data = Path("data");
+    fs::create_directories(data);
+    TProfiles profiles(data);
+    fs::copy_file(Path("records-pitch.dat"), profiles.Add("たろう") + "/records.dat");
+    const DataFolderSet set(data);
+    const Result own = Run({"--profile", "たろう", "pitchtest"});
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(own.out, expected);
+    EXPECT_EQ(Run({"--profile", "たろう", "pitchtest", Path("records-pitch.dat")}).status, 2);
+
+    // The command is listed where users look.
+    EXPECT_NE(Run({"--help"}).out.find("\n  pitchtest RECORDS "), std::string::npos);
+    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest}"), std::string::npos);
 }
 
 }  // namespace
