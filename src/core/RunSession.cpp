@@ -16,9 +16,10 @@ void TRunSession::ResetPractice() {
     FPracticeChord.clear();
 }
 
-TRunSession::TStart TRunSession::Start(const TTrainingMenu* m, TRunKind kind) {
+TRunSession::TStart TRunSession::Start(const TTrainingMenu* m) {
     if (!m) return TStart::NoMenu;
     if (m->Len() < 1) return TStart::TooFewQuestions;
+    const TRunKind kind = IsPitchTestMenu(*m) ? TRunKind::PitchTest : TRunKind::Training;
     FTrainer.Initialize(*m);
     if (kind == TRunKind::PitchTest)
         ApplyPitchTestOrder(FTrainer.Rec());

@@ -78,9 +78,9 @@ public:
     // and practised. Throws as TTrainer::Initialize.
     void Choose(const TTrainingMenu& m);
     // Starts a run of m (null: no menu chosen). When Initialize refuses the
-    // menu it throws and nothing has changed. A pitch test's menu is one of
-    // IsPitchTestMenu; its tones are put in the pitch test's order.
-    TStart Start(const TTrainingMenu* m, TRunKind kind = TRunKind::Training);
+    // menu it throws and nothing has changed. A menu of IsPitchTestMenu is
+    // always run as a pitch test, its tones in the pitch test's order.
+    TStart Start(const TTrainingMenu* m);
     TRunKind Kind() const { return FKind; }
     // Ends the run; its answers are dropped.
     void Stop();

@@ -15,9 +15,12 @@
 #include <algorithm>
 
 #include "ChordColours.h"
+#include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
 #include "DateTime.h"
+#include "PitchChart.h"
+#include "PitchTest.h"
 #include "ProgressChart.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
@@ -132,6 +135,8 @@ private:
 TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     Chart = new TProgressChart(this);
     Chart->OnRangeChange = [this] { Guarded([this] { ShowChart(); }); };
+    PitchChart = new TPitchChart(this);
+    PitchChart->hide();
 
     StringGrid1 = new TStringGrid(this, this);
     StringGrid1->setAccessibleName("成績表");
@@ -175,6 +180,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
     page->addWidget(Chart, 2);
+    page->addWidget(PitchChart, 2);
     page->addWidget(StringGrid1, 3);
     page->addWidget(Hint, 3);
     auto* bottom = new QHBoxLayout;
@@ -225,6 +231,15 @@ void TResultsPage::UpdateRecords() {
     const ResultsView view = ResultsViewFor(manager, runs);
     QStringList text;
     for (const std::string& line : view.lines) text << FromUtf8(line);
+    // A pitch test selected alone: its figures, each with chance beside it.
+    if (runs.size() == 1 && IsPitchTest(manager.Records(runs[0]))) {
+        const TPitchTestFigures figures = PitchTestFigures(manager.Records(runs[0]));
+        text << QString() << "単音テスト";
+        for (const std::string& line : PitchTestLines(figures)) text << FromUtf8(line);
+        QStringList classes;
+        for (const std::string& line : PitchClassLines(figures)) classes << FromUtf8(line);
+        text << classes.join("　");
+    }
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
@@ -238,12 +253,19 @@ void TResultsPage::ShowChart() {
     TRecordManager& manager = FContext.Stores().Records();
     const auto& entries = static_cast<TRunListModel*>(ListBox2->model())->Entries();
     const int32_t group = ChartGroup(entries, SelectedLines());
-    const TDateTime today = NowLocal();
+    const TDateTime today = FContext.Clock->LocalNow();
     const DailySeries series = DailySeriesFor(manager, entries, group, Chart->Range(), today);
     // The group's menu, from its newest run, names the chart and colours its lines.
     const TTrainingMenu* menu = nullptr;
     for (size_t line = 0; line < entries.size() && !menu; ++line)
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
+    const bool pitch = menu && IsPitchTestMenu(*menu);
+    Chart->setVisible(!pitch);
+    PitchChart->setVisible(pitch);
+    if (pitch) {
+        PitchChart->Show(PitchTestHistory(manager));
+        return;
+    }
     std::vector<QColor> colours;
     QString title;
     if (menu) {

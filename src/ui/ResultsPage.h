@@ -11,6 +11,7 @@
 
 class QLabel;
 class QListView;
+class TPitchChart;
 class TProgressChart;
 class QPainter;
 class QPlainTextEdit;
@@ -25,6 +26,7 @@ public:
     explicit TResultsPage(TPageContext& context);
 
     TProgressChart* Chart = nullptr;  // accuracy and answers per day of the chosen menu
+    TPitchChart* PitchChart = nullptr;  // in the chart's place for the single-tone pitch test
     QTableWidget* StringGrid1 = nullptr;
     QLabel* Hint = nullptr;         // in place of the grid until runs are selected
     QLabel* ListLegend = nullptr;   // what the run list's numbers are

@@ -10,8 +10,10 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 
 #include "AnswerKeys.h"
 #include "ChordColours.h"
@@ -24,6 +26,7 @@
 #include "DataStores.h"
 #include "FlowLayout.h"
 #include "KeyButton.h"
+#include "PitchTest.h"
 #include "RunSession.h"
 #include "RunSummary.h"
 #include "UiText.h"
@@ -103,6 +106,34 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     GateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     GateLabel->hide();
     TodayLabel = new QLabel(this);
+    PitchTestButton = new QPushButton("単音テスト", this);
+    PitchTestButton->setToolTip("ピアノの単音36個の音名を答えるテスト (正誤は出しません)");
+    PitchResult = new QLabel(this);
+    PitchResult->setWordWrap(true);
+    PitchResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PitchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    PitchResult->hide();
+    PitchGrid = new QTableWidget(12, 12, this);
+    PitchGrid->setAccessibleName("出した音と答えた音名");
+    PitchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PitchGrid->setSelectionMode(QAbstractItemView::NoSelection);
+    PitchGrid->setFont(UiFont(9));
+    PitchGrid->horizontalHeader()->setDefaultSectionSize(26);
+    PitchGrid->verticalHeader()->setDefaultSectionSize(18);
+    PitchGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    PitchGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    PitchGrid->horizontalHeader()->setMinimumSectionSize(10);
+    PitchGrid->verticalHeader()->setMinimumSectionSize(10);
+    {
+        QStringList names;
+        for (const char* name : kPitchClassNames) names << QString::fromUtf8(name);
+        PitchGrid->setHorizontalHeaderLabels(names);
+        PitchGrid->setVerticalHeaderLabels(names);
+        PitchGrid->horizontalHeaderItem(0)->setToolTip("列: 答えた音名");
+        PitchGrid->verticalHeaderItem(0)->setToolTip("行: 出した音");
+    }
+    PitchGrid->setToolTip("行は出した音、列は答えた音名。対角線が正解です。");
+    PitchGrid->hide();
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
@@ -138,11 +169,14 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     run->addWidget(Notice);
     run->addWidget(Summary);
     run->addWidget(ResultsButton, 0, Qt::AlignLeft);
+    run->addWidget(PitchResult);
+    run->addWidget(PitchGrid, 0, Qt::AlignLeft);
     run->addStretch(1);
     auto* course = new QHBoxLayout;
     course->addWidget(CourseButton);
     course->addWidget(PreviousStepButton);
     course->addWidget(NextStepButton);
+    course->addWidget(PitchTestButton);
     course->addStretch(1);
     run->addLayout(course);
     run->addWidget(GateLabel);
@@ -158,6 +192,8 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(Button12, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button12Click(Button12); }); });
     connect(CourseButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { CourseButtonClick(CourseButton); }); });
+    connect(PitchTestButton, &QPushButton::clicked, this,
+            [this] { FContext.Guarded([this] { PitchTestButtonClick(PitchTestButton); }); });
     connect(PreviousStepButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { StepButtonClick(PreviousStepButton); }); });
     connect(NextStepButton, &QPushButton::clicked, this,
@@ -273,7 +309,7 @@ void TTestPage::FollowRun() {
         Timer1->Start(*interval);
     else
         Timer1->Stop();
-    ReplayButton->setEnabled(session.AwaitingAnswer());
+    ReplayButton->setEnabled(session.Replay().has_value());
 }
 
 void TTestPage::ShowStopped() {
@@ -282,6 +318,7 @@ void TTestPage::ShowStopped() {
     ListBox3->setEnabled(true);
     ReplayButton->setEnabled(false);
     CourseButton->setEnabled(true);
+    PitchTestButton->setEnabled(true);
     ShowCourse();
 }
 
@@ -337,7 +374,46 @@ void TTestPage::KeyClick(QObject* Sender) {
 void TTestPage::Finished() {
     // The run is stored by now: the session hands it to the learner's stores.
     ShowStopped();
-    if (FContext.Settings().Bool(TSettingKey::Summary)) ShowSummary();
+    if (FContext.Session->Kind() == TRunSession::TRunKind::PitchTest)
+        ShowPitchResult();
+    else if (FContext.Settings().Bool(TSettingKey::Summary))
+        ShowSummary();
+}
+
+void TTestPage::ShowPitchResult() {
+    const TPitchTestFigures f = PitchTestFigures(FContext.Session->Record());
+    QStringList lines;
+    for (const std::string& line : PitchTestLines(f)) lines << FromUtf8(line);
+    QStringList classes;
+    for (const std::string& line : PitchClassLines(f)) classes << FromUtf8(line);
+    lines << classes.join("　");
+    PitchResult->setText(lines.join('\n'));
+    int most = 0;
+    for (const auto& row : f.Given) most = std::max(most, *std::max_element(row.begin(), row.end()));
+    for (int tone = 0; tone < 12; ++tone)
+        for (int given = 0; given < 12; ++given) {
+            const int n = f.Given[static_cast<size_t>(tone)][static_cast<size_t>(given)];
+            auto* item = new QTableWidgetItem(n > 0 ? QString::number(n) : QString());
+            item->setTextAlignment(Qt::AlignCenter);
+            // Darker for more answers; the diagonal (right) in green, the rest in red.
+            const int alpha = n == 0 || most == 0 ? 0 : 60 + 160 * n / most;
+            item->setBackground(tone == given ? QColor(40, 160, 60, tone == given && n == 0 ? 30 : alpha)
+                                              : QColor(200, 40, 40, alpha));
+            PitchGrid->setItem(tone, given, item);
+        }
+    const int width = PitchGrid->verticalHeader()->width() + 12 * 26 + 2 * PitchGrid->frameWidth();
+    const int height = PitchGrid->horizontalHeader()->height() + 12 * 18 + 2 * PitchGrid->frameWidth();
+    PitchGrid->setFixedSize(width, height);
+    PitchResult->show();
+    PitchGrid->show();
+    ResultsButton->show();
+}
+
+void TTestPage::HideResults() {
+    Summary->hide();
+    ResultsButton->hide();
+    PitchResult->hide();
+    PitchGrid->hide();
 }
 
 void TTestPage::ShowSummary() {
@@ -351,13 +427,16 @@ void TTestPage::ShowSummary() {
     ResultsButton->show();
 }
 
-void TTestPage::PlayChord(const TChord& c) {
+void TTestPage::PlayChord(const TChord& c, int soundMs) {
     if (c.empty()) return;
-    FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()));
+    FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()), 0,
+                          soundMs > 0 ? soundMs : TChordPlayer::kReleaseMs);
     emit Played();
 }
 
 void TTestPage::Button12Click(QObject*) {
+    // A pitch test measures: nothing may give its answers away.
+    if (FContext.Session->Kind() == TRunSession::TRunKind::PitchTest && FContext.Session->Running()) return;
     const TTrainer& trainer = FContext.Session->Trainer();
     const int32_t i = trainer.GetCorrectAnswerIndex();
     if (i >= 0) Label3->setText(ModelText(trainer.Menu()->GetAnswerNames(i)));
@@ -375,25 +454,30 @@ void TTestPage::Button3Click(QObject*) {
         Label3->clear();
         return;
     }
-    const int i = SelectedRow(ListBox3);
+    StartRun(SelectedRow(ListBox3));
+}
+
+bool TTestPage::StartRun(int index) {
+    TRunSession& session = *FContext.Session;
+    Notice->clear();
     TMenuManager& menus = FContext.Stores().Menus();
-    switch (session.Start(i < 0 ? nullptr : &menus.Menus(i))) {
-        case TRunSession::TStart::NoMenu: FContext.Beep(); return;
+    switch (session.Start(index < 0 || index >= menus.Count() ? nullptr : &menus.Menus(index))) {
+        case TRunSession::TStart::NoMenu: FContext.Beep(); return false;
         case TRunSession::TStart::TooFewQuestions:
             FContext.Beep();
             Label2->setText(TRunSession::kTooFewQuestions);
-            return;
+            return false;
         case TRunSession::TStart::Started: break;
     }
     Button3->setText("中止");
     ListBox3->setEnabled(false);
     CourseButton->setEnabled(false);
+    PitchTestButton->setEnabled(false);
     PreviousStepButton->setEnabled(false);
     NextStepButton->setEnabled(false);
     Label2->clear();
     Label3->clear();
-    Summary->hide();
-    ResultsButton->hide();
+    HideResults();
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
     FRunStartMs = FContext.Clock->NowMs();
@@ -402,6 +486,15 @@ void TTestPage::Button3Click(QObject*) {
     // The next Space must not abort: the page takes the keys during a run.
     setFocus();
     FollowRun();
+    return true;
+}
+
+void TTestPage::PitchTestButtonClick(QObject*) {
+    if (FContext.Session->Running()) return;
+    // The test's menu joins the menus the first time, as the course's steps do.
+    const int i = EnsurePitchTestMenu(FContext.Stores().Menus());
+    SelectMenu(i);
+    StartRun(i);
 }
 
 void TTestPage::ReplayButtonClick(QObject*) {
@@ -411,7 +504,7 @@ void TTestPage::ReplayButtonClick(QObject*) {
 void TTestPage::Timer1Timer(QObject*) {
     const TRunSession::TTick tick = FContext.Session->Tick();
     if (!FMarkTimer->Active()) ClearMarks();
-    PlayChord(tick.Play);
+    PlayChord(tick.Play, tick.SoundMs);
     if (!tick.Status.empty()) Label2->setText(FromUtf8(tick.Status));
     FollowRun();
 }
@@ -425,8 +518,7 @@ void TTestPage::Timer2Timer(QObject*) {
     Memo2->setPlainText(ModelText(menu.Text()));
     // The last run's count and score belong to it, not to the menu chosen now.
     Label2->clear();
-    Summary->hide();
-    ResultsButton->hide();
+    HideResults();
     FContext.Session->Choose(menu);
     MakeKies();
     ShowCourse();

@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "PageContext.h"
+#include "RunSession.h"
 #include "Settings.h"
 #include "TrainingMenu.h"
 
@@ -17,6 +18,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
+class QTableWidget;
 class TKeyButton;
 struct TGateParams;
 
@@ -47,6 +49,10 @@ public:
     QPushButton* NextStepButton = nullptr;      // 次の和音へ: only once the gate is passed
     QLabel* GateLabel = nullptr;                // the gate of the chosen course step
     QLabel* TodayLabel = nullptr;               // today's runs against the goal
+    // The single-tone pitch test: its button, and its result after the last tone.
+    QPushButton* PitchTestButton = nullptr;  // 単音テスト
+    QLabel* PitchResult = nullptr;           // the three figures with chance, right/asked per pitch class
+    QTableWidget* PitchGrid = nullptr;       // which names were given for which tones (12 × 12)
     // Ticks only while the run has something to do (TRunSession::TickInterval),
     // on the window's clock.
     std::unique_ptr<TClockTimer> Timer1;
@@ -56,7 +62,8 @@ public:
 
     void MakeKies();
     void KeyClick(QObject* Sender);
-    void PlayChord(const TChord& c);
+    // soundMs: how long the chord sounds; 0: the player's own release.
+    void PlayChord(const TChord& c, int soundMs = 0);
     void Button12Click(QObject* Sender);
     void Button3Click(QObject* Sender);
     void ReplayButtonClick(QObject* Sender);
@@ -69,6 +76,7 @@ public:
     // The output's state: empty when chords will sound, else what to do.
     void ShowOutputState(const QString& problem);
     void CourseButtonClick(QObject* Sender);
+    void PitchTestButtonClick(QObject* Sender);
     void StepButtonClick(QObject* Sender);
     // The records changed (a run stored, the history loaded): the gate and
     // today's count follow.
@@ -99,7 +107,12 @@ private:
     void PaintKeys();
     void KeyMenu(TKeyButton* key, const QPoint& at);
     void ShowSummary();
+    void ShowPitchResult();
+    void HideResults();
     void Finished();
+    // Starts a run of the menu at index (the menu list's row) and shows it;
+    // false when it could not start (said, or beeped).
+    bool StartRun(int index);
     // A key typed on this page; true when it was used.
     bool TypedKey(const class QKeyEvent* e);
 

@@ -19,6 +19,7 @@
 
 #include "ChordColours.h"
 #include "KeyButton.h"
+#include "PitchTest.h"
 #include "RunSummary.h"
 #include "TestPage.h"
 #include "PageControl.h"
@@ -195,6 +196,7 @@ private slots:
     void tabClickDuringRunSaysWhy();
     void staleTextsAreCleared();
     void outputProblemIsSaidOnce();
+    void pitchTestFromTheKeyboard();
     void switchesAreKeptInConfig();
     void minimumSizeShowsEveryControl();
     void keysWearTheChordColours();
@@ -949,6 +951,72 @@ void TestWindow::firstStartSoundsThroughTheBuiltInSynth() {
         QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("a/dev").toString(), QString("内蔵シンセサイザー"));
     }
+}
+
+void TestWindow::pitchTestFromTheKeyboard() {
+    Fixture f(true);  // feedback is on for training, and must not reach the test
+    TForm1& w = f.Start();
+    TTestPage* page = w.TestPage;
+    f.clock->Advance(500);  // start-up's test chord is through
+    f.Click(page->PitchTestButton);
+    QCOMPARE(w.Stores().Menus().Count(), 2);  // the test's menu joins the menus the first time
+    QCOMPARE(page->ListBox3->currentRow(), 1);
+    QVERIFY(w.Session().Running());
+    QCOMPARE(f.Keys().size(), 12);
+    QCOMPARE(f.Keys()[1]->text(), QString("ド♯"));
+
+    std::vector<int> given;
+    int right = 0;
+    size_t mark = f.port->Count();
+    for (int q = 0; q < kPitchTestTones; ++q) {
+        CLOCK_COMPARE(page->Label2->text(), QString("%1 / 36 問目").arg(q + 1), 3000);
+        const int tone = w.Session().Trainer().Menu()->GetChords(w.Session().Record().GetCorrects(q))[0];
+        // One tone, held about a second.
+        const auto sent = f.Sent(mark, 17);
+        QCOMPARE(sent[16], NoteOnWord(tone, 127));
+        f.clock->Advance(999);
+        QCOMPARE(f.port->Count(), mark + 17);
+        f.clock->Advance(1);
+        QCOMPARE(f.port->Count(), mark + 18);
+        mark += 18;
+        QVERIFY(!page->ReplayButton->isEnabled());
+        QTest::keyClick(page, 'r');  // no replay, no peek
+        QCOMPARE(f.port->Count(), mark);
+        const int answer = q % 3 == 0 ? (tone + 1) % 12 : tone % 12;
+        right += answer == tone % 12;
+        given.push_back(answer);
+        Type(page, answer);
+        for (TKeyButton* key : f.Keys()) QCOMPARE(key->Mark(), TKeyButton::TMark::None);
+        if (q + 1 < kPitchTestTones) {
+            // The next tone waits two seconds after the answer.
+            f.clock->Advance(1999);
+            QCOMPARE(page->Label2->text(), QString("%1 / 36 問目").arg(q + 1));
+        }
+    }
+    QVERIFY(!w.Session().Running());
+    QCOMPARE(w.Stores().Records().Count(), 1);
+    const TTestRecord& stored = w.Stores().Records().Records(0);
+    QVERIFY(IsPitchTest(stored));
+    for (int q = 0; q < kPitchTestTones; ++q) QCOMPARE(stored.GetAnswers(q), given[q]);
+    const TPitchTestFigures figures = PitchTestFigures(stored);
+    QCOMPARE(figures.Right, right);
+    QVERIFY(page->PitchResult->isVisible());
+    for (const std::string& line : PitchTestLines(figures))
+        QVERIFY2(page->PitchResult->text().contains(QString::fromStdString(line)), line.c_str());
+    QVERIFY(page->PitchGrid->isVisible());
+    QCOMPARE(page->PitchGrid->item(0, 0)->text(), figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());
+    QCOMPARE(page->PitchGrid->item(0, 1)->text(), QString::number(figures.Given[0][1]));
+    QVERIFY(!page->Summary->isVisible());
+
+    // The results page shows the test on its own chart, and the figures of the selected test.
+    f.Click(page->ResultsButton);
+    QVERIFY(w.ResultsPage->PitchChart->isVisible());
+    QVERIFY(!w.ResultsPage->Chart->isVisible());
+    QCOMPARE(w.ResultsPage->PitchChart->Points().size(), size_t(1));
+    QCOMPARE(w.ResultsPage->PitchChart->Points()[0].y(), 100.0 * right / kPitchTestTones);
+    QVERIFY(w.ResultsPage->Memo1->toPlainText().contains(QString::fromStdString(PitchTestLines(figures)[0])));
+    QVERIFY(!w.ResultsPage->PitchChart->Reached->isVisible());
+    QVERIFY(f.errors.isEmpty());
 }
 
 QTEST_MAIN(TestWindow)

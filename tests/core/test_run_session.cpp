@@ -4,7 +4,10 @@
 #include "MTmain.h"
 #include "AnswerKeys.h"
 #include "RunSession.h"
+#include "PitchTest.h"
 #include "RunSummary.h"
+
+#include <set>
 
 namespace {
 
@@ -380,4 +383,48 @@ TEST(RunSession, PracticePressesStepThroughAnAnswersVoicings) {
     EXPECT_EQ(s.PracticeChord(), (TChord{64, 67, 72}));
     s.Press(7);  // no such answer
     EXPECT_TRUE(s.PracticeChord().empty());
+}
+
+TEST(RunSession, APitchTestMeasuresWithoutFeedbackOrReplay) {
+    MtSeed(11);
+    const auto menu = CreatePitchTestMenu();
+    TRunSession s;
+    s.SetFeedback(true);  // the learner's setting does not reach a test
+    std::vector<int32_t> stored;
+    s.SetOwner([&](const TTestRecord& r) {
+        for (int32_t q = 0; q < r.NumRecords(); ++q) stored.push_back(r.GetAnswers(q));
+    });
+    ASSERT_EQ(s.Start(menu.get()), TRunSession::TStart::Started);
+    EXPECT_EQ(s.Kind(), TRunSession::TRunKind::PitchTest);
+    auto t = ThroughLeadIn(s);
+    std::set<int32_t> asked;
+    int32_t before = -100;
+    for (int q = 0; q < kPitchTestTones; ++q) {
+        if (q > 0) {
+            EXPECT_EQ(s.TickInterval(), TRunSession::kPitchTestGapMs) << "at least 2 s after an answer";
+            t = s.Tick();
+        }
+        ASSERT_EQ(t.Play.size(), 1u);
+        EXPECT_EQ(t.SoundMs, TRunSession::kPitchToneMs);
+        const int32_t tone = t.Play[0];
+        EXPECT_TRUE(asked.insert(tone).second) << "each tone once";
+        EXPECT_GE(std::abs(tone - before), kPitchTestMinStep);
+        before = tone;
+        EXPECT_FALSE(s.Replay()) << "no replay in a test";
+        const TRunSession::TPress p = s.Press((tone + q) % 12);
+        EXPECT_FALSE(s.LastFeedback());
+        EXPECT_NE(s.State(), TRunSession::TState::Pausing);
+        EXPECT_EQ(p, q == kPitchTestTones - 1 ? TRunSession::TPress::Finished : TRunSession::TPress::Taken);
+    }
+    ASSERT_EQ(stored.size(), size_t(kPitchTestTones));
+    EXPECT_EQ(PitchTestFigures(s.Record()).Questions, kPitchTestTones);
+
+    // The same session trains again as before with another menu.
+    const auto chords = Menu(2);
+    s.Start(chords.get());
+    EXPECT_EQ(s.Kind(), TRunSession::TRunKind::Training);
+    ThroughLeadIn(s);
+    EXPECT_TRUE(s.Replay());
+    s.Press((s.Trainer().GetCorrectAnswerIndex() + 1) % chords->NumAnswers());
+    EXPECT_TRUE(s.LastFeedback());
 }
