@@ -1,5 +1,7 @@
 #include "LearnerSession.h"
 
+#include <utility>
+
 #include "Errors.h"
 #include "MenuManager.h"
 #include "WeightedDraw.h"
@@ -78,7 +80,10 @@ void TLearnerSession::OpenLearner() {
         TDataProblem problem = p;
         if (FLeaving && problem.Action == TDataProblem::TAction::ExitSave)
             problem.Action = TDataProblem::TAction::LeaveSave;
-        if (OnProblem) OnProblem(problem);
+        if (FHolding)
+            FHeld.push_back(std::move(problem));
+        else if (OnProblem)
+            OnProblem(problem);
     };
     // The writer and loading threads report on the owner's thread, and only
     // to stores that are still the current learner's.
@@ -225,13 +230,26 @@ TLearnerChange TLearnerSession::Rename(const std::string& name, const std::strin
     }
     // The current learner's files move: they are saved and let go first, and
     // opened again where they went (or where they were, when the move fails).
-    if (current) CloseLearner(true);
+    // What was rescued beside them moves too, so it is told where it went.
+    const std::string oldFolder = FProfiles->FolderOf(name);
+    if (current) {
+        FHolding = true;
+        CloseLearner(true);
+        FHolding = false;
+    }
     TLearnerChange change;
     try {
         FProfiles->Rename(name, newName);
         if (current) FLearner = FProfiles->Names()[*FProfiles->Find(newName)];
     } catch (const std::exception& e) {
         change = {TLearnerChange::TOutcome::Refused, e.what()};
+    }
+    const std::string newFolder = FProfiles->FolderOf(FProfiles->Names()[*FProfiles->Find(
+        change.Outcome == TLearnerChange::TOutcome::Done ? newName : name)]);
+    for (TDataProblem& p : std::exchange(FHeld, {})) {
+        for (std::string* path : {&p.Path, &p.RescuedTo})
+            if (path->rfind(oldFolder + "/", 0) == 0) *path = newFolder + path->substr(oldFolder.size());
+        if (OnProblem) OnProblem(p);
     }
     if (current) {
         // A new TDataStores over the folder, wherever it now is.

@@ -129,4 +129,6 @@ private:
     std::unique_ptr<TDataStores> FStores;
     bool FOpen = false;
     bool FLeaving = false;  // CloseLearner before another learner's files are opened
+    bool FHolding = false;  // problems wait in FHeld (their files are about to move)
+    std::vector<TDataProblem> FHeld;
 };

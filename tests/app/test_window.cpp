@@ -19,7 +19,10 @@
 
 #include "ChordColours.h"
 #include "KeyButton.h"
+#include "PitchChart.h"
 #include "PitchTest.h"
+#include "ProgressChart.h"
+#include <QTableWidget>
 #include "RunSummary.h"
 #include "TestPage.h"
 #include "PageControl.h"

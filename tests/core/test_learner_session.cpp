@@ -105,10 +105,11 @@ TEST(LearnerSession, SwitchingAwayFromAFolderThatCannotBeWrittenRescuesTheRuns) 
     ASSERT_EQ(s.Switch("学習者1").Outcome, TLearnerChange::TOutcome::Done);
     ::unsetenv("XDG_STATE_HOME");
     EXPECT_EQ(s.Learner(), "学習者1");
-    const auto records = std::find_if(r.problems.begin(), r.problems.end(),
-                                      [](const TDataProblem& p) { return p.File == TDataProblem::TFile::Records; });
+    // (The writer's failed save of the third run may be told first.)
+    const auto records = std::find_if(r.problems.begin(), r.problems.end(), [](const TDataProblem& p) {
+        return p.File == TDataProblem::TFile::Records && p.Action == TDataProblem::TAction::LeaveSave;
+    });
     ASSERT_NE(records, r.problems.end());
-    EXPECT_EQ(records->Action, TDataProblem::TAction::LeaveSave);
     ASSERT_FALSE(records->RescuedTo.empty());
     EXPECT_EQ(RunsIn(records->RescuedTo), 3);
 }
