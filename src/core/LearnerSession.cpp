@@ -244,8 +244,8 @@ TLearnerChange TLearnerSession::Rename(const std::string& name, const std::strin
     } catch (const std::exception& e) {
         change = {TLearnerChange::TOutcome::Refused, e.what()};
     }
-    const std::string newFolder = FProfiles->FolderOf(FProfiles->Names()[*FProfiles->Find(
-        change.Outcome == TLearnerChange::TOutcome::Done ? newName : name)]);
+    const std::string newFolder = FProfiles->FolderOf(
+        FProfiles->Names()[*FProfiles->Find(change.Outcome == TLearnerChange::TOutcome::Done ? newName : name)]);
     for (TDataProblem& p : std::exchange(FHeld, {})) {
         for (std::string* path : {&p.Path, &p.RescuedTo})
             if (path->rfind(oldFolder + "/", 0) == 0) *path = newFolder + path->substr(oldFolder.size());

@@ -25,7 +25,7 @@ class TResultsPage : public QWidget {
 public:
     explicit TResultsPage(TPageContext& context);
 
-    TProgressChart* Chart = nullptr;  // accuracy and answers per day of the chosen menu
+    TProgressChart* Chart = nullptr;    // accuracy and answers per day of the chosen menu
     TPitchChart* PitchChart = nullptr;  // in the chart's place for the single-tone pitch test
     QTableWidget* StringGrid1 = nullptr;
     QLabel* Hint = nullptr;         // in place of the grid until runs are selected

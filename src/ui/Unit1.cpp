@@ -94,7 +94,7 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     // The loading and writer threads report here, on the window's thread.
     learner.Post = [this](std::function<void()> job) {
         QMetaObject::invokeMethod(
-            this, [this, job = std::move(job)] { Guarded(job); }, Qt::QueuedConnection);
+            this, [this, job = std::move(job)] { RunGuarded(job); }, Qt::QueuedConnection);
     };
     learner.LocalNow = [clock = FClock] { return clock->LocalNow(); };
     learner.BeforeRecordsLoad = FOptions.BeforeRecordsLoad;
@@ -109,10 +109,10 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
                 FPlayer.get(),
                 &FLearners->Run(),
                 FClock.get(),
-                [this](const std::function<void()>& h) { Guarded(h); },
-                [this](const QString& t) { ShowError(t); },
-                [this] { Beep(); },
-                [this](const QString& q) { return Confirm(q); }};
+                [this](const std::function<void()>& h) { RunGuarded(h); },
+                [this](const QString& t) { ShowErrorBox(t); },
+                [this] { SoundBeep(); },
+                [this](const QString& q) { return AskYesNo(q); }};
 
     setFont(UiFont(11));
     PageControl1 = new TPageControl(this);
@@ -152,22 +152,22 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
         return ok ? name : QString();
     };
     connect(SettingsPage->SwitchLearnerButton, &QPushButton::clicked, this,
-            [this] { Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
+            [this] { RunGuarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
     connect(SettingsPage->LearnerList, &QListWidget::itemDoubleClicked, this,
-            [this] { Guarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
+            [this] { RunGuarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
     connect(SettingsPage->AddLearnerButton, &QPushButton::clicked, this, [this, ask] {
         const QString name = ask("学習者の追加", "新しい学習者の名前:");
-        if (!name.isEmpty()) Guarded([this, name] { AddLearner(name); });
+        if (!name.isEmpty()) RunGuarded([this, name] { AddLearner(name); });
     });
     connect(SettingsPage->RenameLearnerButton, &QPushButton::clicked, this, [this, ask] {
         const QString old = SettingsPage->SelectedLearner();
         if (old.isEmpty()) return;
         const QString name = ask("名前を変える", QString("「%1」の新しい名前:").arg(old));
-        if (!name.isEmpty()) Guarded([this, old, name] { RenameLearner(old, name); });
+        if (!name.isEmpty()) RunGuarded([this, old, name] { RenameLearner(old, name); });
     });
     connect(SettingsPage->RemoveLearnerButton, &QPushButton::clicked, this, [this] {
         const QString name = SettingsPage->SelectedLearner();
-        if (!name.isEmpty()) Guarded([this, name] { RemoveLearner(name); });
+        if (!name.isEmpty()) RunGuarded([this, name] { RemoveLearner(name); });
     });
 
     FLearners->OnProblem = [this](const TDataProblem& p) { ShowProblem(p); };
@@ -181,7 +181,7 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
 
     installEventFilter(this);
     resize(695, 702);
-    Guarded([this] { FormCreate(this); });
+    RunGuarded([this] { FormCreate(this); });
 }
 
 QString TForm1::Learner() const { return FromUtf8(FLearners->Learner()); }
@@ -208,16 +208,16 @@ void TForm1::FinishStartUp() {
     AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
     connect(TestPage, &TTestPage::ShowResultsRequested, this, [this] { ShowNewestRun(); });
     connect(TestPage, &TTestPage::Played, this, [this] { FOutputCheck->Start(500); });
-    Guarded([this] {
+    RunGuarded([this] {
         LearnerOpened();
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
     });
     // The output is opened (and the start-up chord played) once the window shows.
-    Guarded([this] { SettingsPage->Button1Click(nullptr); });
+    RunGuarded([this] { SettingsPage->Button1Click(nullptr); });
 }
 
 TForm1::~TForm1() {
-    Guarded([this] { FormDestroy(this); });
+    RunGuarded([this] { FormDestroy(this); });
     // Tear the controls down while the objects still exist, and let no handler
     // run on a half-destroyed window.
     FDestroying = true;
@@ -225,12 +225,12 @@ TForm1::~TForm1() {
     PageControl1 = nullptr;
 }
 
-void TForm1::Guarded(const std::function<void()>& handler) {
+void TForm1::RunGuarded(const std::function<void()>& handler) {
     if (FDestroying) return;
     try {
         handler();
     } catch (const std::exception& e) {
-        ShowError(FromModel(e));
+        ShowErrorBox(FromModel(e));
     }
 }
 
@@ -253,7 +253,7 @@ void TForm1::RequestExitBySignal() {
 
 bool TForm1::ExitRequested() { return ExitBySignal; }
 
-void TForm1::ShowError(const QString& text) {
+void TForm1::ShowErrorBox(const QString& text) {
     if (FOptions.ShowError)
         FOptions.ShowError(text);
     else if (ExitBySignal)
@@ -262,21 +262,21 @@ void TForm1::ShowError(const QString& text) {
         QMessageBox::critical(isVisible() ? this : nullptr, "Sorvenna", text);
 }
 
-void TForm1::Beep() {
+void TForm1::SoundBeep() {
     if (FOptions.Beep)
         FOptions.Beep();
     else
         QApplication::beep();
 }
 
-bool TForm1::Confirm(const QString& question) {
+bool TForm1::AskYesNo(const QString& question) {
     if (FOptions.Confirm) return FOptions.Confirm(question);
     if (ExitBySignal) return false;
     return QMessageBox::question(this, "Sorvenna", question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-void TForm1::ShowProblem(const TDataProblem& p) { ShowError(ProblemText(p)); }
+void TForm1::ShowProblem(const TDataProblem& p) { ShowErrorBox(ProblemText(p)); }
 
 void TForm1::FormCreate(QObject*) {
     setWindowTitle("Sorvenna");
@@ -288,10 +288,10 @@ void TForm1::FormCreate(QObject*) {
 
     for (const TStartNote& note : FLearners->StartNotes()) {
         if (note.Kind == TStartNote::TKind::LearnersUnreadable)
-            ShowError(QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
-                          .arg(FromUtf8(note.Detail)));
+            ShowErrorBox(QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
+                             .arg(FromUtf8(note.Detail)));
         else
-            ShowError(QString("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
+            ShowErrorBox(QString("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
     }
     FLearners->Open();
     SettingsPage->SelectRemembered();
@@ -310,7 +310,7 @@ void TForm1::LearnerOpened() {
         ResultsPage->ManagerChange(nullptr);
     // A first menu that cannot be drawn (a negative count from an old file)
     // must not stop start-up: the keys stay empty until a menu is chosen.
-    Guarded([this, &stores] { FLearners->Run().Choose(stores.Menus().Menus(0)); });
+    RunGuarded([this, &stores] { FLearners->Run().Choose(stores.Menus().Menus(0)); });
     MenusChange(nullptr);
     TestPage->MakeKies();
     TestPage->RecordsChange();
@@ -328,10 +328,10 @@ bool TForm1::ShowChange(const TLearnerChange& change) {
         case O::Unchanged:
         case O::NoLearners: return false;
         case O::RunGoing:
-            ShowError("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
+            ShowErrorBox("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
             return false;
-        case O::FirstLearner: ShowError("最初の学習者は削除できません。名前を変えることはできます。"); return false;
-        case O::Refused: ShowError(FromUtf8(change.Message)); return false;
+        case O::FirstLearner: ShowErrorBox("最初の学習者は削除できません。名前を変えることはできます。"); return false;
+        case O::Refused: ShowErrorBox(FromUtf8(change.Message)); return false;
     }
     return false;
 }
@@ -352,7 +352,7 @@ bool TForm1::AddLearner(const QString& name) {
 bool TForm1::RenameLearner(const QString& name, const QString& newName) {
     const TLearnerChange change = FLearners->Rename(ToUtf8(name), ToUtf8(newName));
     if (change.Outcome == TLearnerChange::TOutcome::RunGoing) {
-        ShowError("テスト中はこの学習者の名前を変えられません。");
+        ShowErrorBox("テスト中はこの学習者の名前を変えられません。");
         return false;
     }
     const bool done = ShowChange(change);
@@ -363,8 +363,8 @@ bool TForm1::RenameLearner(const QString& name, const QString& newName) {
 bool TForm1::RemoveLearner(const QString& name) {
     if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
     if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
-    if (!Confirm(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
-                     .arg(name)))
+    if (!AskYesNo(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
+                      .arg(name)))
         return false;
     const TLearnerChange change = FLearners->Remove(ToUtf8(name));
     if (!ShowChange(change)) return false;

@@ -106,10 +106,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void Guarded(const std::function<void()>& handler);
-    void ShowError(const QString& text);
-    void Beep();
-    bool Confirm(const QString& question);
+    void RunGuarded(const std::function<void()>& handler);
+    void ShowErrorBox(const QString& text);
+    void SoundBeep();
+    bool AskYesNo(const QString& question);
     void ShowProblem(const TDataProblem& p);
     // Says why a change of learners did not happen; true when it did.
     bool ShowChange(const TLearnerChange& change);

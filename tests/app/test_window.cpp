@@ -1007,7 +1007,8 @@ void TestWindow::pitchTestFromTheKeyboard() {
     for (const std::string& line : PitchTestLines(figures))
         QVERIFY2(page->PitchResult->text().contains(QString::fromStdString(line)), line.c_str());
     QVERIFY(page->PitchGrid->isVisible());
-    QCOMPARE(page->PitchGrid->item(0, 0)->text(), figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());
+    QCOMPARE(page->PitchGrid->item(0, 0)->text(),
+             figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());
     QCOMPARE(page->PitchGrid->item(0, 1)->text(), QString::number(figures.Given[0][1]));
     QVERIFY(!page->Summary->isVisible());
 
