@@ -25,6 +25,7 @@
 #include "FlowLayout.h"
 #include "KeyButton.h"
 #include "RunSession.h"
+#include "RunStart.h"
 #include "RunSummary.h"
 #include "UiText.h"
 #include "uMidi.h"
@@ -103,6 +104,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     GateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     GateLabel->hide();
     TodayLabel = new QLabel(this);
+    ChildButton = new QPushButton("こどもモード", this);
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
@@ -144,6 +146,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     course->addWidget(PreviousStepButton);
     course->addWidget(NextStepButton);
     course->addStretch(1);
+    course->addWidget(ChildButton);
     run->addLayout(course);
     run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
@@ -163,6 +166,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(NextStepButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { StepButtonClick(NextStepButton); }); });
     connect(ResultsButton, &QPushButton::clicked, this, &TTestPage::ShowResultsRequested);
+    connect(ChildButton, &QPushButton::clicked, this, &TTestPage::ChildModeRequested);
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
@@ -217,22 +221,16 @@ void TTestPage::PaintKeys() {
     const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
     const QList<TKeyButton*> keys = Keys();
     if (!menu || keys.isEmpty()) return;
-    const std::vector<TChordColour> defaults = DefaultAnswerColours(*menu);
+    const std::vector<TAnswerLook> looks = AnswerLooks(FContext, *menu);
     const bool colours = FContext.Settings().Bool(TSettingKey::Colours);
     for (TKeyButton* key : keys) {
         const size_t a = static_cast<size_t>(key->Tag);
-        if (!colours || a >= defaults.size()) {
+        if (!colours || a >= looks.size()) {
             key->SetColour({}, {});
             continue;
         }
-        const auto kept = FContext.Learner->KeyColour(ToUtf8(key->text()));
-        const QColor own(kept ? FromUtf8(*kept) : QString());
-        const TRgb rgb = own.isValid() ? TRgb{static_cast<uint8_t>(own.red()), static_cast<uint8_t>(own.green()),
-                                              static_cast<uint8_t>(own.blue())}
-                                       : defaults[a].Background;
-        const TRgb ink = TextColourOn(rgb);
-        key->SetColour(QColor(rgb.R, rgb.G, rgb.B), QColor(ink.R, ink.G, ink.B));
-        key->setToolTip(own.isValid() ? QString() : FromUtf8(defaults[a].Name));
+        key->SetColour(looks[a].Background, looks[a].Text);
+        key->setToolTip(looks[a].Own ? QString() : looks[a].ColourName);
     }
 }
 
@@ -282,6 +280,7 @@ void TTestPage::ShowStopped() {
     ListBox3->setEnabled(true);
     ReplayButton->setEnabled(false);
     CourseButton->setEnabled(true);
+    ChildButton->setEnabled(true);
     ShowCourse();
 }
 
@@ -377,17 +376,15 @@ void TTestPage::Button3Click(QObject*) {
     }
     const int i = SelectedRow(ListBox3);
     TMenuManager& menus = FContext.Stores().Menus();
-    switch (session.Start(i < 0 ? nullptr : &menus.Menus(i))) {
-        case TRunSession::TStart::NoMenu: FContext.Beep(); return;
-        case TRunSession::TStart::TooFewQuestions:
-            FContext.Beep();
-            Label2->setText(TRunSession::kTooFewQuestions);
-            return;
+    switch (StartRun(FContext, i < 0 ? nullptr : &menus.Menus(i))) {
+        case TRunSession::TStart::NoMenu: return;
+        case TRunSession::TStart::TooFewQuestions: Label2->setText(TRunSession::kTooFewQuestions); return;
         case TRunSession::TStart::Started: break;
     }
     Button3->setText("中止");
     ListBox3->setEnabled(false);
     CourseButton->setEnabled(false);
+    ChildButton->setEnabled(false);
     PreviousStepButton->setEnabled(false);
     NextStepButton->setEnabled(false);
     Label2->clear();
@@ -397,8 +394,6 @@ void TTestPage::Button3Click(QObject*) {
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
     FRunStartMs = FContext.Clock->NowMs();
-    // The output is taken during the silent lead-in, so question 1 is not late.
-    FContext.Device->PrepareOutput();
     // The next Space must not abort: the page takes the keys during a run.
     setFocus();
     FollowRun();

@@ -47,6 +47,7 @@ public:
     QPushButton* NextStepButton = nullptr;      // 次の和音へ: only once the gate is passed
     QLabel* GateLabel = nullptr;                // the gate of the chosen course step
     QLabel* TodayLabel = nullptr;               // today's runs against the goal
+    QPushButton* ChildButton = nullptr;         // こどもモード: the child's screen
     // Ticks only while the run has something to do (TRunSession::TickInterval),
     // on the window's clock.
     std::unique_ptr<TClockTimer> Timer1;
@@ -85,6 +86,8 @@ signals:
     void ShowResultsRequested();
     // A chord was sent to the output.
     void Played();
+    // こどもモード: the window shows the child's screen.
+    void ChildModeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

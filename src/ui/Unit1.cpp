@@ -17,9 +17,12 @@
 #include <QTimer>
 #include <utility>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "AuthoringPages.h"
+#include "ChildMode.h"
+#include "ChildScreen.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "CourseGate.h"
@@ -115,8 +118,10 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
                 [this](const QString& q) { return Confirm(q); }};
 
     setFont(UiFont(11));
-    PageControl1 = new TPageControl(this);
-    setCentralWidget(PageControl1);
+    FScreens = new QStackedWidget(this);
+    PageControl1 = new TPageControl(FScreens);
+    FScreens->addWidget(PageControl1);
+    setCentralWidget(FScreens);
     // Only the first page is made before the window shows; the others (and
     // the results page's chart) follow right after the first paint.
     SettingsPage = new TSettingsPage(FContext);
@@ -208,9 +213,15 @@ void TForm1::FinishStartUp() {
     AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
     connect(TestPage, &TTestPage::ShowResultsRequested, this, [this] { ShowNewestRun(); });
     connect(TestPage, &TTestPage::Played, this, [this] { FOutputCheck->Start(500); });
+    ChildScreen = new TChildScreen(FContext);
+    FScreens->addWidget(ChildScreen);
+    connect(TestPage, &TTestPage::ChildModeRequested, this, [this] { Guarded([this] { ShowChildScreen(); }); });
+    connect(ChildScreen, &TChildScreen::LeaveRequested, this, [this] { LeaveChildScreen(); });
+    connect(ChildScreen, &TChildScreen::Played, this, [this] { FOutputCheck->Start(500); });
     Guarded([this] {
         LearnerOpened();
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
+        if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
     });
     // The output is opened (and the start-up chord played) once the window shows.
     Guarded([this] { SettingsPage->Button1Click(nullptr); });
@@ -221,6 +232,8 @@ TForm1::~TForm1() {
     // Tear the controls down while the objects still exist, and let no handler
     // run on a half-destroyed window.
     FDestroying = true;
+    delete ChildScreen;
+    ChildScreen = nullptr;
     delete PageControl1;
     PageControl1 = nullptr;
 }
@@ -319,6 +332,31 @@ void TForm1::LearnerOpened() {
 void TForm1::SettingChange(TSettingKey key) {
     SettingsPage->ShowSetting(key);
     if (TestPage) TestPage->SettingChange(key);
+    if (ChildScreen) ChildScreen->SettingChange(key);
+}
+
+bool TForm1::ChildScreenShown() const { return ChildScreen && FScreens->currentWidget() == ChildScreen; }
+
+void TForm1::ShowChildScreen() {
+    FinishStartUp();
+    // The test page's own run stays the test page's.
+    if (Session().Running()) return;
+    ChildScreen->ShowMenu(ChildMenuIndex(Stores().Menus(), SelectedRow(TestPage->ListBox3)));
+    if (!ChildScreenShown()) FMaximisedBeforeChild = isMaximized();
+    // The pages' minimum must not hold the window above a small screen's size.
+    PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    FScreens->setCurrentWidget(ChildScreen);
+    showMaximized();
+    FDevice->PrepareOutput();
+    ChildScreen->setFocus();
+}
+
+void TForm1::LeaveChildScreen() {
+    if (!ChildScreenShown()) return;
+    PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    FScreens->setCurrentWidget(PageControl1);
+    if (!FMaximisedBeforeChild) showNormal();
+    CheckOutput();
 }
 
 bool TForm1::ShowChange(const TLearnerChange& change) {
@@ -340,7 +378,9 @@ bool TForm1::SwitchLearner(const QString& name) {
     if (!Profiles()) return false;
     if (const auto i = Profiles()->Find(ToUtf8(name)); i && Profiles()->Names()[*i] == FLearners->Learner())
         return true;
-    return ShowChange(FLearners->Switch(ToUtf8(name)));
+    if (!ShowChange(FLearners->Switch(ToUtf8(name)))) return false;
+    if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
+    return true;
 }
 
 bool TForm1::AddLearner(const QString& name) {
