@@ -75,19 +75,23 @@ protected:
             p.drawPolygon(QPolygonF{c + QPointF(-s * 0.7, -s), c + QPointF(-s * 0.7, s), c + QPointF(s * 1.05, 0)});
             return;
         }
-        // A round arrow: the chord once more.
-        const double s = side * 0.3;
+        // A round arrow: the chord once more. Its head sits where the arc
+        // starts and points the way round.
+        const double s = side * 0.28;
         const QRectF ring(c.x() - s, c.y() - s, 2 * s, 2 * s);
         p.setPen(QPen(Qt::white, std::max(3.0, side * 0.09), Qt::SolidLine, Qt::RoundCap));
         p.setBrush(Qt::NoBrush);
-        p.drawArc(ring, 60 * 16, 290 * 16);
-        const double a = 60 * kPi / 180;
-        const QPointF tip = c + QPointF(s * std::cos(a), -s * std::sin(a));
-        const double h = side * 0.16;
+        constexpr int kStartDegrees = 70;
+        p.drawArc(ring, kStartDegrees * 16, 280 * 16);
+        const double a = kStartDegrees * kPi / 180;
+        const QPointF at = c + QPointF(s * std::cos(a), -s * std::sin(a));
+        const QPointF along(std::sin(a), std::cos(a));    // clockwise
+        const QPointF across(std::cos(a), -std::sin(a));  // outward
+        const double h = side * 0.2;
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::white);
-        p.drawPolygon(
-            QPolygonF{tip + QPointF(-h, -h * 0.5), tip + QPointF(h * 0.6, -h * 0.9), tip + QPointF(h * 0.2, h * 0.8)});
+        p.drawPolygon(QPolygonF{at + along * h * 0.7, at + across * h * 0.6 - along * h * 0.4,
+                                at - across * h * 0.6 - along * h * 0.4});
     }
 
 private:
@@ -112,12 +116,13 @@ protected:
         p.setPen(QPen(QColor(150, 150, 150), 2));
         p.setBrush(QColor(225, 222, 214));
         p.drawEllipse(r);
-        // A door: the way back to the grown-ups' pages.
-        const QRectF door(r.center().x() - r.width() * 0.15, r.center().y() - r.height() * 0.22, r.width() * 0.3,
-                          r.height() * 0.44);
-        p.setPen(QPen(QColor(110, 110, 110), 2));
+        // An arrow back, to the grown-ups' pages.
+        const QPointF c = r.center();
+        const double a = r.width() * 0.22;
+        p.setPen(QPen(QColor(110, 110, 110), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(door);
+        p.drawLine(c + QPointF(a, 0), c - QPointF(a, 0));
+        p.drawPolyline(QPolygonF{c + QPointF(-a * 0.2, -a * 0.8), c - QPointF(a, 0), c + QPointF(-a * 0.2, a * 0.8)});
         if (!FShown) return;
         p.setPen(QPen(QColor(30, 90, 200), 5, Qt::SolidLine, Qt::FlatCap));
         p.drawArc(r.adjusted(1, 1, -1, -1), 90 * 16, -static_cast<int>(std::lround(360 * 16 * FProgress)));
@@ -217,20 +222,20 @@ void TFlagButton::paintEvent(QPaintEvent*) {
     QRectF flag = QRectF(rect()).adjusted(6, 6, -6, -6);
     if (FShowName) flag.setBottom(flag.bottom() - kNameHeight);
     const double side = std::min(flag.width(), flag.height());
+    auto scaled = [](const QRectF& r, double k) {
+        const QPointF c = r.center();
+        return QRectF(c.x() - r.width() * k / 2, c.y() - r.height() * k / 2, r.width() * k, r.height() * k);
+    };
     if (FMark == TMark::Praise) {
-        // A hop up and back.
-        flag.translate(0, -std::sin(FPhase * kPi) * side * 0.06);
+        // A quick pop, inside the flag's own room.
+        flag = scaled(flag, 1 - 0.08 * std::sin(FPhase * kPi));
     } else if (FMark == TMark::Pulse) {
-        // Swells three times while the chord sounds again.
-        const double grow = 1 + 0.05 * std::sin(FPhase * 6 * kPi);
-        const QPointF c = flag.center();
-        flag = QRectF(c.x() - flag.width() * grow / 2, c.y() - flag.height() * grow / 2, flag.width() * grow,
-                      flag.height() * grow)
-                   .intersected(QRectF(rect()).adjusted(1, 1, -1, -1));
-        const double glow = 0.5 + 0.5 * std::sin(FPhase * 6 * kPi - kPi / 2);
-        p.setPen(QPen(QColor(255, 200, 0, static_cast<int>(90 + 165 * glow)), 10));
+        // Breathes three times inside a ring while the chord sounds again.
+        const double glow = 0.5 - 0.5 * std::cos(FPhase * 6 * kPi);
+        flag = scaled(flag.adjusted(5, 5, -5, -5), 1 - 0.04 * glow);
+        p.setPen(QPen(QColor(30, 90, 200, static_cast<int>(110 + 145 * glow)), 7));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(flag.adjusted(-1, -1, 1, 1), side * 0.08, side * 0.08);
+        p.drawRoundedRect(flag.adjusted(-6, -6, 6, 6), side * 0.1, side * 0.1);
     }
     p.setPen(QPen(isDown() ? FBorder.darker(140) : FBorder, 3));
     p.setBrush(isDown() ? FBackground.darker(115) : FBackground);
@@ -246,9 +251,10 @@ void TFlagButton::paintEvent(QPaintEvent*) {
         const double grow = FPhase < 0.4 ? 0.3 + FPhase / 0.4 * 0.9 : 1.2 - (FPhase - 0.4) / 0.6 * 0.2;
         const double fade = FPhase < 0.75 ? 1.0 : std::max(0.0, 1 - (FPhase - 0.75) / 0.25);
         p.setOpacity(fade);
-        p.setPen(QPen(QColor(150, 100, 0), 3));
-        p.setBrush(QColor(255, 210, 30));
-        p.drawPolygon(StarShape(flag.center(), side * 0.42 * grow));
+        // White with a dark edge: it shows on every flag colour, yellow too.
+        p.setPen(QPen(QColor(120, 80, 0), std::max(3.0, side * 0.025), Qt::SolidLine, Qt::SquareCap, Qt::RoundJoin));
+        p.setBrush(Qt::white);
+        p.drawPolygon(StarShape(flag.center(), side * 0.36 * grow));
     }
 }
 
@@ -385,7 +391,7 @@ void TChildScreen::showEvent(QShowEvent* e) {
 void TChildScreen::ShowIdle() {
     for (TFlagButton* flag : Flags()) flag->hide();
     StartButton->show();
-    ReplayButton->setEnabled(false);
+    ReplayButton->hide();
     Dots->hide();
     PlaceAll();
 }
@@ -407,6 +413,7 @@ void TChildScreen::StartClick() {
     ScoreLabel->hide();
     ClearMarks();
     for (TFlagButton* flag : Flags()) flag->show();
+    ReplayButton->show();
     static_cast<TDotsRow*>(Dots)->Set(0, session.Record().NumRecords());
     Dots->show();
     PlaceAll();

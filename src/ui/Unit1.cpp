@@ -16,6 +16,7 @@
 #include <QBoxLayout>
 #include <QTimer>
 #include <utility>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <algorithm>
@@ -452,6 +453,49 @@ void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
     if (!AllowChange) TestPage->ShowNotice("テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
 }
 
+bool TForm1::SaveChildScreenshots(const QString& folder) {
+    bool ok = true;
+    const QSize pages = size();
+    // The child's screen at the size of a small tablet (or what the screen has).
+    ShowChildScreen();
+    setWindowState(Qt::WindowNoState);
+    resize(QSize(1024, 600).boundedTo(screen()->availableGeometry().size()));
+    // Lets the window's clock run for ms, so the praise and the pulse are caught midway.
+    auto wait = [this](int64_t ms) {
+        const int64_t until = FClock->NowMs() + ms;
+        do QApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (FClock->NowMs() < until);
+    };
+    auto shoot = [&](const QString& name) {
+        QApplication::processEvents();
+        ok = grab().save(QDir(folder).filePath(name + ".png")) && ok;
+    };
+    auto toQuestion = [this] {
+        while (Session().TickInterval()) ChildScreen->TimerTick();
+    };
+    auto correct = [this] { return Session().Trainer().GetCorrectAnswerIndex(); };
+    shoot("child");
+    ChildScreen->StartClick();
+    toQuestion();
+    shoot("child-run");
+    ChildScreen->Choose(correct());
+    wait(TChildScreen::kPraiseMs / 2);
+    shoot("child-right");
+    toQuestion();
+    const int32_t answers = std::max(1, static_cast<int32_t>(ChildScreen->Flags().size()));
+    ChildScreen->Choose((correct() + 1) % answers);
+    wait(TRunSession::kWrongAnswerPauseMs / 4);
+    shoot("child-wrong");
+    for (int q = 0; Session().Running(); ++q) {
+        toQuestion();
+        ChildScreen->Choose(q % 5 == 0 ? (correct() + 1) % answers : correct());
+    }
+    shoot("child-end");
+    LeaveChildScreen();
+    resize(pages);
+    return ok;
+}
+
 bool TForm1::SaveScreenshots(const QString& folder) {
     FinishStartUp();
     if (!QDir().mkpath(folder)) return false;
@@ -510,6 +554,7 @@ bool TForm1::SaveScreenshots(const QString& folder) {
         shoot(4, "menu-helper");
         shoot(5, "menu-helper2");
     }
+    if (TestPage->ListBox3->count() > 0) ok = SaveChildScreenshots(folder) && ok;
     PageControl1->setCurrentIndex(0);
     return ok;
 }

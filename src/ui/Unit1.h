@@ -114,6 +114,9 @@ public:
     // whole runs, which are stored:
     // call it on a copy of the data. False when a file could not be written.
     bool SaveScreenshots(const QString& folder);
+    // The child's screen's part of it: before a run, during it, after a
+    // right and a wrong answer, and at its end.
+    bool SaveChildScreenshots(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
