@@ -355,6 +355,9 @@ void TForm1::ShowChildScreen() {
 void TForm1::LeaveChildScreen() {
     if (!ChildScreenShown()) return;
     PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The test page goes on with the menu the child was asked, its keys and list agreeing.
+    if (const int32_t menu = ChildScreen->MenuIndex(); menu >= 0 && menu < TestPage->ListBox3->count())
+        TestPage->ListBox3->setCurrentRow(menu, QItemSelectionModel::ClearAndSelect);
     FScreens->setCurrentWidget(PageControl1);
     if (!FMaximisedBeforeChild) showNormal();
     CheckOutput();

@@ -2,6 +2,7 @@
 // data folder, a recording MIDI port, a fixed seed and a clock moved by hand.
 #include <QCheckBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPointingDevice>
 #include <QPushButton>
 #include <QSettings>
@@ -105,6 +106,7 @@ private slots:
     void onlyAHoldLeaves_data();
     void onlyAHoldLeaves();
     void leavingDuringARunAsks();
+    void testPageFollowsTheChildsMenu();
     void childLearnerStartsOnTheScreen();
 };
 
@@ -320,6 +322,21 @@ void TestChildScreen::leavingDuringARunAsks() {
     QVERIFY(!w.Session().Running());
     QVERIFY(!w.Session().Feedback());
     QCOMPARE(w.Stores().Records().Count(), 0);
+}
+
+void TestChildScreen::testPageFollowsTheChildsMenu() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.Stores().Menus().Add(CourseStepMenu(3));
+    TChildScreen& screen = f.Enter();
+    QCOMPARE(screen.Flags().size(), 3);
+    QTest::keyPress(&screen, Qt::Key_Escape);
+    f.clock->Advance(THoldToLeave::kHoldMs);
+    QTest::keyRelease(&screen, Qt::Key_Escape);
+    QVERIFY(!w.ChildScreenShown());
+    // The step the child was asked is the test page's menu now, keys and all.
+    QCOMPARE(w.TestPage->ListBox3->currentRow(), 1);
+    QCOMPARE(w.TestPage->Keys().size(), 3);
 }
 
 void TestChildScreen::childLearnerStartsOnTheScreen() {
