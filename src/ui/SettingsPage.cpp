@@ -106,6 +106,8 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     SummaryCheck = new QCheckBox("終わりに結果を出す", this);
     ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
     WeightedCheck = new QCheckBox("まちがえやすい和音を多めに出す", this);
+    ChildCheck = new QCheckBox("この学習者はこどもモードで始める", this);
+    ChildNamesCheck = new QCheckBox("旗に名前を出す", this);
     GatePercentEdit = NumberBox(TSettingKey::GatePercent, " %", "次の和音へ進む正答率");
     GateDaysEdit = NumberBox(TSettingKey::GateDays, " 日", "次の和音までの日数");
     DailyGoalEdit = NumberBox(TSettingKey::DailyGoal, " 回", "1日の目標");
@@ -182,7 +184,9 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
     QWidget::setTabOrder(SummaryCheck, ColoursCheck);
     QWidget::setTabOrder(ColoursCheck, WeightedCheck);
-    QWidget::setTabOrder(WeightedCheck, GatePercentEdit);
+    QWidget::setTabOrder(WeightedCheck, ChildCheck);
+    QWidget::setTabOrder(ChildCheck, ChildNamesCheck);
+    QWidget::setTabOrder(ChildNamesCheck, GatePercentEdit);
     QWidget::setTabOrder(GatePercentEdit, GateDaysEdit);
     QWidget::setTabOrder(GateDaysEdit, DailyGoalEdit);
     QWidget::setTabOrder(DailyGoalEdit, Memo7);
@@ -201,10 +205,11 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
 }
 
 QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
-    return {{FeedbackCheck, TSettingKey::Feedback}, {KeyboardCheck, TSettingKey::Keyboard},
-            {SummaryCheck, TSettingKey::Summary},   {ColoursCheck, TSettingKey::Colours},
-            {WeightedCheck, TSettingKey::Weighted}, {GatePercentEdit, TSettingKey::GatePercent},
-            {GateDaysEdit, TSettingKey::GateDays},  {DailyGoalEdit, TSettingKey::DailyGoal}};
+    return {{FeedbackCheck, TSettingKey::Feedback},     {KeyboardCheck, TSettingKey::Keyboard},
+            {SummaryCheck, TSettingKey::Summary},       {ColoursCheck, TSettingKey::Colours},
+            {WeightedCheck, TSettingKey::Weighted},     {ChildCheck, TSettingKey::Child},
+            {ChildNamesCheck, TSettingKey::ChildNames}, {GatePercentEdit, TSettingKey::GatePercent},
+            {GateDaysEdit, TSettingKey::GateDays},      {DailyGoalEdit, TSettingKey::DailyGoal}};
 }
 
 void TSettingsPage::BindSettings() {

@@ -32,13 +32,15 @@ public:
     QLabel* PortStatus = nullptr;      // why the port could not be opened
     QLabel* InstrumentName = nullptr;  // the General MIDI name of Edit1's number
     // Switches of the teaching features, kept in config.ini.
-    QCheckBox* FeedbackCheck = nullptr;  // right/wrong after each answer
-    QCheckBox* KeyboardCheck = nullptr;  // answering with the keys of the top row
-    QCheckBox* SummaryCheck = nullptr;   // the score at the end of a run
-    QCheckBox* ColoursCheck = nullptr;   // the chord method's colours on the answer keys
-    QCheckBox* WeightedCheck = nullptr;  // practice weighted toward confusions
+    QCheckBox* FeedbackCheck = nullptr;    // right/wrong after each answer
+    QCheckBox* KeyboardCheck = nullptr;    // answering with the keys of the top row
+    QCheckBox* SummaryCheck = nullptr;     // the score at the end of a run
+    QCheckBox* ColoursCheck = nullptr;     // the chord method's colours on the answer keys
+    QCheckBox* WeightedCheck = nullptr;    // practice weighted toward confusions
+    QCheckBox* ChildCheck = nullptr;       // this learner starts on the child's screen
+    QCheckBox* ChildNamesCheck = nullptr;  // the child's flags show their names
     QList<QCheckBox*> Switches() const {
-        return {FeedbackCheck, KeyboardCheck, SummaryCheck, ColoursCheck, WeightedCheck};
+        return {FeedbackCheck, KeyboardCheck, SummaryCheck, ColoursCheck, WeightedCheck, ChildCheck, ChildNamesCheck};
     }
     // The chord-method course: when the next chord may come, and today's goal.
     QSpinBox* GatePercentEdit = nullptr;  // accuracy over each chord's last 100 answers

@@ -28,6 +28,7 @@
 #include "KeyButton.h"
 #include "PitchTest.h"
 #include "RunSession.h"
+#include "RunStart.h"
 #include "RunSummary.h"
 #include "UiText.h"
 #include "uMidi.h"
@@ -134,6 +135,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     }
     PitchGrid->setToolTip("行は出した音、列は答えた音名。対角線が正解です。");
     PitchGrid->hide();
+    ChildButton = new QPushButton("こどもモード", this);
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
@@ -178,6 +180,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     course->addWidget(NextStepButton);
     course->addWidget(PitchTestButton);
     course->addStretch(1);
+    course->addWidget(ChildButton);
     run->addLayout(course);
     run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
@@ -199,6 +202,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(NextStepButton, &QPushButton::clicked, this,
             [this] { FContext.Guarded([this] { StepButtonClick(NextStepButton); }); });
     connect(ResultsButton, &QPushButton::clicked, this, &TTestPage::ShowResultsRequested);
+    connect(ChildButton, &QPushButton::clicked, this, &TTestPage::ChildModeRequested);
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
@@ -253,22 +257,16 @@ void TTestPage::PaintKeys() {
     const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
     const QList<TKeyButton*> keys = Keys();
     if (!menu || keys.isEmpty()) return;
-    const std::vector<TChordColour> defaults = DefaultAnswerColours(*menu);
+    const std::vector<TAnswerLook> looks = AnswerLooks(FContext, *menu);
     const bool colours = FContext.Settings().Bool(TSettingKey::Colours);
     for (TKeyButton* key : keys) {
         const size_t a = static_cast<size_t>(key->Tag);
-        if (!colours || a >= defaults.size()) {
+        if (!colours || a >= looks.size()) {
             key->SetColour({}, {});
             continue;
         }
-        const auto kept = FContext.Learner->KeyColour(ToUtf8(key->text()));
-        const QColor own(kept ? FromUtf8(*kept) : QString());
-        const TRgb rgb = own.isValid() ? TRgb{static_cast<uint8_t>(own.red()), static_cast<uint8_t>(own.green()),
-                                              static_cast<uint8_t>(own.blue())}
-                                       : defaults[a].Background;
-        const TRgb ink = TextColourOn(rgb);
-        key->SetColour(QColor(rgb.R, rgb.G, rgb.B), QColor(ink.R, ink.G, ink.B));
-        key->setToolTip(own.isValid() ? QString() : FromUtf8(defaults[a].Name));
+        key->SetColour(looks[a].Background, looks[a].Text);
+        key->setToolTip(looks[a].Own ? QString() : looks[a].ColourName);
     }
 }
 
@@ -319,6 +317,7 @@ void TTestPage::ShowStopped() {
     ReplayButton->setEnabled(false);
     CourseButton->setEnabled(true);
     PitchTestButton->setEnabled(true);
+    ChildButton->setEnabled(true);
     ShowCourse();
 }
 
@@ -461,10 +460,9 @@ bool TTestPage::StartRun(int index) {
     TRunSession& session = *FContext.Session;
     Notice->clear();
     TMenuManager& menus = FContext.Stores().Menus();
-    switch (session.Start(index < 0 || index >= menus.Count() ? nullptr : &menus.Menus(index))) {
-        case TRunSession::TStart::NoMenu: FContext.Beep(); return false;
+    switch (::StartRun(FContext, index < 0 || index >= menus.Count() ? nullptr : &menus.Menus(index))) {
+        case TRunSession::TStart::NoMenu: return false;
         case TRunSession::TStart::TooFewQuestions:
-            FContext.Beep();
             Label2->setText(TRunSession::kTooFewQuestions);
             return false;
         case TRunSession::TStart::Started: break;
@@ -473,6 +471,7 @@ bool TTestPage::StartRun(int index) {
     ListBox3->setEnabled(false);
     CourseButton->setEnabled(false);
     PitchTestButton->setEnabled(false);
+    ChildButton->setEnabled(false);
     PreviousStepButton->setEnabled(false);
     NextStepButton->setEnabled(false);
     Label2->clear();
@@ -481,8 +480,6 @@ bool TTestPage::StartRun(int index) {
     MakeKies();
     Memo2->setPlainText(ModelText(session.Trainer().Menu()->Text()));
     FRunStartMs = FContext.Clock->NowMs();
-    // The output is taken during the silent lead-in, so question 1 is not late.
-    FContext.Device->PrepareOutput();
     // The next Space must not abort: the page takes the keys during a run.
     setFocus();
     FollowRun();

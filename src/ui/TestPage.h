@@ -53,6 +53,7 @@ public:
     QPushButton* PitchTestButton = nullptr;  // 単音テスト
     QLabel* PitchResult = nullptr;           // the three figures with chance, right/asked per pitch class
     QTableWidget* PitchGrid = nullptr;       // which names were given for which tones (12 × 12)
+    QPushButton* ChildButton = nullptr;         // こどもモード: the child's screen
     // Ticks only while the run has something to do (TRunSession::TickInterval),
     // on the window's clock.
     std::unique_ptr<TClockTimer> Timer1;
@@ -93,6 +94,8 @@ signals:
     void ShowResultsRequested();
     // A chord was sent to the output.
     void Played();
+    // こどもモード: the window shows the child's screen.
+    void ChildModeRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

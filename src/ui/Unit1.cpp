@@ -16,10 +16,14 @@
 #include <QBoxLayout>
 #include <QTimer>
 #include <utility>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "AuthoringPages.h"
+#include "ChildMode.h"
+#include "ChildScreen.h"
 #include "CommandLine.h"
 #include "Controls.h"
 #include "CourseGate.h"
@@ -115,8 +119,10 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
                 [this](const QString& q) { return AskYesNo(q); }};
 
     setFont(UiFont(11));
-    PageControl1 = new TPageControl(this);
-    setCentralWidget(PageControl1);
+    FScreens = new QStackedWidget(this);
+    PageControl1 = new TPageControl(FScreens);
+    FScreens->addWidget(PageControl1);
+    setCentralWidget(FScreens);
     // Only the first page is made before the window shows; the others (and
     // the results page's chart) follow right after the first paint.
     SettingsPage = new TSettingsPage(FContext);
@@ -208,9 +214,15 @@ void TForm1::FinishStartUp() {
     AuthoringPages = new TAuthoringPages(FContext, TabSheet4, TabSheet5, TabSheet6);
     connect(TestPage, &TTestPage::ShowResultsRequested, this, [this] { ShowNewestRun(); });
     connect(TestPage, &TTestPage::Played, this, [this] { FOutputCheck->Start(500); });
+    ChildScreen = new TChildScreen(FContext);
+    FScreens->addWidget(ChildScreen);
+    connect(TestPage, &TTestPage::ChildModeRequested, this, [this] { RunGuarded([this] { ShowChildScreen(); }); });
+    connect(ChildScreen, &TChildScreen::LeaveRequested, this, [this] { LeaveChildScreen(); });
+    connect(ChildScreen, &TChildScreen::Played, this, [this] { FOutputCheck->Start(500); });
     RunGuarded([this] {
         LearnerOpened();
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
+        if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
     });
     // The output is opened (and the start-up chord played) once the window shows.
     RunGuarded([this] { SettingsPage->Button1Click(nullptr); });
@@ -221,6 +233,8 @@ TForm1::~TForm1() {
     // Tear the controls down while the objects still exist, and let no handler
     // run on a half-destroyed window.
     FDestroying = true;
+    delete ChildScreen;
+    ChildScreen = nullptr;
     delete PageControl1;
     PageControl1 = nullptr;
 }
@@ -319,6 +333,34 @@ void TForm1::LearnerOpened() {
 void TForm1::SettingChange(TSettingKey key) {
     SettingsPage->ShowSetting(key);
     if (TestPage) TestPage->SettingChange(key);
+    if (ChildScreen) ChildScreen->SettingChange(key);
+}
+
+bool TForm1::ChildScreenShown() const { return ChildScreen && FScreens->currentWidget() == ChildScreen; }
+
+void TForm1::ShowChildScreen() {
+    FinishStartUp();
+    // The test page's own run stays the test page's.
+    if (Session().Running()) return;
+    ChildScreen->ShowMenu(ChildMenuIndex(Stores().Menus(), SelectedRow(TestPage->ListBox3)));
+    if (!ChildScreenShown()) FMaximisedBeforeChild = isMaximized();
+    // The pages' minimum must not hold the window above a small screen's size.
+    PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    FScreens->setCurrentWidget(ChildScreen);
+    showMaximized();
+    FDevice->PrepareOutput();
+    ChildScreen->setFocus();
+}
+
+void TForm1::LeaveChildScreen() {
+    if (!ChildScreenShown()) return;
+    PageControl1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // The test page goes on with the menu the child was asked, its keys and list agreeing.
+    if (const int32_t menu = ChildScreen->MenuIndex(); menu >= 0 && menu < TestPage->ListBox3->count())
+        TestPage->ListBox3->setCurrentRow(menu, QItemSelectionModel::ClearAndSelect);
+    FScreens->setCurrentWidget(PageControl1);
+    if (!FMaximisedBeforeChild) showNormal();
+    CheckOutput();
 }
 
 bool TForm1::ShowChange(const TLearnerChange& change) {
@@ -340,7 +382,9 @@ bool TForm1::SwitchLearner(const QString& name) {
     if (!Profiles()) return false;
     if (const auto i = Profiles()->Find(ToUtf8(name)); i && Profiles()->Names()[*i] == FLearners->Learner())
         return true;
-    return ShowChange(FLearners->Switch(ToUtf8(name)));
+    if (!ShowChange(FLearners->Switch(ToUtf8(name)))) return false;
+    if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
+    return true;
 }
 
 bool TForm1::AddLearner(const QString& name) {
@@ -412,6 +456,49 @@ void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
     if (!AllowChange) TestPage->ShowNotice("テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
 }
 
+bool TForm1::SaveChildScreenshots(const QString& folder) {
+    bool ok = true;
+    const QSize pages = size();
+    // The child's screen at the size of a small tablet (or what the screen has).
+    ShowChildScreen();
+    setWindowState(Qt::WindowNoState);
+    resize(QSize(1024, 600).boundedTo(screen()->availableGeometry().size()));
+    // Lets the window's clock run for ms, so the praise and the pulse are caught midway.
+    auto wait = [this](int64_t ms) {
+        const int64_t until = FClock->NowMs() + ms;
+        do QApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (FClock->NowMs() < until);
+    };
+    auto shoot = [&](const QString& name) {
+        QApplication::processEvents();
+        ok = grab().save(QDir(folder).filePath(name + ".png")) && ok;
+    };
+    auto toQuestion = [this] {
+        while (Session().TickInterval()) ChildScreen->TimerTick();
+    };
+    auto correct = [this] { return Session().Trainer().GetCorrectAnswerIndex(); };
+    shoot("child");
+    ChildScreen->StartClick();
+    toQuestion();
+    shoot("child-run");
+    ChildScreen->Choose(correct());
+    wait(TChildScreen::kPraiseMs / 2);
+    shoot("child-right");
+    toQuestion();
+    const int32_t answers = std::max(1, static_cast<int32_t>(ChildScreen->Flags().size()));
+    ChildScreen->Choose((correct() + 1) % answers);
+    wait(TRunSession::kWrongAnswerPauseMs / 4);
+    shoot("child-wrong");
+    for (int q = 0; Session().Running(); ++q) {
+        toQuestion();
+        ChildScreen->Choose(q % 5 == 0 ? (correct() + 1) % answers : correct());
+    }
+    shoot("child-end");
+    LeaveChildScreen();
+    resize(pages);
+    return ok;
+}
+
 bool TForm1::SaveScreenshots(const QString& folder) {
     FinishStartUp();
     if (!QDir().mkpath(folder)) return false;
@@ -470,6 +557,7 @@ bool TForm1::SaveScreenshots(const QString& folder) {
         shoot(4, "menu-helper");
         shoot(5, "menu-helper2");
     }
+    if (TestPage->ListBox3->count() > 0) ok = SaveChildScreenshots(folder) && ok;
     PageControl1->setCurrentIndex(0);
     return ok;
 }

@@ -15,8 +15,10 @@
 #include "PageContext.h"
 #include "uMidi.h"
 
+class QStackedWidget;
 class QWidget;
 class TAuthoringPages;
+class TChildScreen;
 class TPageControl;
 class TResultsPage;
 class TSettingsPage;
@@ -63,6 +65,15 @@ public:
     TTestPage* TestPage = nullptr;
     TResultsPage* ResultsPage = nullptr;
     TAuthoringPages* AuthoringPages = nullptr;
+    // The child's screen: the whole window in place of the pages, which stay alive.
+    TChildScreen* ChildScreen = nullptr;
+
+    // Shows the child's screen, maximised, with the course's step or the
+    // test page's menu; ChildScreenShown says whether it is up.
+    void ShowChildScreen();
+    // Back to the pages, the window as it was before.
+    void LeaveChildScreen();
+    bool ChildScreenShown() const;
 
     TDataStores& Stores() { return FLearners->Stores(); }
     // Null when the list of learners could not be read: then only the first learner trains.
@@ -98,9 +109,14 @@ public:
 
     // Saves every page as a PNG into folder: settings, test, a run (its first
     // question, right and wrong feedback, the summary), results and, with
-    // -authoring, the authoring pages. It plays a whole run, which is stored:
+    // -authoring, the authoring pages, and the child's screen (before a run,
+    // during it, after a right and a wrong answer, at its end). It plays two
+    // whole runs, which are stored:
     // call it on a copy of the data. False when a file could not be written.
     bool SaveScreenshots(const QString& folder);
+    // The child's screen's part of it: before a run, during it, after a
+    // right and a wrong answer, and at its end.
+    bool SaveChildScreenshots(const QString& folder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -131,6 +147,8 @@ private:
     std::unique_ptr<TChordPlayer> FPlayer;
     std::unique_ptr<TClockTimer> FOutputCheck;  // a failed output shows after the note that met it
     TPageContext FContext;
+    QStackedWidget* FScreens = nullptr;  // the pages, or the child's screen
+    bool FMaximisedBeforeChild = false;
     bool FDestroying = false;  // FormDestroy done: handlers no longer run
     bool FStarted = false;     // FormCreate done
     bool FFinished = false;    // FinishStartUp done

@@ -1,0 +1,367 @@
+// The child's screen driven through its real widgets: offscreen, a temporary
+// data folder, a recording MIDI port, a fixed seed and a clock moved by hand.
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointingDevice>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "ChildScreen.h"
+#include "Course.h"
+#include "FakeClock.h"
+#include "PageControl.h"
+#include "RecordingPort.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
+#include "Unit1.h"
+
+namespace {
+
+constexpr uint32_t NoteOnWord(int note, int vel) { return 0x90u | (note << 8) | (vel << 16); }
+
+// A window on a fresh data folder, its port chosen and the learner's
+// feedback off (the child's screen turns it on for its runs).
+struct Fixture {
+    QTemporaryDir dir;
+    TRecordingPortService* port = nullptr;
+    QStringList errors;
+    QStringList questions;
+    bool answerYes = true;
+    std::unique_ptr<TForm1> form;
+    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
+
+    explicit Fixture(bool child = false) {
+        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "テスト用ポート");
+        ini.setValue("a/feedback", false);
+        if (child) ini.setValue("a/child", 1);
+    }
+    TForm1& Start() {
+        auto ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
+        port = ports.get();
+        TForm1Options o;
+        o.DataDir = dir.path();
+        o.Ports = std::move(ports);
+        o.Seed = 12345;
+        o.Clock = clock;
+        o.ShowError = [this](const QString& t) { errors << t; };
+        o.Beep = [] {};
+        o.Confirm = [this](const QString& q) {
+            questions << q;
+            return answerYes;
+        };
+        form = std::make_unique<TForm1>(std::move(o));
+        form->show();
+        form->FinishStartUp();
+        return *form;
+    }
+    // The test page's こどもモード button, then the window at a set size.
+    TChildScreen& Enter(QSize size = {1024, 600}) {
+        form->PageControl1->setCurrentIndex(1);
+        QTest::mouseClick(form->TestPage->ChildButton, Qt::LeftButton);
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(size);
+        QCoreApplication::processEvents();
+        return *form->ChildScreen;
+    }
+    bool Until(const std::function<bool()>& cond, int64_t ms) {
+        const int64_t end = clock->NowMs() + ms;
+        for (;;) {
+            QCoreApplication::processEvents();
+            if (cond()) return true;
+            if (!clock->RunNextTimer(end - clock->NowMs())) return cond();
+        }
+    }
+    TFlagButton* Flag(int32_t answer) const {
+        for (TFlagButton* f : form->ChildScreen->Flags())
+            if (f->Answer == answer) return f;
+        return nullptr;
+    }
+};
+
+QPointingDevice* TouchScreen() {
+    static QPointingDevice* device = QTest::createTouchDevice();
+    return device;
+}
+
+enum class TWay { Touch, Click, Key };
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TWay)
+
+class TestChildScreen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeRunIsStoredExactly_data();
+    void wholeRunIsStoredExactly();
+    void praiseAndPulse();
+    void flagsFitTheWindow_data();
+    void flagsFitTheWindow();
+    void onlyAHoldLeaves_data();
+    void onlyAHoldLeaves();
+    void leavingDuringARunAsks();
+    void testPageFollowsTheChildsMenu();
+    void childLearnerStartsOnTheScreen();
+};
+
+void TestChildScreen::wholeRunIsStoredExactly_data() {
+    QTest::addColumn<TWay>("way");
+    QTest::newRow("touch") << TWay::Touch;
+    QTest::newRow("click") << TWay::Click;
+    QTest::newRow("keys") << TWay::Key;
+}
+
+void TestChildScreen::wholeRunIsStoredExactly() {
+    QFETCH(TWay, way);
+    Fixture f;
+    TForm1& w = f.Start();
+    TChildScreen& screen = f.Enter();
+    QVERIFY(w.ChildScreenShown());
+    QVERIFY(!w.PageControl1->isVisible());  // no tabs, no lists
+    QVERIFY(screen.StartButton->isVisible());
+    for (TFlagButton* flag : screen.Flags()) QVERIFY(!flag->isVisible());
+
+    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QVERIFY(w.Session().Running());
+    QVERIFY(w.Session().Feedback());  // always on for the child
+    QVERIFY(!screen.StartButton->isVisible());
+    const int n = w.Session().Record().NumRecords();
+    const int answers = static_cast<int>(screen.Flags().size());
+    QCOMPARE(answers, 6);
+    std::vector<int> given;
+    for (int q = 0; q < n; ++q) {
+        QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
+        const int answer = (q * 5) % answers;
+        given.push_back(answer);
+        TFlagButton* flag = f.Flag(answer);
+        QVERIFY(flag && flag->isVisible());
+        QSignalSpy chosen(flag, &TFlagButton::Chosen);
+        switch (way) {
+            case TWay::Touch: {
+                const QPoint centre = flag->mapTo(&w, flag->rect().center());
+                QTest::touchEvent(&w, TouchScreen()).press(q, centre, &w);
+                // Answered on contact, before the finger is lifted.
+                QCOMPARE(w.Session().Answered(), q + 1);
+                QTest::touchEvent(&w, TouchScreen()).release(q, centre, &w);
+                break;
+            }
+            case TWay::Click: QTest::mouseClick(flag, Qt::LeftButton); break;
+            case TWay::Key: {
+                const char key = "1234567890-^"[answer];
+                QTest::keyClick(&screen, key);
+                break;
+            }
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(chosen.count(), way == TWay::Key ? 0 : 1);
+        QCOMPARE(w.Session().Answered(), q + 1);
+    }
+    QVERIFY(!w.Session().Running());
+    QCOMPARE(w.Stores().Records().Count(), 1);
+    const TTestRecord& stored = w.Stores().Records().Records(0);
+    QCOMPARE(stored.NumRecords(), n);
+    for (int q = 0; q < n; ++q) QCOMPARE(stored.GetAnswers(q), given[q]);
+    QVERIFY(!w.Session().Feedback());  // the learner's own setting is back
+
+    // The end: a star for today's run against the goal of four, the score, and the start flag again.
+    QCOMPARE(screen.StarsLabel->text(), QString("★☆☆☆"));
+    int right = 0;
+    for (int q = 0; q < n; ++q) right += stored.GetAnswers(q) == stored.GetCorrects(q);
+    QCOMPARE(screen.ScoreLabel->text(), QString("%1問中%2問").arg(n).arg(right));
+    QVERIFY(screen.StartButton->isVisible());
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestChildScreen::praiseAndPulse() {
+    Fixture f;
+    TForm1& w = f.Start();
+    TChildScreen& screen = f.Enter();
+    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
+
+    // Right: the flag tapped is praised for a moment, the run goes straight on.
+    const int right = w.Session().Trainer().GetCorrectAnswerIndex();
+    QTest::mouseClick(f.Flag(right), Qt::LeftButton);
+    QCOMPARE(f.Flag(right)->Mark(), TFlagButton::TMark::Praise);
+    f.clock->Advance(TChildScreen::kPraiseMs + 50);
+    QCOMPARE(f.Flag(right)->Mark(), TFlagButton::TMark::None);
+
+    // Wrong: the right flag pulses while its chord sounds again.
+    QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
+    const int correct = w.Session().Trainer().GetCorrectAnswerIndex();
+    const int wrong = (correct + 1) % static_cast<int>(screen.Flags().size());
+    const size_t mark = f.port->Count();
+    QTest::mouseClick(f.Flag(wrong), Qt::LeftButton);
+    QCOMPARE(f.Flag(correct)->Mark(), TFlagButton::TMark::Pulse);
+    QCOMPARE(f.Flag(wrong)->Mark(), TFlagButton::TMark::None);
+    const TChord chord = w.Session().LastFeedback()->Replay;
+    QVERIFY(!chord.empty());
+    QVERIFY(f.port->WaitForCount(mark + 16 + chord.size(), std::chrono::seconds(5)));
+    const auto sent = f.port->Messages();
+    QCOMPARE(sent[mark + 16], NoteOnWord(chord[0], 127));
+    f.clock->Advance(TRunSession::kWrongAnswerPauseMs + 50);
+    QCOMPARE(f.Flag(correct)->Mark(), TFlagButton::TMark::None);
+    QVERIFY(w.Session().Running());
+}
+
+void TestChildScreen::flagsFitTheWindow_data() {
+    QTest::addColumn<int>("answers");
+    for (int n : {2, 9, 14}) QTest::addRow("%d answers", n) << n;
+}
+
+void TestChildScreen::flagsFitTheWindow() {
+    QFETCH(int, answers);
+    Fixture f;
+    TForm1& w = f.Start();
+    // A course step of that many chords: the screen asks the course's step.
+    w.Stores().Menus().Add(CourseStepMenu(answers));
+    TChildScreen& screen = f.Enter({1024, 600});
+    QCOMPARE(w.size(), QSize(1024, 600));
+    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QVERIFY(w.Session().Running());
+    const QList<TFlagButton*> flags = screen.Flags();
+    QCOMPARE(flags.size(), answers);
+    QList<QRect> seen;
+    const QRect inside = w.rect();
+    for (QWidget* c :
+         {static_cast<QWidget*>(screen.ReplayButton), static_cast<QWidget*>(screen.LeaveButton), screen.Dots}) {
+        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+        QVERIFY2(inside.contains(r), qPrintable(c->accessibleName()));
+        seen << r;
+    }
+    for (TFlagButton* flag : flags) {
+        QVERIFY(flag->isVisible());
+        const QRect r(flag->mapTo(&w, QPoint(0, 0)), flag->size());
+        QVERIFY2(r.width() >= 96 && r.height() >= 96, qPrintable(QString("%1×%2").arg(r.width()).arg(r.height())));
+        QVERIFY(inside.contains(r));
+        for (const QRect& other : seen) QVERIFY2(!r.intersects(other), qPrintable(flag->accessibleName()));
+        seen << r;
+        QVERIFY(!flag->accessibleName().isEmpty());
+        QVERIFY(!flag->accessibleDescription().isEmpty());
+    }
+    // Bigger with the window.
+    const QSize before = flags[0]->size();
+    w.resize(2048, 1200);
+    QCoreApplication::processEvents();
+    QVERIFY(flags[0]->width() > before.width() && flags[0]->height() > before.height());
+}
+
+void TestChildScreen::onlyAHoldLeaves_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("button") << false;
+    QTest::newRow("Esc") << true;
+}
+
+void TestChildScreen::onlyAHoldLeaves() {
+    QFETCH(bool, escape);
+    Fixture f;
+    TForm1& w = f.Start();
+    TChildScreen& screen = f.Enter();
+    auto press = [&] {
+        if (escape)
+            QTest::keyPress(&screen, Qt::Key_Escape);
+        else
+            QTest::mousePress(screen.LeaveButton, Qt::LeftButton);
+    };
+    auto release = [&] {
+        if (escape)
+            QTest::keyRelease(&screen, Qt::Key_Escape);
+        else
+            QTest::mouseRelease(screen.LeaveButton, Qt::LeftButton);
+    };
+    // A click: the ring shows for a moment, then goes; the screen stays.
+    press();
+    release();
+    QVERIFY(screen.Hold().RingShown(f.clock->NowMs()));
+    f.clock->Advance(3000);
+    QVERIFY(!screen.Hold().RingShown(f.clock->NowMs()));
+    QVERIFY(w.ChildScreenShown());
+    // Held but let go early: still there, and the next hold starts from nothing.
+    press();
+    f.clock->Advance(1900);
+    release();
+    f.clock->Advance(3000);
+    QVERIFY(w.ChildScreenShown());
+    // Held for two seconds: the pages are back.
+    const int64_t pressed = f.clock->NowMs();
+    press();
+    QVERIFY(f.Until([&] { return !w.ChildScreenShown(); }, 3000));
+    QCOMPARE(f.clock->NowMs() - pressed, THoldToLeave::kHoldMs);
+    release();
+    QVERIFY(w.PageControl1->isVisible());
+    QVERIFY(f.questions.isEmpty());
+}
+
+void TestChildScreen::leavingDuringARunAsks() {
+    Fixture f;
+    TForm1& w = f.Start();
+    TChildScreen& screen = f.Enter();
+    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
+    QTest::mouseClick(f.Flag(0), Qt::LeftButton);
+    auto hold = [&] {
+        QTest::keyPress(&screen, Qt::Key_Escape);
+        f.clock->Advance(THoldToLeave::kHoldMs);
+        QTest::keyRelease(&screen, Qt::Key_Escape);
+    };
+    f.answerYes = false;
+    hold();
+    QCOMPARE(f.questions, QStringList{"この回の答えは保存されません。中止しますか？"});
+    QVERIFY(w.ChildScreenShown());
+    QVERIFY(w.Session().Running());
+    f.answerYes = true;
+    hold();
+    QCOMPARE(f.questions.size(), 2);
+    QVERIFY(!w.ChildScreenShown());
+    QVERIFY(!w.Session().Running());
+    QVERIFY(!w.Session().Feedback());
+    QCOMPARE(w.Stores().Records().Count(), 0);
+}
+
+void TestChildScreen::testPageFollowsTheChildsMenu() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.Stores().Menus().Add(CourseStepMenu(3));
+    TChildScreen& screen = f.Enter();
+    QCOMPARE(screen.Flags().size(), 3);
+    QTest::keyPress(&screen, Qt::Key_Escape);
+    f.clock->Advance(THoldToLeave::kHoldMs);
+    QTest::keyRelease(&screen, Qt::Key_Escape);
+    QVERIFY(!w.ChildScreenShown());
+    // The step the child was asked is the test page's menu now, keys and all.
+    QCOMPARE(w.TestPage->ListBox3->currentRow(), 1);
+    QCOMPARE(w.TestPage->Keys().size(), 3);
+}
+
+void TestChildScreen::childLearnerStartsOnTheScreen() {
+    {
+        Fixture f(true);
+        TForm1& w = f.Start();
+        QVERIFY(w.ChildScreenShown());
+        QVERIFY(w.isMaximized());
+        QVERIFY(w.SettingsPage->ChildCheck->isChecked());
+    }
+    Fixture f;
+    TForm1& w = f.Start();
+    QVERIFY(!w.ChildScreenShown());
+    const QString first = QString::fromStdString(w.Learners().Learners()[0]);
+    QVERIFY(w.AddLearner("ゆき"));
+    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(!w.ChildScreenShown());
+    w.SettingsPage->ChildCheck->setChecked(true);
+    QVERIFY(w.SwitchLearner(first));
+    QVERIFY(!w.ChildScreenShown());
+    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(w.ChildScreenShown());
+    QVERIFY(w.isMaximized());
+    QVERIFY(f.errors.isEmpty());
+}
+
+QTEST_MAIN(TestChildScreen)
+#include "test_child_screen.moc"
