@@ -29,6 +29,7 @@
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
+#include "ToolTexts.h"
 #include "uTrainer.h"
 
 namespace {
@@ -90,9 +91,9 @@ struct UsageError : std::runtime_error {
 
 enum class Kind { Menus, Records };
 
-const char* Noun(Kind k, int64_t n) {
-    if (k == Kind::Menus) return n == 1 ? "menu" : "menus";
-    return n == 1 ? "run" : "runs";
+std::string Noun(Kind k, int64_t n) {
+    if (k == Kind::Menus) return Tr(n == 1 ? "menu" : "menus");
+    return Tr(n == 1 ? "run" : "runs");
 }
 
 Kind KindOf(const Args& a, const std::string& path) {
@@ -101,42 +102,49 @@ Kind KindOf(const Args& a, const std::string& path) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (name.find("record") != std::string::npos) return Kind::Records;
     if (name.find("menu") != std::string::npos) return Kind::Menus;
-    throw UsageError("cannot tell whether " + path + " holds menus or records: give --menus or --records");
+    throw UsageError(Tr("cannot tell whether {1} holds menus or records: give --menus or --records", {path}));
 }
 
 Kind RecordsOnly(const Args& a, const std::string& path) {
-    if (a.records == false) throw UsageError("this command reads a records file");
+    if (a.records == false) throw UsageError(Tr("this command reads a records file"));
     std::string name = fs::path(path).filename().string();
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     if (!a.records && name.find("menu") != std::string::npos && name.find("record") == std::string::npos)
-        throw UsageError(path + " looks like a menus file; this command reads a records file (or give --records)");
+        throw UsageError(
+            Tr("{1} looks like a menus file; this command reads a records file (or give --records)", {path}));
     return Kind::Records;
 }
 
 // What went wrong with a load, in one line after "FILE: ".
 std::string Describe(const EDataFileError& e, Kind kind) {
     using R = EDataFileError::TReason;
-    const char* reason = e.Reason == R::Compressed  ? "the compressed data is damaged"
-                         : e.Reason == R::Truncated ? "the data ends early"
-                         : e.Reason == R::Invalid   ? "a value cannot be right"
-                         : e.Reason == R::File      ? "it cannot be read"
-                         : e.Reason == R::TooLarge  ? "it is too large"
-                                                    : "it cannot be loaded";
-    if (e.Reason == R::File) return "cannot be read: " + e.Cause;
+    const std::string reason = Tr(e.Reason == R::Compressed  ? "the compressed data is damaged"
+                                  : e.Reason == R::Truncated ? "the data ends early"
+                                  : e.Reason == R::Invalid   ? "a value cannot be right"
+                                  : e.Reason == R::File      ? "it cannot be read"
+                                  : e.Reason == R::TooLarge  ? "it is too large"
+                                                             : "it cannot be loaded");
+    if (e.Reason == R::File) return Tr("cannot be read: {1}", {e.Cause});
     if (e.AfterEntries)
-        return std::to_string(e.Kept) + " " + Noun(kind, e.Kept) + " can be read, but the data after them (from byte " +
-               std::to_string(e.EntryOffset) + " of the uncompressed data) is bad: " + reason + ": " + e.Cause;
+        return Tr(
+            "{1} {2} can be read, but the data after them (from byte {3} of the uncompressed data) is bad: {4}: {5}",
+            {std::to_string(e.Kept), Noun(kind, e.Kept), std::to_string(e.EntryOffset), reason, e.Cause});
     if (e.Entry == 0) {
-        if (e.Reason == R::TooLarge) return std::string("the count of ") + Noun(kind, 2) + " is too large: " + e.Cause;
+        if (e.Reason == R::TooLarge) return Tr("the count of {1} is too large: {2}", {Noun(kind, 2), e.Cause});
         if (e.CountRead && e.Announced < 0)
-            return std::string("the count of ") + Noun(kind, 2) + " is negative (" + std::to_string(e.Announced) + ")";
-        return std::string("the count of ") + Noun(kind, 2) + " cannot be read: " + reason + ": " + e.Cause;
+            return Tr("the count of {1} is negative ({2})", {Noun(kind, 2), std::to_string(e.Announced)});
+        return Tr("the count of {1} cannot be read: {2}: {3}", {Noun(kind, 2), reason, e.Cause});
     }
-    std::string of = e.CountRead ? " of " + std::to_string(e.Announced) : "";
-    return std::string(Noun(kind, 1)) + " " + std::to_string(e.Entry) + of + " cannot be read: " + reason +
-           ", at byte " + std::to_string(e.Offset) + " of the uncompressed data (the " + Noun(kind, 1) +
-           " starts at byte " + std::to_string(e.EntryOffset) + "): " + e.Cause + "; the " + std::to_string(e.Kept) +
-           " " + Noun(kind, e.Kept) + " before it can be read";
+    const std::initializer_list<std::string> args = {
+        Noun(kind, 1), std::to_string(e.Entry),  std::to_string(e.Announced),
+        reason,        std::to_string(e.Offset), std::to_string(e.EntryOffset),
+        e.Cause,       std::to_string(e.Kept),   Noun(kind, e.Kept)};
+    return e.CountRead ? Tr("{1} {2} of {3} cannot be read: {4}, at byte {5} of the uncompressed data (the {1} starts "
+                            "at byte {6}): {7}; the {8} {9} before it can be read",
+                            args)
+                       : Tr("{1} {2} cannot be read: {4}, at byte {5} of the uncompressed data (the {1} starts at byte "
+                            "{6}): {7}; the {8} {9} before it can be read",
+                            args);
 }
 
 // Loads path into the store of its kind; on failure says why and returns false.
@@ -149,7 +157,7 @@ bool Load(Store& store, const std::string& path, Kind kind, TDataFileTail* tail 
     } catch (const EDataFileError& e) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, kind).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
     }
     return false;
 }
@@ -167,7 +175,7 @@ bool StreamMenus(const std::string& path, const TMenuManager::TMenuSink& each, T
     } catch (const EDataFileError& e) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Menus).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
     }
     return false;
 }
@@ -179,7 +187,7 @@ bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, T
     } catch (const EDataFileError& e) {
         std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Records).c_str());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be read: %s\n", path.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
     }
     return false;
 }
@@ -222,7 +230,7 @@ private:
 };
 
 int Dump(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("dump takes one FILE");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("dump takes one FILE"));
     const std::string& path = a.files[0];
     TJsonArray array;
     const bool ok = KindOf(a, path) == Kind::Menus
@@ -236,7 +244,7 @@ int Dump(const Args& a) {
 }
 
 int Csv(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("csv takes one RECORDS file");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("csv takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     Out("run,date,menu,question,notes,correct_answer,given_answer,correct\r\n");
@@ -280,10 +288,10 @@ std::vector<int32_t> ParseRuns(const std::string& text, int32_t count) {
         } catch (const std::exception&) {
             used = 0;
         }
-        if (item.empty() || used != item.size()) throw UsageError("--runs takes run numbers such as 3,5,7");
+        if (item.empty() || used != item.size()) throw UsageError(Tr("--runs takes run numbers such as 3,5,7"));
         if (n < 1 || n > count)
-            throw UsageError("there is no run " + item + " (the file has " + std::to_string(count) + " " +
-                             Noun(Kind::Records, count) + ")");
+            throw UsageError(Tr("there is no run {1} (the file has {2} {3})",
+                                {item, std::to_string(count), Noun(Kind::Records, count)}));
         if (std::find(runs.begin(), runs.end(), n - 1) == runs.end()) runs.push_back(static_cast<int32_t>(n - 1));
         pos = comma + 1;
     }
@@ -291,14 +299,14 @@ std::vector<int32_t> ParseRuns(const std::string& text, int32_t count) {
 }
 
 int Stats(const Args& a) {
-    if (a.files.size() != 1) throw UsageError("stats takes one RECORDS file");
+    if (a.files.size() != 1) throw UsageError(Tr("stats takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
-    if (a.runs && a.runs->empty()) throw UsageError("--runs takes run numbers such as 3,5,7");
+    if (a.runs && a.runs->empty()) throw UsageError(Tr("--runs takes run numbers such as 3,5,7"));
     TRecordManager store;
     if (!Load(store, path, Kind::Records)) return 1;
     if (store.Count() == 0) {
-        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
     }
     std::vector<int32_t> selected;
@@ -319,7 +327,7 @@ int Stats(const Args& a) {
     std::string runs;
     for (int32_t i : numbers) runs += (runs.empty() ? "" : ", ") + std::to_string(i + 1);
     const std::string title = Cp932ToUtf8(result.menu->Text());
-    Out("menu: " + title.substr(0, title.find_first_of("\r\n")) + "\n" + Noun(Kind::Records, 2) + ": " + runs + "\n\n");
+    Out(Tr("menu: {1}\n{2}: {3}\n\n", {title.substr(0, title.find_first_of("\r\n")), Noun(Kind::Records, 2), runs}));
     for (const std::string& line : TextGrid(ScoreGrid(*result.menu, result.table).cells)) Out(line + "\n");
     const std::vector<std::string> lines = AccuracyLines(*result.menu, result.table);
     if (!lines.empty()) Out("\n");
@@ -340,33 +348,34 @@ int CheckAs(const std::string& path, Kind kind) {
     if (!ok) return 1;
     std::vector<std::string> notes;
     if (tail.Announced < 0)
-        notes.push_back(std::string("the count of ") + Noun(kind, 2) + " is negative (" +
-                        std::to_string(tail.Announced) + "); the program reads it as none");
+        notes.push_back(Tr("the count of {1} is negative ({2}); the program reads it as none",
+                           {Noun(kind, 2), std::to_string(tail.Announced)}));
     if (tail.ExtraBytes > 0)
-        notes.push_back(std::to_string(tail.ExtraBytes) + " bytes of uncompressed data follow the last " +
-                        Noun(kind, 1) + " (from byte " + std::to_string(tail.EntriesEnd) +
-                        "); the program ignores them and drops them at its next save");
+        notes.push_back(
+            Tr("{1} bytes of uncompressed data follow the last {2} (from byte {3}); the program "
+               "ignores them and drops them at its next save",
+               {std::to_string(tail.ExtraBytes), Noun(kind, 1), std::to_string(tail.EntriesEnd)}));
     if (tail.BytesAfterStream > 0)
-        notes.push_back(std::to_string(tail.BytesAfterStream) +
-                        " bytes follow the zlib stream; the program ignores them and drops them at its next save");
-    Out(path + ": " + std::to_string(n) + " " + Noun(kind, n) + ", ok\n");
-    for (const std::string& note : notes) std::fprintf(stderr, "%s: note: %s\n", path.c_str(), note.c_str());
+        notes.push_back(Tr("{1} bytes follow the zlib stream; the program ignores them and drops them at its next save",
+                           {std::to_string(tail.BytesAfterStream)}));
+    Out(Tr("{1}: {2} {3}, ok\n", {path, std::to_string(n), Noun(kind, n)}));
+    for (const std::string& note : notes) std::fprintf(stderr, "%s", Tr("{1}: note: {2}\n", {path, note}).c_str());
     return 0;
 }
 
 int Check(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("check takes one FILE");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("check takes one FILE"));
     const std::string& path = a.files[0];
     return CheckAs(path, KindOf(a, path));
 }
 
 // Refuses an OUT that is one of the inputs: those are never written.
-void OutIsNotAnInput(const std::string& out, const std::vector<std::string>& inputs, const char* command) {
+void OutIsNotAnInput(const std::string& out, const std::vector<std::string>& inputs) {
     std::error_code ec;
     for (const std::string& in : inputs)
         if (in == out || fs::equivalent(in, out, ec))
-            throw UsageError(std::string("OUT must not be ") + (inputs.size() == 1 ? "IN" : "A or B") + ": " + command +
-                             " never writes over " + (inputs.size() == 1 ? "IN" : "its inputs"));
+            throw UsageError(Tr(inputs.size() == 1 ? "OUT must not be IN: repair never writes over IN"
+                                                   : "OUT must not be A or B: merge never writes over its inputs"));
 }
 
 template <class Store>
@@ -375,7 +384,7 @@ bool Save(const Store& store, const std::string& out) {
         store.SaveToFile(out);
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be written: %s\n", out.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be written: {2}", {out, e.what()}).c_str());
         return false;
     }
 }
@@ -393,28 +402,28 @@ int RepairAs(const std::string& in, const std::string& out, Kind kind) {
         std::fprintf(stderr, "%s: %s\n", in.c_str(), Describe(e, kind).c_str());
         if (e.CountRead) announced = e.Announced;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: cannot be read: %s\n", in.c_str(), e.what());
+        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {in, e.what()}).c_str());
         return 1;
     }
     if (!Save(store, out)) return 1;
     const int64_t kept = store.Count();
     std::string lost;
     if (!announced)
-        lost = "how many were lost is unknown (the count cannot be read)";
+        lost = Tr("how many were lost is unknown (the count cannot be read)");
     else if (*announced < 0)
-        lost = "the file announced a negative count (" + std::to_string(*announced) + ")";
+        lost = Tr("the file announced a negative count ({1})", {std::to_string(*announced)});
     else
-        lost = std::to_string(std::max<int64_t>(0, *announced - kept)) + " lost (" + std::to_string(*announced) +
-               " announced)";
-    Out(out + ": " + std::to_string(kept) + " " + Noun(kind, kept) + " kept, " + lost + "\n");
+        lost = Tr("{1} lost ({2} announced)",
+                  {std::to_string(std::max<int64_t>(0, *announced - kept)), std::to_string(*announced)});
+    Out(Tr("{1}: {2} {3} kept, {4}\n", {out, std::to_string(kept), Noun(kind, kept), lost}));
     return 0;
 }
 
 int Repair(const Args& a) {
-    if (a.files.size() != 2 || a.runs) throw UsageError("repair takes IN and OUT");
+    if (a.files.size() != 2 || a.runs) throw UsageError(Tr("repair takes IN and OUT"));
     const std::string& in = a.files[0];
     const std::string& out = a.files[1];
-    OutIsNotAnInput(out, {in}, "repair");
+    OutIsNotAnInput(out, {in});
     return KindOf(a, in) == Kind::Menus ? RepairAs<TMenuManager>(in, out, Kind::Menus)
                                         : RepairAs<TRecordManager>(in, out, Kind::Records);
 }
@@ -422,7 +431,7 @@ int Repair(const Args& a) {
 // The gate of every course step that has runs in RECORDS, or is in MENUS, as
 // the test page shows it, with the program's default gate settings.
 int CourseCommand(const Args& a) {
-    if (a.files.size() != 2 || a.runs || a.records) throw UsageError("course takes RECORDS and MENUS");
+    if (a.files.size() != 2 || a.runs || a.records) throw UsageError(Tr("course takes RECORDS and MENUS"));
     TRecordManager records;
     TMenuManager menus;
     if (!Load(records, a.files[0], Kind::Records) || !Load(menus, a.files[1], Kind::Menus)) return 1;
@@ -438,14 +447,14 @@ int CourseCommand(const Args& a) {
     for (int32_t step = kCourseFirstStep; step <= kCourseLastStep; ++step) {
         if (!shown[step]) continue;
         const TCourseGate g = CourseGate(records, step, now, params);
-        Out(std::string(any ? "\n" : "") + "step " + std::to_string(step) + ": " +
-            Cp932ToUtf8(CourseStepMenu(step)->Text()) + ", " + std::to_string(g.Runs) + " " +
-            Noun(Kind::Records, g.Runs) + (g.Passed ? ", passed" : "") +
-            (step == current ? ", the newest step in MENUS" : "") + "\n");
+        Out(std::string(any ? "\n" : "") +
+            Tr("step {1}: {2}, {3} {4}", {std::to_string(step), Cp932ToUtf8(CourseStepMenu(step)->Text()),
+                                          std::to_string(g.Runs), Noun(Kind::Records, g.Runs)}) +
+            (g.Passed ? Tr(", passed") : "") + (step == current ? Tr(", the newest step in MENUS") : "") + "\n");
         for (const std::string& line : GateLines(g, params)) Out("  " + line + "\n");
         any = true;
     }
-    if (!any) Out("no course steps in RECORDS or MENUS\n");
+    if (!any) Out(Tr("no course steps in RECORDS or MENUS\n"));
     return 0;
 }
 
@@ -456,7 +465,8 @@ int MergeAs(const std::string& a, const std::string& b, const std::string& out, 
     // part of one would pass for the whole history.
     const bool loaded = Load(first, a, kind);
     if (!(Load(second, b, kind) && loaded)) {
-        std::fprintf(stderr, "%s not written (\"sorvenna-data repair\" keeps what can be read)\n", out.c_str());
+        std::fprintf(stderr, "%s",
+                     Tr("{1} not written (\"sorvenna-data repair\" keeps what can be read)\n", {out}).c_str());
         return 1;
     }
     MergeCounts counts;
@@ -466,21 +476,22 @@ int MergeAs(const std::string& a, const std::string& b, const std::string& out, 
         counts = MergeMenus(first, second, merged);
     if (!Save(merged, out)) return 1;
     const int64_t n = merged.Count();
-    Out(out + ": " + std::to_string(n) + " " + Noun(kind, n) + " written: " + std::to_string(counts.fromA) + " from " +
-        a + ", " + std::to_string(counts.fromB) + " from " + b + ", " + std::to_string(counts.duplicates) + " of " + b +
-        " already in " + a + " left out\n");
+    Out(Tr("{1}: {2} {3} written: {4} from {5}, {6} from {7}, {8} of {7} already in {5} left out\n",
+           {out, std::to_string(n), Noun(kind, n), std::to_string(counts.fromA), a, std::to_string(counts.fromB), b,
+            std::to_string(counts.duplicates)}));
     return 0;
 }
 
 int Merge(const Args& a) {
-    if (a.files.size() != 3 || a.runs || a.range) throw UsageError("merge takes A, B and OUT");
+    if (a.files.size() != 3 || a.runs || a.range) throw UsageError(Tr("merge takes A, B and OUT"));
     const std::string& first = a.files[0];
     const std::string& second = a.files[1];
     const std::string& out = a.files[2];
-    OutIsNotAnInput(out, {first, second}, "merge");
+    OutIsNotAnInput(out, {first, second});
     const Kind kind = KindOf(a, first);
     if (!a.records && KindOf(a, second) != kind)
-        throw UsageError(first + " and " + second + " look like different kinds of file: give --menus or --records");
+        throw UsageError(
+            Tr("{1} and {2} look like different kinds of file: give --menus or --records", {first, second}));
     return kind == Kind::Menus ? MergeAs<TMenuManager>(first, second, out, kind)
                                : MergeAs<TRecordManager>(first, second, out, kind);
 }
@@ -498,7 +509,7 @@ std::string CsvDecimal(long double value) {
 std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }
 
 int Daily(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("daily takes one RECORDS file");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("daily takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     DailyRange range = DailyRange::All;
@@ -508,12 +519,12 @@ int Daily(const Args& a) {
         else if (*a.range == "30")
             range = DailyRange::Month;
         else if (*a.range != "all")
-            throw UsageError("--range takes 7, 30 or all");
+            throw UsageError(Tr("--range takes 7, 30 or all"));
     }
     TRecordManager store;
     if (!Load(store, path, Kind::Records)) return 1;
     if (store.Count() == 0) {
-        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
     }
     const DailySeries series = DailySeriesFor(store, *store.Records(store.Count() - 1).Menu(), range, NowLocal());
@@ -535,13 +546,13 @@ int Daily(const Args& a) {
 
 // Every run counts, whatever its menu, as in the window's practice calendar.
 int Calendar(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("calendar takes one RECORDS file");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("calendar takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     TRecordManager store;
     if (!Load(store, path, Kind::Records)) return 1;
     if (store.Count() == 0) {
-        std::fprintf(stderr, "%s: no runs\n", path.c_str());
+        std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
     }
     std::string text = "date,runs,questions\r\n";
@@ -560,14 +571,14 @@ std::string MinuteText(TDateTime t) {
 }
 
 int PitchTestCommand(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError("pitchtest takes one RECORDS file");
+    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("pitchtest takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     TRecordManager store;
     if (!Load(store, path, Kind::Records)) return 1;
     const std::vector<TPitchTestPoint> history = PitchTestHistory(store);
     if (history.empty()) {
-        std::fprintf(stderr, "%s: no pitch test\n", path.c_str());
+        std::fprintf(stderr, "%s\n", Tr("{1}: no pitch test", {path}).c_str());
         return 1;
     }
     std::string text = "date,questions,right,within1,mean_error\r\n";
@@ -677,13 +688,16 @@ const Command kCommands[] = {
      PitchTestCommand},
 };
 
-std::string ShortUsage(const Command& c) { return std::string(c.usage, std::strchr(c.usage, '\n') + 1); }
+std::string ShortUsage(const Command& c) {
+    const char* usage = Tr(c.usage);
+    return std::string(usage, std::strchr(usage, '\n') + 1);
+}
 
 // The command line, or help (true) to show.
 bool Parse(int argc, char** argv, Args& a) {
     for (const Command& c : kCommands)
         if (argc >= 2 && std::strcmp(argv[1], c.name) == 0) a.command = &c;
-    if (!a.command) throw UsageError(argc < 2 ? "no command" : std::string("unknown command: ") + argv[1]);
+    if (!a.command) throw UsageError(argc < 2 ? Tr("no command") : Tr("unknown command: {1}", {argv[1]}));
     bool help = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -691,26 +705,26 @@ bool Parse(int argc, char** argv, Args& a) {
             help = true;
         } else if (arg == "--menus" || arg == "--records") {
             if (a.records && *a.records != (arg == "--records"))
-                throw UsageError("--menus and --records exclude each other");
+                throw UsageError(Tr("--menus and --records exclude each other"));
             a.records = arg == "--records";
         } else if (arg == "--runs" || arg.rfind("--runs=", 0) == 0) {
-            if (a.command->run != Stats) throw UsageError("--runs belongs to stats");
+            if (a.command->run != Stats) throw UsageError(Tr("--runs belongs to stats"));
             if (arg == "--runs") {
-                if (++i >= argc) throw UsageError("--runs needs run numbers");
+                if (++i >= argc) throw UsageError(Tr("--runs needs run numbers"));
                 a.runs = argv[i];
             } else {
                 a.runs = arg.substr(7);
             }
         } else if (arg == "--range" || arg.rfind("--range=", 0) == 0) {
-            if (a.command->run != Daily) throw UsageError("--range belongs to daily");
+            if (a.command->run != Daily) throw UsageError(Tr("--range belongs to daily"));
             if (arg == "--range") {
-                if (++i >= argc) throw UsageError("--range needs 7, 30 or all");
+                if (++i >= argc) throw UsageError(Tr("--range needs 7, 30 or all"));
                 a.range = argv[i];
             } else {
                 a.range = arg.substr(8);
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
-            throw UsageError("unknown option: " + arg);
+            throw UsageError(Tr("unknown option: {1}", {arg}));
         } else {
             a.files.push_back(arg);
         }
@@ -737,10 +751,10 @@ void UseProfile(Args& a, const std::string& name) {
     } else if (command == "course") {
         own = {records, menus};
     } else if (command == "dump" || command == "check" || command == "repair") {
-        if (!a.records) throw UsageError(command + " --profile needs --menus or --records");
+        if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
         own = {*a.records ? records : menus};
     } else {
-        throw UsageError("--profile does not apply to " + command);
+        throw UsageError(Tr("--profile does not apply to {1}", {command}));
     }
     a.files.insert(a.files.begin(), own.begin(), own.end());
 }
@@ -752,7 +766,7 @@ std::optional<std::string> TakeProfile(int& argc, char**& argv) {
     int used = 0;
     std::string name;
     if (arg == "--profile") {
-        if (argc < 3) throw UsageError("--profile needs a learner's name");
+        if (argc < 3) throw UsageError(Tr("--profile needs a learner's name"));
         name = argv[2];
         used = 2;
     } else if (arg.rfind("--profile=", 0) == 0) {
@@ -770,16 +784,17 @@ std::optional<std::string> TakeProfile(int& argc, char**& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    SetToolLanguage(ToolLanguageOf());
     std::optional<std::string> profile;
     try {
         profile = TakeProfile(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(), kShortUsage);
+        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(), Tr(kShortUsage));
         return 2;
     }
     if (argc == 2 &&
         (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0)) {
-        std::fputs(kMainUsage, stdout);
+        std::fputs(Tr(kMainUsage), stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -789,7 +804,7 @@ int main(int argc, char** argv) {
     Args a;
     try {
         if (Parse(argc, argv, a)) {
-            std::fputs(a.command->usage, stdout);
+            std::fputs(Tr(a.command->usage), stdout);
             return 0;
         }
         if (profile) UseProfile(a, *profile);
@@ -801,7 +816,7 @@ int main(int argc, char** argv) {
         return status;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(),
-                     a.command ? ShortUsage(*a.command).c_str() : kShortUsage);
+                     a.command ? ShortUsage(*a.command).c_str() : Tr(kShortUsage));
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvenna-data: %s\n", e.what());

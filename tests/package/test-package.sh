@@ -69,6 +69,8 @@ usr/share/applications/sorvenna.desktop
 usr/share/doc/sorvenna/changelog.gz
 usr/share/doc/sorvenna/copyright
 usr/share/icons/hicolor/scalable/apps/sorvenna.svg
+usr/share/man/ja/man1/sorvenna-data.1.gz
+usr/share/man/ja/man1/sorvenna.1.gz
 usr/share/man/man1/sorvenna-data.1.gz
 usr/share/man/man1/sorvenna.1.gz
 usr/share/metainfo/org.example.sorvenna.metainfo.xml"
@@ -96,13 +98,25 @@ desktop-file-validate "$root/usr/share/applications/sorvenna.desktop" || fail "d
 metainfo=$root/usr/share/metainfo/org.example.sorvenna.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
-grep -q '<summary xml:lang="ja">' "$metainfo" || fail "the metainfo has no Japanese summary"
+# Both languages for every text a desktop shows: each translatable key of
+# the desktop entry and each summary, paragraph and caption of the metainfo.
+desktop=$root/usr/share/applications/sorvenna.desktop
+for key in Name GenericName Comment Keywords; do
+    grep -q "^$key=" "$desktop" || fail "the desktop entry has no $key"
+    grep -q "^$key\[ja\]=" "$desktop" || fail "the desktop entry has no $key[ja]"
+done
+for element in summary p caption; do
+    english=$(grep -c "<$element>" "$metainfo" || true)
+    japanese=$(grep -c "<$element xml:lang=\"ja\">" "$metainfo" || true)
+    [ "$english" -gt 0 ] && [ "$english" = "$japanese" ] ||
+        fail "the metainfo has $english English and $japanese Japanese <$element>"
+done
 zcat "$root/usr/share/doc/sorvenna/changelog.gz" | head -1 | grep -q "^sorvenna ($version)" ||
     fail "the changelog does not start with version $version"
-for page in sorvenna sorvenna-data; do
+for page in man1/sorvenna man1/sorvenna-data ja/man1/sorvenna ja/man1/sorvenna-data; do
     # groff's warnings (lines it cannot break, bad requests) go to stderr.
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
-        "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
+        "$root/usr/share/man/$page.1.gz" 2>&1 >/dev/null)
     [ -z "$out" ] || fail "man page $page(1): $out"
 done
 
@@ -130,4 +144,6 @@ run() { env -i PATH=/usr/bin:/bin HOME="$work" LANG=C.UTF-8 "$@"; }
 [ "$(run /usr/bin/sorvenna-data --version)" = "sorvenna-data $version" ] || fail "sorvenna-data --version"
 run /usr/bin/sorvenna-data --help | grep -q '^usage: sorvenna-data COMMAND' || fail "sorvenna-data --help"
 [ "$(man -w sorvenna-data)" = /usr/share/man/man1/sorvenna-data.1.gz ] || fail "man -w sorvenna-data: $(man -w sorvenna-data)"
+run env LANG=ja_JP.UTF-8 /usr/bin/sorvenna-data --help | grep -q '^使い方: sorvenna-data COMMAND' ||
+    fail "sorvenna-data --help under a Japanese locale"
 echo "package test passed"

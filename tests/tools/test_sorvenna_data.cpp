@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "Course.h"
@@ -16,6 +17,7 @@
 #include "PitchTest.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
+#include "ToolTexts.h"
 #include "store_support.h"
 #include "uTrainer.h"
 
@@ -32,12 +34,24 @@ struct Result {
 
 std::string Text(const Bytes& b) { return {b.begin(), b.end()}; }
 
-// Runs the tool with args, its output caught in files of dir.
-Result Run(const TempDir& dir, std::vector<std::string> args) {
+// Runs the tool with args, its output caught in files of dir. The locale is
+// taken out of the environment (English, as under C) unless given in locale,
+// e.g. {"LANG=ja_JP.UTF-8"}.
+Result Run(const TempDir& dir, std::vector<std::string> args, const std::vector<std::string>& locale = {}) {
     args.insert(args.begin(), SORVENNA_DATA_BIN);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        const std::string var = *e;
+        const std::string name = var.substr(0, var.find('='));
+        if (name != "LANGUAGE" && name != "LANG" && name.rfind("LC_", 0) != 0) envText.push_back(var);
+    }
+    envText.insert(envText.end(), locale.begin(), locale.end());
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const std::string out = dir / ".stdout", err = dir / ".stderr";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -45,7 +59,7 @@ Result Run(const TempDir& dir, std::vector<std::string> args) {
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid;
     Result r;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -116,7 +130,9 @@ protected:
         history.SaveToFile(Path("records-history.dat"));
     }
     std::string Path(const std::string& name) const { return dir / name; }
-    Result Run(std::vector<std::string> args) { return ::Run(dir, std::move(args)); }
+    Result Run(std::vector<std::string> args, const std::vector<std::string>& locale = {}) {
+        return ::Run(dir, std::move(args), locale);
+    }
 
     TempDir dir;
     TRecordManager tricky, history;
@@ -862,3 +878,111 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
 }
 
 }  // namespace
+
+// The tool speaks the locale's language: English under C and English locales,
+// Japanese under Japanese ones, with the same exit status; data is the same.
+TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
+    const std::string records = Path("records.dat");
+    struct Locale {
+        std::vector<std::string> vars;
+        bool japanese;
+    };
+    const std::vector<Locale> locales = {
+        {{}, false},
+        {{"LANG=C"}, false},
+        {{"LANG=en_US.UTF-8"}, false},
+        {{"LANG=ja_JP.UTF-8"}, true},
+        {{"LC_ALL=C", "LANG=ja_JP.UTF-8"}, false},
+        {{"LC_ALL=ja_JP.UTF-8", "LANG=en_US.UTF-8"}, true},
+        {{"LC_MESSAGES=ja_JP.UTF-8", "LANG=C.UTF-8"}, true},
+        {{"LANGUAGE=ja", "LANG=en_US.UTF-8"}, true},
+        {{"LANGUAGE=ja", "LANG=C"}, false},
+        {{"LANG=de_DE.UTF-8"}, false},
+    };
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* english;   // stderr (status 2 or 1) or stdout (0) holds this ...
+        const char* japanese;  // ... or this
+    };
+    const std::vector<Case> cases = {
+        {{"stats", records, "--runs", "9"},
+         2,
+         "there is no run 9 (the file has 8 runs)",
+         "練習 9 はありません（ファイルの練習記録は 8 件です）"},
+        {{"frobnicate"},
+         2,
+         "unknown command: frobnicate\nusage: sorvenna-data {",
+         "知らないコマンドです: frobnicate\n使い方: sorvenna-data {"},
+        {{"dump"},
+         2,
+         "dump takes one FILE\nusage: sorvenna-data dump",
+         "dump には FILE を 1 つ書きます\n使い方: sorvenna-data dump"},
+        {{"check", Path("records-missing.dat")}, 1, ": cannot be read: ", ": 読めません: "},
+        {{"check", records}, 0, "records.dat: 8 runs, ok\n", "records.dat: 練習記録 8 件、問題なし\n"},
+    };
+    for (const Locale& l : locales) {
+        std::string shown;
+        for (const std::string& v : l.vars) shown += v + " ";
+        for (const Case& c : cases) {
+            SCOPED_TRACE(shown + c.args[0]);
+            const Result r = Run(c.args, l.vars);
+            EXPECT_EQ(r.status, c.status);
+            const std::string& text = c.status == 0 ? r.out : r.err;
+            EXPECT_NE(text.find(l.japanese ? c.japanese : c.english), std::string::npos) << text;
+        }
+    }
+
+    // Every help text has its translation: one that drifted from its English
+    // key would come out in English.
+    const char* commands[] = {"dump",   "csv",   "stats", "check",    "repair",
+                              "course", "merge", "daily", "calendar", "pitchtest"};
+    EXPECT_EQ(Run({"--help"}, {"LANG=ja_JP.UTF-8"}).out.rfind("使い方: sorvenna-data COMMAND", 0), 0u);
+    for (const char* command : commands) {
+        const Result ja = Run({command, "--help"}, {"LANG=ja_JP.UTF-8"});
+        EXPECT_EQ(ja.out.rfind(std::string("使い方: sorvenna-data ") + command, 0), 0u) << ja.out;
+        EXPECT_EQ(Run({command, "--help"}, {"LANG=C"}).out.rfind(std::string("usage: sorvenna-data ") + command, 0),
+                  0u);
+    }
+
+    // CSV and JSON are data: byte for byte the same in every language.
+    const std::vector<std::string> data[] = {{"csv", Path("records-examples.dat")},
+                                             {"dump", Path("menus.dat")},
+                                             {"daily", Path("records-history.dat")},
+                                             {"calendar", Path("records-history.dat")}};
+    for (const auto& args : data) {
+        const Result english = Run(args, {"LANG=C"});
+        ASSERT_EQ(english.status, 0) << args[0];
+        EXPECT_FALSE(english.out.empty());
+        for (const Locale& l : locales) EXPECT_EQ(Run(args, l.vars).out, english.out) << args[0];
+    }
+}
+
+// Every translation uses the same places ({1}, {2} ...) as its English text,
+// and says something: a lost place would drop a file name or a count.
+TEST(ToolTexts, TranslationsKeepTheirPlaces) {
+    const auto places = [](std::string_view text) {
+        std::multiset<std::string> found;
+        for (size_t i = 0; i + 2 < text.size(); ++i)
+            if (text[i] == '{' && text[i + 1] >= '1' && text[i + 1] <= '9' && text[i + 2] == '}')
+                found.insert(std::string(text.substr(i, 3)));
+        return std::set<std::string>(found.begin(), found.end());
+    };
+    std::set<std::string_view> seen;
+    for (const auto& [english, japanese] : ToolTranslations()) {
+        EXPECT_TRUE(seen.insert(english).second) << "twice: " << english;
+        EXPECT_FALSE(japanese.empty()) << english;
+        EXPECT_EQ(places(english), places(japanese)) << english;
+        EXPECT_EQ(english.ends_with('\n'), japanese.ends_with('\n')) << english;
+    }
+}
+
+TEST(ToolTexts, ArgumentsFillTheirPlacesOnce) {
+    SetToolLanguage(TLanguage::English);
+    EXPECT_EQ(Tr("{1}: cannot be read: {2}", {"a{2}.dat", "no such file"}), "a{2}.dat: cannot be read: no such file");
+    EXPECT_EQ(Tr("not in the table {1} {3}", {"x"}), "not in the table x {3}");
+    SetToolLanguage(TLanguage::Japanese);
+    EXPECT_EQ(Tr("{1}: {2} {3}, ok\n", {"r.dat", "3", Tr("runs")}), "r.dat: 練習記録 3 件、問題なし\n");
+    EXPECT_STREQ(Tr("not in the table"), "not in the table");
+    SetToolLanguage(TLanguage::English);
+}

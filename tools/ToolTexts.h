@@ -1,0 +1,26 @@
+#pragma once
+// sorvenna-data's texts in the user's language. The English texts are the
+// keys and stay as they are; Japanese translations sit beside them in
+// ToolTexts.cpp. What the tool writes as data (CSV, JSON) never goes through
+// here.
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Language.h"
+
+// The language the texts come out in; English until set.
+void SetToolLanguage(TLanguage language);
+// The command-line convention: the locale decides, and English where it
+// names neither English nor Japanese (C, POSIX, no locale).
+TLanguage ToolLanguageOf(const TEnvironment& env = SystemEnvironment);
+
+// english in the tool's language; english itself when there is no translation.
+const char* Tr(const char* english);
+// Tr(english) with "{1}", "{2}" ... replaced by args[0], args[1] ...
+std::string Tr(const char* english, std::initializer_list<std::string> args);
+
+// Every English text with its Japanese translation, in the order of the table.
+const std::vector<std::pair<std::string_view, std::string_view>>& ToolTranslations();
