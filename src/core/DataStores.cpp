@@ -215,7 +215,7 @@ void TDataStores::SaveOrRescue(TDataProblem::TFile file, const std::string& path
 
 void TDataStores::SaveAllForExit() {
     // A save still on the writer thread holds an older image: the one below replaces it.
-    if (!FWriter->Wait(std::chrono::milliseconds(1500))) FWriter->Abandon();
+    if (!FWriter->Wait(FOptions.ExitWait)) FWriter->Abandon();
     ReportBackgroundFailures();
     // A blocked file is never written; its data goes to a rescue file all the same.
     auto menus = [this](TStream& s) { FMenus->SaveToZlibStream(s); };

@@ -42,6 +42,9 @@ struct TDataStoresOptions {
     // Moves a damaged file aside; returns its new name, empty on failure.
     // Default: SetAside() of DataFolder.h.
     std::function<std::string(const std::string& path)> SetAside;
+    // How long the exit waits for a background save before it leaves it
+    // behind (tests: a disk that hangs).
+    std::chrono::milliseconds ExitWait{1500};
 };
 
 class TDataStores {
@@ -95,9 +98,10 @@ public:
     // Both, each on its own: a menu file that cannot be written must not cost
     // the day's runs.
     void SaveAll();
-    // The last save, at exit: waits for the writer at most 1.5 s, saves both
-    // files, and what cannot be saved goes to a rescue file (reported as
-    // ExitSave with RescuedTo), so nothing is lost because the program ends.
+    // The last save, at exit: waits for the writer at most ExitWait (1.5 s),
+    // saves both files, and what cannot be saved goes to a rescue file
+    // (reported as ExitSave with RescuedTo), so nothing is lost because the
+    // program ends.
     void SaveAllForExit();
 
     bool MenusBlocked() const { return FMenusBlocked; }

@@ -59,7 +59,8 @@ EDataFileError MakeError(const std::string& name, const char* what, const std::e
 }  // namespace
 
 int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what, bool negativeCountIsError,
-                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail, int32_t maxCount) {
+                       const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail, int32_t maxCount,
+                       uint64_t maxInflated) {
     TPlace at;
     int32_t count = 0;
     int32_t kept = 0;
@@ -67,7 +68,7 @@ int32_t ReadDataStream(TStream& compressed, const std::string& name, const char*
     std::unique_ptr<TZDecompressionStream> z;
     try {
         z = std::make_unique<TZDecompressionStream>(compressed);
-        z->SetOutputLimit(kMaxInflatedBytes);
+        z->SetOutputLimit(maxInflated);
         z->SetAllowance(kMaxLoadedBytes);
         count = z->ReadInt32();
         countRead = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "Limits.h"
 #include "Stream.h"
 
 // What follows the last announced entry of a file that loaded (its zlib
@@ -25,12 +26,13 @@ struct TDataFileTail {
 // After the last entry the stream is read to its end (at most
 // kMaxTrailingBytes more) and its Adler-32 checked: a fault there fails the
 // load with AfterEntries set and every entry kept. The uncompressed data may
-// not exceed kMaxInflatedBytes. With tail, what follows the entries is
-// described (and the file's bytes after the zlib stream are read and counted;
-// without it they are never read).
+// reach maxInflated bytes but not exceed it (the files always use
+// kMaxInflatedBytes; tests use a small limit). With tail, what follows the
+// entries is described (and the file's bytes after the zlib stream are read
+// and counted; without it they are never read).
 int32_t ReadDataStream(TStream& compressed, const std::string& name, const char* what, bool negativeCountIsError,
                        const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail = nullptr,
-                       int32_t maxCount = INT32_MAX);
+                       int32_t maxCount = INT32_MAX, uint64_t maxInflated = kMaxInflatedBytes);
 // The same over the file fname; a file that cannot be opened fails with entry 0.
 int32_t ReadDataFile(const std::string& fname, const char* what, bool negativeCountIsError,
                      const std::function<void(TStream&, int32_t)>& readEntry, TDataFileTail* tail = nullptr,

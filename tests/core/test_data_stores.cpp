@@ -8,27 +8,23 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iterator>
 #include <thread>
 
 #include "DataFolder.h"
 #include "DataStores.h"
+#include "Errors.h"
 #include "FileStream.h"
 #include "Stream.h"
+#include "stores_rig.h"
 
 namespace fs = std::filesystem;
+using namespace stores_rig;
+using namespace std::chrono_literals;
 
 namespace {
-
-struct TempFolder {
-    fs::path Path;
-    TempFolder() {
-        char tmpl[] = "/tmp/sorvenna-core-XXXXXX";
-        Path = ::mkdtemp(tmpl);
-    }
-    ~TempFolder() { fs::remove_all(Path); }
-    std::string File(const std::string& name) const { return (Path / name).string(); }
-};
 
 std::string ReadAll(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
@@ -38,14 +34,6 @@ std::string ReadAll(const std::string& path) {
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << bytes;
-}
-
-TTestRecord AnsweredRun() {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, q % 6);
-    return r;
 }
 
 void WriteRuns(const std::string& path, int n) {
@@ -75,22 +63,6 @@ std::string CutLastEntry(const std::string& path) {
     WriteAll(path, bytes);
     return bytes;
 }
-
-struct Rig {
-    TempFolder dir;
-    std::vector<TDataProblem> problems;
-    int menuChanges = 0, recordChanges = 0;
-    std::unique_ptr<TDataStores> stores;
-
-    TDataStores& Open(TDataStoresOptions o = {}) {
-        o.Folder = dir.Path.string();
-        stores = std::make_unique<TDataStores>(std::move(o));
-        stores->OnProblem = [this](const TDataProblem& p) { problems.push_back(p); };
-        stores->SetOnMenusChange([this](void*) { ++menuChanges; });
-        stores->SetOnRecordsChange([this](void*) { ++recordChanges; });
-        return *stores;
-    }
-};
 
 }  // namespace
 
@@ -400,4 +372,82 @@ TEST(DataStores, RunsAddedBehindTheStoresBackAreSavedToo) {
     TRecordManager onDisk;
     onDisk.LoadFromFile(s.RecordLoc());
     EXPECT_EQ(onDisk.Count(), 2);
+}
+
+// A save made before the loaded history is taken over takes it over first:
+// it never writes an empty history over the file.
+TEST(DataStores, ASaveBeforeTheLoadIsTakenOverKeepsTheHistory) {
+    const struct Case {
+        const char* what;
+        std::function<void(TDataStores&)> save;
+    } cases[] = {
+        {"SaveRecords", [](TDataStores& s) { EXPECT_TRUE(s.SaveRecords()); }},
+        {"SaveAllForExit", [](TDataStores& s) { s.SaveAllForExit(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r;
+        WriteRuns(r.dir.File("records.dat"), 3);
+        TDataStores& s = r.Open();
+        s.Load();
+        ASSERT_TRUE(s.RecordsLoading());
+        c.save(s);
+        EXPECT_EQ(RunsIn(s.RecordLoc()), 3);
+        EXPECT_EQ(s.Records().Count(), 3);
+        EXPECT_TRUE(r.problems.empty());
+    }
+}
+
+// The exit does not wait for a disk that hangs: it saves the newest history
+// itself at once, and drops the image waiting behind the hung save, which
+// would otherwise be written over it once the disk came back.
+TEST(DataStores, TheExitLeavesASaveHangingOnTheDiskBehind) {
+    Rig r;
+    HungDisk disk("sync");
+    TDataStoresOptions o;
+    o.ExitWait = 0ms;
+    TDataStores& s = r.Open(std::move(o));
+    s.Load();
+    s.AddRun(AnsweredRun());  // the writer takes it and hangs before its rename
+    ASSERT_TRUE(disk.WaitUntilHeld());
+    s.AddRun(AnsweredRun());                        // waits behind it
+    s.Records().AddRecord(AnsweredRun(), 40000.0);  // newer than both
+
+    auto exit = std::async(std::launch::async, [&] { s.SaveAllForExit(); });
+    if (exit.wait_for(HungDisk::kCap) != std::future_status::ready) {
+        disk.Release();
+        exit.wait();
+        FAIL() << "the exit waited for the hung disk";
+    }
+    exit.get();
+    EXPECT_EQ(RunsIn(s.RecordLoc()), 3);
+    EXPECT_TRUE(r.problems.empty());
+
+    disk.Release();
+    ASSERT_TRUE(s.WaitForSaves(HungDisk::kCap));
+    EXPECT_EQ(disk.HeldThreadSteps("rename"), 1) << "the image dropped at exit was written after it";
+}
+
+// A background save that failed and that the window has not told yet is told
+// by the exit.
+TEST(DataStores, TheExitTellsTheBackgroundFailuresNotYetTold) {
+    Rig r;
+    TDataStores& s = r.Open();
+    s.Load();
+    {
+        StepHookScope failing([test = std::this_thread::get_id()](const char* step) {
+            if (std::this_thread::get_id() != test && std::string(step) == "write") throw EWriteError("injected");
+        });
+        s.AddRun(AnsweredRun());
+        ASSERT_TRUE(s.WaitForSaves(10s));
+    }
+    EXPECT_TRUE(r.problems.empty());
+    s.SaveAllForExit();
+    ASSERT_EQ(r.problems.size(), 1u);
+    const TDataProblem& p = r.problems[0];
+    EXPECT_EQ(p.File, TDataProblem::TFile::Records);
+    EXPECT_EQ(p.Action, TDataProblem::TAction::Save);
+    EXPECT_EQ(p.Path, s.RecordLoc());
+    EXPECT_EQ(p.Cause, "injected");
+    EXPECT_EQ(RunsIn(s.RecordLoc()), 1) << "the exit's own save";
 }

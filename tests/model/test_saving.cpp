@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
 
 #include "BackgroundWriter.h"
@@ -27,6 +28,14 @@ struct Gate {
 };
 TBackgroundWriter::TWrite Bytes1(char c) {
     return [c](TStream& s) { s.WriteBuffer(&c, 1); };
+}
+bool IsOpen(const Gate& g) { return g.opened.wait_for(0s) == std::future_status::ready; }
+// Shared by the copies of a job; opens gone when the last of them is destroyed.
+std::shared_ptr<int> Token(std::shared_ptr<Gate> gone) {
+    return std::shared_ptr<int>(new int(0), [gone](int* p) {
+        delete p;
+        gone->open.set_value();
+    });
 }
 }  // namespace
 
@@ -147,6 +156,43 @@ TEST(BackgroundWriter, WaitingForAPendingSaveIsBounded) {
     EXPECT_FALSE(std::filesystem::exists(d / "after"));
 }
 
+// Destroying the writer (the exit) drops the saves still waiting: released at
+// once and never run, also while the save before them hangs on the disk; that
+// one finishes on its own once the disk comes back.
+TEST(BackgroundWriter, DestroyingItDropsTheWaitingSavesUnrun) {
+    TempDir d;
+    auto disk = std::make_shared<Gate>();
+    auto hungStarted = std::make_shared<Gate>(), hungGone = std::make_shared<Gate>();
+    auto waitingGone = std::make_shared<Gate>();
+    auto ran = std::make_shared<std::atomic<int>>(0);
+    auto writer = std::make_unique<TBackgroundWriter>();
+    writer->Save(d / "hung", [disk, hungStarted, token = Token(hungGone)](TStream& s) {
+        hungStarted->open.set_value();
+        disk->opened.wait_for(60s);
+        s.WriteInt32(1);
+    });
+    ASSERT_EQ(hungStarted->opened.wait_for(10s), std::future_status::ready);
+    {
+        auto token = Token(waitingGone);
+        writer->Save(d / "a", [ran, token](TStream& s) { s.WriteInt32(++*ran); });
+        writer->Save(d / "b", [ran, token](TStream& s) { s.WriteInt32(++*ran); });
+    }
+    ASSERT_EQ(writer->Pending(), 3u);
+
+    auto destroyed = std::async(std::launch::async, [&] { writer.reset(); });
+    if (destroyed.wait_for(10s) != std::future_status::ready) {
+        disk->open.set_value();
+        destroyed.wait();
+        FAIL() << "the exit waited for a save hanging on the disk";
+    }
+    EXPECT_TRUE(IsOpen(*waitingGone)) << "the waiting saves outlived the writer";
+    EXPECT_EQ(*ran, 0);
+    disk->open.set_value();
+    ASSERT_EQ(hungGone->opened.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(*ran, 0);
+    EXPECT_EQ(d.Names(), std::vector<std::string>{"hung"});
+}
+
 TEST(SaveRescue, BesideTheFileElseInTheStateFolder) {
     TempDir d;
     const std::time_t now = 1797327000;  // some moment; the name takes its local time
@@ -183,4 +229,19 @@ TEST(SaveRescue, BesideTheFileElseInTheStateFolder) {
         setenv("XDG_STATE_HOME", saved.c_str(), 1);
     else
         unsetenv("XDG_STATE_HOME");
+}
+
+// A dangling symbolic link on the rescue's name holds the name: the rescue
+// takes the next one and writes nothing where the link points.
+TEST(SaveRescue, ADanglingSymlinkIsNeverWrittenThrough) {
+    TempDir d;
+    const std::time_t now = 1797327000;
+    const std::string name = RescueName("records.dat", now);
+    std::filesystem::create_directory(d / "elsewhere");
+    std::filesystem::create_symlink(d / "elsewhere/records.dat", d / name);
+    const std::string rescued = RescueSave(d / "records.dat", Bytes1('1'), now);
+    EXPECT_FALSE(std::filesystem::exists(d / "elsewhere/records.dat"));
+    EXPECT_TRUE(std::filesystem::is_symlink(d / name));
+    ASSERT_EQ(rescued, d / (name + "-2"));
+    EXPECT_EQ(ReadFile(rescued), Bytes{'1'});
 }

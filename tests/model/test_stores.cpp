@@ -360,6 +360,36 @@ TYPED_TEST(DataFileTest, TheChecksumAfterTheLastEntryIsChecked) {
     }
 }
 
+// The uncompressed data may reach its limit but not pass it, wherever the
+// first byte beyond it lies. The files' limit is 1 GiB; a small one stands in.
+TEST(ReadDataStream, TheInflatedSizeMayReachItsLimitButNotPassIt) {
+    constexpr uint64_t kLimit = 200'000;  // a few of the reader's 64 KiB windows
+    struct Case {
+        const char* what;
+        size_t entryBytes;            // each of the 4 entries
+        size_t trailing;              // bytes after the last entry
+        std::optional<int32_t> kept;  // nullopt: reads
+    } cases[] = {
+        {"exactly the limit", 49'999, 0, std::nullopt},
+        {"one byte beyond, after the entries", 49'999, 1, 4},
+        {"far beyond, inside the entries", 100'000, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMemoryStream file(Deflate({Builder().I32(4).Add(Bytes(4 * c.entryBytes + c.trailing, 0x5A)).b}));
+        std::vector<char> entry(c.entryBytes);
+        auto readEntry = [&](TStream& s, int32_t) { s.ReadBuffer(entry.data(), entry.size()); };
+        try {
+            EXPECT_EQ(ReadDataStream(file, "test.dat", "項目", true, readEntry, nullptr, INT32_MAX, kLimit), 4);
+            EXPECT_FALSE(c.kept) << "read";
+        } catch (const EDataFileError& e) {
+            ASSERT_TRUE(c.kept) << e.what();
+            EXPECT_EQ(e.Reason, Reason::TooLarge) << e.what();
+            EXPECT_EQ(e.Kept, *c.kept);
+        }
+    }
+}
+
 // A save that fails leaves the old file whole and no temporary behind.
 TYPED_TEST(DataFileTest, FailedSaveKeepsTheOldFile) {
     typename TypeParam::Store old, big;
