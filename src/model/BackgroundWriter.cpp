@@ -47,7 +47,13 @@ void TBackgroundWriter::Run(std::shared_ptr<TState> state) {
         lock.unlock();
         std::exception_ptr error;
         try {
-            SaveFileAtomically(path, write);
+            // Abandoned while it was being written (a hung disk at exit): the
+            // exit has saved a newer image since, which this must not replace.
+            SaveFileAtomically(path, write, [&state] {
+                std::lock_guard stopped(state->Mutex);
+                return !state->Stop;
+            });
+        } catch (const ESaveWithdrawn&) {
         } catch (...) {
             error = std::current_exception();
         }

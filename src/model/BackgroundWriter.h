@@ -28,8 +28,9 @@ public:
     using TFailure = std::function<void(const std::string& path, std::exception_ptr error)>;
 
     explicit TBackgroundWriter(TFailure onFailure = {});
-    // Drops the jobs not yet begun; a job being written finishes on its own
-    // without holding up the caller. Call Wait first to have them written.
+    // Drops the jobs not yet begun; a job being written goes on without
+    // holding up the caller and is withdrawn before its rename. Call Wait
+    // first to have them written.
     ~TBackgroundWriter();
     TBackgroundWriter(const TBackgroundWriter&) = delete;
     TBackgroundWriter& operator=(const TBackgroundWriter&) = delete;
@@ -43,7 +44,8 @@ public:
     size_t Pending() const;
     // Stops taking jobs and abandons those not yet begun, returning their
     // paths and writers in order (for a rescue); the one being written, if
-    // any, finishes.
+    // any, is withdrawn before it replaces its file (unless it is that far
+    // already), so it cannot land over a save made after this.
     std::deque<std::pair<std::string, TWrite>> Abandon();
 
 private:

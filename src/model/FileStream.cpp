@@ -260,7 +260,8 @@ void Step(const char* name) {
 
 void SetSaveStepHook(TSaveStepHook hook) { StepHook() = std::move(hook); }
 
-void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write) {
+void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write,
+                        const std::function<bool()>& stillWanted) {
     namespace fs = std::filesystem;
     const fs::path target = SaveTarget(path);
     std::string temp;
@@ -276,6 +277,7 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
         file.Sync();
         Step("sync");
         file.Close();
+        if (stillWanted && !stillWanted()) throw ESaveWithdrawn("withdrawn: " + path);
         if (std::rename(temp.c_str(), target.c_str()) != 0)
             throw EWriteError("ファイル \"" + path + "\" を置き換えられません: " + SysError());
         Step("rename");

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 #include <zlib.h>
@@ -100,7 +101,15 @@ private:
 // one) stays, and the file it points to is written. On any error the old file
 // stays whole, the temporary is removed and the error, naming path, is
 // rethrown.
-void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write);
+// stillWanted, when given, is asked once the new file is on the disk, just
+// before it replaces the old one: false withdraws the save (ESaveWithdrawn),
+// leaving the file as it was.
+void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write,
+                        const std::function<bool()>& stillWanted = {});
+// A save withdrawn by its caller before it replaced the file: no failure.
+struct ESaveWithdrawn : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 // Seen by tests: called after each step of SaveFileAtomically that succeeded,
 // in order: "write", "sync", "rename", "dirsync". Not for use across threads.

@@ -423,9 +423,12 @@ TEST(DataStores, TheExitLeavesASaveHangingOnTheDiskBehind) {
     EXPECT_EQ(RunsIn(s.RecordLoc()), 3);
     EXPECT_TRUE(r.problems.empty());
 
+    // The disk comes back: the save it held is withdrawn, not written over the exit's.
     disk.Release();
     ASSERT_TRUE(s.WaitForSaves(HungDisk::kCap));
-    EXPECT_EQ(disk.HeldThreadSteps("rename"), 1) << "the image dropped at exit was written after it";
+    EXPECT_EQ(disk.HeldThreadSteps("rename"), 0) << "the abandoned save replaced the file after the exit";
+    EXPECT_EQ(RunsIn(s.RecordLoc()), 3);
+    EXPECT_TRUE(r.problems.empty()) << "a withdrawn save is no failure";
 }
 
 // A background save that failed and that the window has not told yet is told
