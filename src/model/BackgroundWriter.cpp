@@ -10,6 +10,7 @@ struct TBackgroundWriter::TState {
     std::deque<std::pair<std::string, TWrite>> Jobs;
     bool Busy = false;  // a job has been taken and is being written
     bool Stop = false;
+    bool Withdrawn = false;  // Abandon: the caller saves instead, the save under way must not land
     TFailure OnFailure;
 };
 
@@ -50,8 +51,8 @@ void TBackgroundWriter::Run(std::shared_ptr<TState> state) {
             // Abandoned while it was being written (a hung disk at exit): the
             // exit has saved a newer image since, which this must not replace.
             SaveFileAtomically(path, write, [&state] {
-                std::lock_guard stopped(state->Mutex);
-                return !state->Stop;
+                std::lock_guard withdrawn(state->Mutex);
+                return !state->Withdrawn;
             });
         } catch (const ESaveWithdrawn&) {
         } catch (...) {
@@ -89,6 +90,7 @@ size_t TBackgroundWriter::Pending() const {
 std::deque<std::pair<std::string, TBackgroundWriter::TWrite>> TBackgroundWriter::Abandon() {
     std::lock_guard lock(FState->Mutex);
     FState->Stop = true;
+    FState->Withdrawn = true;
     std::deque<std::pair<std::string, TWrite>> left;
     left.swap(FState->Jobs);
     FState->Changed.notify_all();

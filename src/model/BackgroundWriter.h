@@ -28,9 +28,8 @@ public:
     using TFailure = std::function<void(const std::string& path, std::exception_ptr error)>;
 
     explicit TBackgroundWriter(TFailure onFailure = {});
-    // Drops the jobs not yet begun; a job being written goes on without
-    // holding up the caller and is withdrawn before its rename. Call Wait
-    // first to have them written.
+    // Drops the jobs not yet begun; a job being written finishes on its own
+    // without holding up the caller. Call Wait first to have them written.
     ~TBackgroundWriter();
     TBackgroundWriter(const TBackgroundWriter&) = delete;
     TBackgroundWriter& operator=(const TBackgroundWriter&) = delete;

@@ -149,9 +149,12 @@ TEST(BackgroundWriter, WaitingForAPendingSaveIsBounded) {
     writer.reset();  // the slow save is still being written
     EXPECT_LT(std::chrono::steady_clock::now() - destroyed, 1s);
     gate->open.set_value();
-    for (int i = 0; i < 1000 && !std::filesystem::exists(d / "slow"); ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 1000 && !finished; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_TRUE(finished);
-    EXPECT_EQ(ReadFile(d / "slow").size(), 4u);  // finished on its own, whole
+    // Abandoned, the caller saves instead: the slow save is withdrawn before
+    // its rename and can never land over that newer save.
+    for (int i = 0; i < 100 && !std::filesystem::is_empty(d.Path()); ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_FALSE(std::filesystem::exists(d / "slow"));
     EXPECT_FALSE(std::filesystem::exists(d / "later"));
     EXPECT_FALSE(std::filesystem::exists(d / "after"));
 }
