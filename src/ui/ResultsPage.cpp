@@ -230,16 +230,13 @@ void TResultsPage::UpdateRecords() {
 
     const ResultsView view = ResultsViewFor(manager, runs);
     QStringList text;
-    for (const std::string& line : view.lines) text << FromUtf8(line);
-    // A pitch test selected alone: its figures, each with chance beside it.
+    // A pitch test selected alone: its figures first, each with chance beside it.
     if (runs.size() == 1 && IsPitchTest(manager.Records(runs[0]))) {
         const TPitchTestFigures figures = PitchTestFigures(manager.Records(runs[0]));
-        text << QString() << "単音テスト";
         for (const std::string& line : PitchTestLines(figures)) text << FromUtf8(line);
-        QStringList classes;
-        for (const std::string& line : PitchClassLines(figures)) classes << FromUtf8(line);
-        text << classes.join("　");
+        text << QString();
     }
+    for (const std::string& line : view.lines) text << FromUtf8(line);
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;

@@ -119,12 +119,16 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     PitchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PitchGrid->setSelectionMode(QAbstractItemView::NoSelection);
     PitchGrid->setFont(UiFont(9));
-    PitchGrid->horizontalHeader()->setDefaultSectionSize(26);
-    PitchGrid->verticalHeader()->setDefaultSectionSize(18);
+
+    PitchGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PitchGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     PitchGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     PitchGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The minimum first: the style's own would hold the narrow columns wider.
     PitchGrid->horizontalHeader()->setMinimumSectionSize(10);
     PitchGrid->verticalHeader()->setMinimumSectionSize(10);
+    PitchGrid->horizontalHeader()->setDefaultSectionSize(27);
+    PitchGrid->verticalHeader()->setDefaultSectionSize(17);
     {
         QStringList names;
         for (const char* name : kPitchClassNames) names << QString::fromUtf8(name);
@@ -400,8 +404,9 @@ void TTestPage::ShowPitchResult() {
                                               : QColor(200, 40, 40, alpha));
             PitchGrid->setItem(tone, given, item);
         }
-    const int width = PitchGrid->verticalHeader()->width() + 12 * 26 + 2 * PitchGrid->frameWidth();
-    const int height = PitchGrid->horizontalHeader()->height() + 12 * 18 + 2 * PitchGrid->frameWidth();
+    // The whole table, never a scrolled part of it.
+    const int width = PitchGrid->verticalHeader()->sizeHint().width() + 12 * 27 + 2 * PitchGrid->frameWidth();
+    const int height = PitchGrid->horizontalHeader()->sizeHint().height() + 12 * 17 + 2 * PitchGrid->frameWidth();
     PitchGrid->setFixedSize(width, height);
     PitchResult->show();
     PitchGrid->show();

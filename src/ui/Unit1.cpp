@@ -543,6 +543,20 @@ bool TForm1::SaveScreenshots(const QString& folder) {
         session.SetFeedback(feedback);
         TestPage->CourseButtonClick(nullptr);
         shoot(1, "test-course");
+        // The single-tone pitch test: a tone asked, then the result (a third of the names a semitone off).
+        TestPage->PitchTestButtonClick(nullptr);
+        toQuestion();
+        shoot(1, "pitch-test");
+        for (int q = 0; Session().Running(); ++q) {
+            toQuestion();
+            const int32_t c = Session().Trainer().GetCorrectAnswerIndex();
+            press(q % 3 == 0 ? (c + 1) % 12 : c);
+        }
+        shoot(1, "pitch-result");
+        PageControl1->setCurrentIndex(2);
+        ResultsPage->SelectNewestRun();
+        shoot(2, "results-pitch");
+        TestPage->ListBox3->setCurrentRow(0);
     }
     shoot(2, "results");
     if (const int lines = ResultsPage->ListBox2->model()->rowCount(); lines > 0) {
