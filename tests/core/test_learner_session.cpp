@@ -10,20 +10,14 @@
 #include "LearnerSession.h"
 #include "MTmain.h"
 #include "RecordManager.h"
+#include "stores_rig.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path Path;
-    TempFolder() {
-        char tmpl[] = "/tmp/sorvenna-learner-XXXXXX";
-        Path = ::mkdtemp(tmpl);
-    }
-    ~TempFolder() { fs::remove_all(Path); }
-    std::string File(const std::string& name) const { return (Path / name).string(); }
-};
+using stores_rig::RunsIn;
+using stores_rig::TempFolder;
 
 // Config files in memory, by path, so a test can look at what each learner's file holds.
 struct Configs {
@@ -70,12 +64,6 @@ void FinishRun(TLearnerSession& s) {
     ASSERT_EQ(run.Start(m.get()), TRunSession::TStart::Started);
     while (!run.AwaitingAnswer()) run.Tick();
     ASSERT_EQ(run.Press(0), TRunSession::TPress::Finished);
-}
-
-int32_t RunsIn(const std::string& path) {
-    TRecordManager r;
-    r.LoadFromFile(path);
-    return r.Count();
 }
 
 // Makes every save into the folder fail, as a disk gone read-only would: the
