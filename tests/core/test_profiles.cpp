@@ -248,7 +248,9 @@ TEST(Profiles, RefusedNamesSayWhyAndChangeNothing) {
             EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
         }
         // Renaming a learner to their own name in another case is allowed.
-        if (std::string(c.says) != "もういます") EXPECT_THROW(p.Rename("taro", c.name), EProfileError);
+        if (std::string(c.says) != "もういます") {
+            EXPECT_THROW(p.Rename("taro", c.name), EProfileError);
+        }
     }
     EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "taro", "ｈａｎａ"}));
     EXPECT_EQ(Entries(tmp.Path / "learners"), (std::vector<std::string>{"taro", "ｈａｎａ"}));
