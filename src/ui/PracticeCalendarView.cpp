@@ -66,7 +66,7 @@ void TPracticeCalendarView::paintEvent(QPaintEvent*) {
         p.fillRect(SquareOf(d), MarkColour(d.Mark));
         // A month's name over the column of its first day, unless the last one is still there.
         const TDateTimeParts date = DecodeDateTime(d.Day);
-        if (date.day == 1 || (&d == &FDays.front())) {
+        if (date.day == 1) {
             const QString month = QString("%1月").arg(date.month);
             const int x = left + d.Week * step;
             if (x > lastLabelRight) {
