@@ -109,10 +109,10 @@ public slots:
         Calls.append({appName, summary, body, actions});
         return static_cast<uint>(Calls.size());
     }
-    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion) {
+    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
         vendor = "test";
         version = "1";
-        specVersion = "1.2";
+        protocolVersion = "1.2";
         return "recorder";
     }
 };
