@@ -22,13 +22,15 @@
 namespace {
 
 const char* const Usage =
-    "使い方: sorvenna [-canning] [-authoring] [--profile NAME]\n"
+    "使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]\n"
     "和音による絶対音感トレーニング。\n"
     "\n"
     "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
     "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
     "              表示する(大文字小文字は区別しない)\n"
     "  --profile NAME     学習者 NAME として始める (設定ページの「学習者」)\n"
+    "  --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ\n"
+    "                     (「ログイン時に起動して待つ」はこれで起動する)\n"
     "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
     "  --help      この説明を表示して終了する\n"
     "  --version   版を表示して終了する\n"
@@ -133,7 +135,11 @@ int main(int argc, char** argv) {
     TForm1 Form1(std::move(options));
     form = &Form1;
     if (TForm1::ExitRequested()) return 0;  // the destructor saves
-    Form1.show();
+    // Started at login: the window waits out of the way for the session times.
+    if (arguments.contains("--minimized") && shots < 0)
+        Form1.showMinimized();
+    else
+        Form1.show();
     if (shots >= 0) {
         // Pictures of every page as the window draws them, for the manual and for review.
         const QString folder = shots + 1 < arguments.size() ? arguments[shots + 1] : QString("screenshots");

@@ -35,6 +35,23 @@ TDayMark MarkOf(const TPracticeDay& d, int32_t dailyGoal) {
     return d.Runs >= dailyGoal ? TDayMark::GoalMet : TDayMark::Some;
 }
 
+std::vector<TCalendarDay> CalendarDays(const std::vector<TPracticeDay>& days, int32_t lastDay, int32_t weeks,
+                                       int32_t dailyGoal) {
+    std::vector<TCalendarDay> shown;
+    if (weeks <= 0) return shown;
+    // Day 2, 1900-01-01, was a Monday; days before the epoch count back the same way.
+    const int32_t lastWeekday = static_cast<int32_t>(((int64_t{lastDay} - 2) % 7 + 7) % 7);
+    const int64_t first = int64_t{lastDay} - lastWeekday - int64_t{7} * (weeks - 1);
+    shown.reserve(static_cast<size_t>(lastDay - first + 1));
+    for (int64_t day = first; day <= lastDay; ++day) {
+        const int32_t offset = static_cast<int32_t>(day - first);
+        shown.push_back({static_cast<int32_t>(day), offset / 7, offset % 7, TDayMark::NoRuns});
+    }
+    for (const TPracticeDay& d : days)
+        if (d.Day >= first && d.Day <= lastDay) shown[static_cast<size_t>(d.Day - first)].Mark = MarkOf(d, dailyGoal);
+    return shown;
+}
+
 TStreaks PracticeStreaks(const std::vector<TPracticeDay>& days, TDateTime now) {
     std::vector<int32_t> practised;
     for (const TPracticeDay& d : days)

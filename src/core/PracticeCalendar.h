@@ -23,6 +23,21 @@ enum class TDayMark { NoRuns, Some, GoalMet };
 // A goal of 0 (or less) is met by any run.
 TDayMark MarkOf(const TPracticeDay& d, int32_t dailyGoal);
 
+// A day of the calendar's grid: weeks as columns from Monday (row 0) to
+// Sunday (row 6), the oldest week first.
+struct TCalendarDay {
+    int32_t Day;      // as TPracticeDay::Day
+    int32_t Week;     // the column, 0 for the oldest week
+    int32_t Weekday;  // the row, 0 Monday .. 6 Sunday
+    TDayMark Mark;
+};
+// Every day of the `weeks` weeks up to and including lastDay's week, from
+// the oldest week's Monday to lastDay (the days after it in its week are not
+// shown yet), each marked from days (any order, gaps allowed; a day missing
+// is NoRuns). No days for weeks of 0 or less.
+std::vector<TCalendarDay> CalendarDays(const std::vector<TPracticeDay>& days, int32_t lastDay, int32_t weeks,
+                                       int32_t dailyGoal);
+
 struct TStreaks {
     int32_t Current = 0;
     int32_t Longest = 0;

@@ -18,9 +18,12 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
+#include "CourseGate.h"
 #include "DateTime.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
+#include "PracticeCalendar.h"
+#include "PracticeCalendarView.h"
 #include "ProgressChart.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
@@ -175,12 +178,27 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     Memo1->setReadOnly(true);
     Memo1->setMinimumSize(186, 200);
 
-    // The chart and the table take what the window grows by; the run list and
-    // the accuracy lines keep their height at the bottom.
+    Calendar = new TPracticeCalendarView(this);
+    StreakLabel = new QLabel(this);
+    StreakLabel->setAccessibleName("連続日数");
+    StreakLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    // The chart and the table take what the window grows by; the practice
+    // calendar keeps its size beside the chart, the run list and the accuracy
+    // lines keep their height at the bottom.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
-    page->addWidget(Chart, 2);
-    page->addWidget(PitchChart, 2);
+    auto* top = new QHBoxLayout;
+    auto* charts = new QVBoxLayout;
+    charts->addWidget(Chart);
+    charts->addWidget(PitchChart);
+    top->addLayout(charts, 1);
+    auto* practice = new QVBoxLayout;
+    practice->addWidget(StreakLabel);
+    practice->addWidget(Calendar);
+    practice->addStretch(1);
+    top->addLayout(practice);
+    page->addLayout(top, 2);
     page->addWidget(StringGrid1, 3);
     page->addWidget(Hint, 3);
     auto* bottom = new QHBoxLayout;
@@ -278,6 +296,16 @@ void TResultsPage::ManagerChange(void*) {
     FLoading = false;
     static_cast<TRunListModel*>(ListBox2->model())->SetEntries(RunListEntries(FContext.Stores().Records()));
     UpdateRecords();
+    ShowCalendar();
+}
+
+void TResultsPage::ShowCalendar() {
+    if (FLoading) return;
+    const std::vector<TPracticeDay> days = PracticeDays(FContext.Stores().Records());
+    const TDateTime now = FContext.Clock->LocalNow();
+    Calendar->Show(CalendarDays(days, static_cast<int32_t>(LocalDay(now)), TPracticeCalendarView::kWeeks,
+                                FContext.Settings().Int(TSettingKey::DailyGoal)));
+    StreakLabel->setText(FromUtf8(StreakLine(PracticeStreaks(days, now))));
 }
 
 void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {

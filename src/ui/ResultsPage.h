@@ -12,6 +12,7 @@
 class QLabel;
 class QListView;
 class TPitchChart;
+class TPracticeCalendarView;
 class TProgressChart;
 class QPainter;
 class QPlainTextEdit;
@@ -32,6 +33,9 @@ public:
     QLabel* ListLegend = nullptr;   // what the run list's numbers are
     QListView* ListBox2 = nullptr;  // lines made as they are shown: the history can be long
     QPlainTextEdit* Memo1 = nullptr;
+    // The days practised over the last months, and the streak beside them.
+    TPracticeCalendarView* Calendar = nullptr;
+    QLabel* StreakLabel = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
     // does not know: they are ordinary cells drawn like headings.
     int StringGrid1FixedCols = 1;
@@ -41,6 +45,8 @@ public:
     // The chart of the selection's menu (the newest run's when nothing is selected).
     void ShowChart();
     void ManagerChange(void* Sender);
+    // The calendar and the streak up to today (also on a new day, or a new goal).
+    void ShowCalendar();
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
     // Copies every cell text and the fixed counts into StringGrid1.
     void ShowGrid(const GridText& g);

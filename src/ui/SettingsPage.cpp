@@ -13,12 +13,14 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "Autostart.h"
 #include "ChordPlayer.h"
 #include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
+#include "Reminders.h"
 #include "UiText.h"
 #include "uMidi.h"
 
@@ -111,6 +113,14 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     GatePercentEdit = NumberBox(TSettingKey::GatePercent, " %", "次の和音へ進む正答率");
     GateDaysEdit = NumberBox(TSettingKey::GateDays, " 日", "次の和音までの日数");
     DailyGoalEdit = NumberBox(TSettingKey::DailyGoal, " 回", "1日の目標");
+    ReminderEdit = new QLineEdit(this);
+    ReminderEdit->setAccessibleName("練習の時刻");
+    ReminderEdit->setPlaceholderText("例: 08:00, 12:00, 16:00, 19:00");
+    ReminderStatus = new QLabel(this);
+    ReminderStatus->setWordWrap(true);
+    ReminderStatus->setStyleSheet("color: #b00000;");
+    ReminderStatus->hide();
+    AutostartCheck = new QCheckBox("ログイン時に起動して待つ", this);
 
     LearnerList = new QListWidget(this);
     LearnerList->setAccessibleName("学習者");
@@ -167,6 +177,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     auto* note = new QLabel("元の方法では、間違いなしで次の和音へ進みます。", this);
     note->setWordWrap(true);
     course->addWidget(note, 3, 0, 1, 2);
+    course->addWidget(new QLabel("練習の時刻 (この時刻に通知する)", this), 4, 0, 1, 2);
+    course->addWidget(ReminderEdit, 5, 0, 1, 2);
+    course->addWidget(ReminderStatus, 6, 0, 1, 2);
+    course->addWidget(AutostartCheck, 7, 0, 1, 2);
     course->setColumnStretch(0, 1);
     right->addLayout(course);
     right->addSpacing(8);
@@ -189,7 +203,9 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(ChildNamesCheck, GatePercentEdit);
     QWidget::setTabOrder(GatePercentEdit, GateDaysEdit);
     QWidget::setTabOrder(GateDaysEdit, DailyGoalEdit);
-    QWidget::setTabOrder(DailyGoalEdit, Memo7);
+    QWidget::setTabOrder(DailyGoalEdit, ReminderEdit);
+    QWidget::setTabOrder(ReminderEdit, AutostartCheck);
+    QWidget::setTabOrder(AutostartCheck, Memo7);
 
     for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
     auto showName = [this] {
@@ -202,6 +218,48 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
     BindSettings();
+    connect(ReminderEdit, &QLineEdit::editingFinished, this,
+            [this] { FContext.Guarded([this] { ReminderEditFinished(); }); });
+    connect(AutostartCheck, &QCheckBox::toggled, this,
+            [this](bool on) { FContext.Guarded([this, on] { AutostartToggled(on); }); });
+    ShowSetting(TSettingKey::Reminders);
+    ShowAutostart();
+}
+
+void TSettingsPage::ReminderEditFinished() {
+    const auto times = ParseReminderTimes(ToUtf8(ReminderEdit->text()));
+    if (!times) {
+        // The entry stays in the field to be mended; the kept times are unchanged.
+        ReminderStatus->setText(
+            "時刻は 08:00 のように 00:00〜23:59 で、いくつかあるときはコンマで区切って入れてください。"
+            "この入力は保存していません。");
+        ReminderStatus->show();
+        return;
+    }
+    ReminderStatus->hide();
+    const std::string text = FormatReminderTimes(*times);
+    if (text != FContext.Settings().Text(TSettingKey::Reminders)) FContext.Learner->Set(TSettingKey::Reminders, text);
+    ShowSetting(TSettingKey::Reminders);
+}
+
+void TSettingsPage::AutostartToggled(bool on) {
+    const std::string file = AutostartFile();
+    try {
+        if (on)
+            WriteAutostart(file);
+        else
+            RemoveAutostart(file);
+    } catch (const std::exception& e) {
+        ShowAutostart();
+        FContext.ShowError(QString(on ? "ログイン時に起動する設定を書けませんでした。\n%1"
+                                      : "ログイン時に起動する設定を消せませんでした。\n%1")
+                               .arg(FromModel(e)));
+    }
+}
+
+void TSettingsPage::ShowAutostart() {
+    const QSignalBlocker quiet(AutostartCheck);
+    AutostartCheck->setChecked(AutostartEnabled(AutostartFile()));
 }
 
 QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
@@ -227,6 +285,14 @@ void TSettingsPage::BindSettings() {
 }
 
 void TSettingsPage::ShowSetting(TSettingKey key) {
+    if (key == TSettingKey::Reminders) {
+        // The kept times as they are read, spaced for the eye.
+        const auto times = ParseReminderTimes(FContext.Settings().Text(key));
+        QString text = FromUtf8(FormatReminderTimes(times.value_or(std::vector<int32_t>{})));
+        ReminderEdit->setText(text.replace(",", ", "));
+        ReminderStatus->hide();
+        return;
+    }
     for (const auto& [widget, bound] : Bindings()) {
         if (bound != key) continue;
         const QSignalBlocker quiet(widget);

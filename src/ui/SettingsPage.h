@@ -47,6 +47,12 @@ public:
     QSpinBox* GateDaysEdit = nullptr;     // days on a step at least
     QSpinBox* DailyGoalEdit = nullptr;    // runs a day; 0 hides the count
     QList<QSpinBox*> CourseFields() const { return {GatePercentEdit, GateDaysEdit, DailyGoalEdit}; }
+    // The day's practice: the learner's session times and the start at login.
+    QLineEdit* ReminderEdit = nullptr;    // "08:00, 12:00"; kept when editing ends
+    QLabel* ReminderStatus = nullptr;     // why an entry was not kept
+    QCheckBox* AutostartCheck = nullptr;  // the desktop's autostart entry, not config.ini
+    // Shows whether the autostart entry is there (it may change outside the program).
+    void ShowAutostart();
     // The learners who share this computer's data folder (学習者).
     QListWidget* LearnerList = nullptr;
     QPushButton* SwitchLearnerButton = nullptr;
@@ -81,5 +87,7 @@ private:
     QList<QPair<QWidget*, TSettingKey>> Bindings() const;
     // A number field of the course settings, with its unit and spoken name.
     QSpinBox* NumberBox(TSettingKey key, const QString& unit, const QString& name);
+    void ReminderEditFinished();
+    void AutostartToggled(bool on);
     TPageContext& FContext;
 };

@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
+#include <QSystemTrayIcon>
 #include <QBoxLayout>
 #include <QTimer>
 #include <utility>
@@ -20,6 +23,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <algorithm>
+#include <cmath>
 
 #include "AuthoringPages.h"
 #include "ChildMode.h"
@@ -28,6 +32,7 @@
 #include "Controls.h"
 #include "CourseGate.h"
 #include "DataFolder.h"
+#include "DesktopNotifier.h"
 #include "DateTime.h"
 #include "TodayCount.h"
 #include "WeightedDraw.h"
@@ -82,7 +87,7 @@ QString ProblemText(const TDataProblem& p) {
 
 }  // namespace
 
-TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
+TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders({}, 0) {
     const QString dataDir = FOptions.DataDir.isEmpty() ? FromUtf8(DataFolder()) : FOptions.DataDir;
     QDir().mkpath(dataDir);
     CanningMode = ParseCommandLine(FOptions.Arguments);
@@ -108,6 +113,16 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
                                             FClock->MidiClock());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
     FOutputCheck = FClock->MakeTimer([this] { CheckOutput(); });
+    FReminderTimer = FClock->MakeTimer([this] { RunGuarded([this] { CheckReminders(); }); });
+    FDayTimer = FClock->MakeTimer([this] { RunGuarded([this] { DayChange(); }); });
+    FNotifier = new TDesktopNotifier(this);
+    connect(FNotifier, &TDesktopNotifier::ActionInvoked, this, [this] { BringToPractice(); });
+    connect(FNotifier, &TDesktopNotifier::Unavailable, this, [this] {
+        if (FOptions.Alert)
+            FOptions.Alert();
+        else
+            QApplication::alert(this);
+    });
     FContext = {FLearners.get(),
                 FDevice.get(),
                 FPlayer.get(),
@@ -181,6 +196,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     FLearners->OnRecordsChange = [this](void* sender) {
         if (ResultsPage) ResultsPage->ManagerChange(sender);
         if (TestPage) TestPage->RecordsChange();
+        ShowToday();
+        if (FReminderWaitsForRecords) CheckReminders();
     };
     FLearners->OnLearnerOpened = [this] { LearnerOpened(); };
     FLearners->OnSettingChange = [this](TSettingKey key) { SettingChange(key); };
@@ -310,6 +327,8 @@ void TForm1::FormCreate(QObject*) {
     FLearners->Open();
     SettingsPage->SelectRemembered();
     SettingsPage->Edit1->setText(QString::number(FLearners->Settings().Int(TSettingKey::Program)));
+    MakeTray();
+    ArmDayChange();
     FStarted = true;
 }
 
@@ -334,6 +353,102 @@ void TForm1::SettingChange(TSettingKey key) {
     SettingsPage->ShowSetting(key);
     if (TestPage) TestPage->SettingChange(key);
     if (ChildScreen) ChildScreen->SettingChange(key);
+    if (key == TSettingKey::Reminders) {
+        // Times already reached today are not reminded today, as at the start.
+        const auto times = ParseReminderTimes(FLearners->Settings().Text(key));
+        FReminders.SetTimes(times.value_or(std::vector<int32_t>{}), FClock->LocalNow());
+        ArmReminder();
+    }
+    if (key == TSettingKey::DailyGoal) {
+        if (ResultsPage) ResultsPage->ShowCalendar();
+        ShowToday();
+    }
+}
+
+namespace {
+
+// Milliseconds from now until `at`, at least 1: the dates are read to the
+// millisecond, and a timer that fires a moment early finds nothing due and
+// is armed again, never in a loop without delay.
+int MsUntil(TDateTime now, TDateTime at) {
+    const double ms = std::round((at - now) * 86'400'000.0);
+    return static_cast<int>(std::clamp(ms, 1.0, 2.0 * 86'400'000.0));
+}
+
+}  // namespace
+
+void TForm1::ArmReminder() {
+    const TDateTime now = FClock->LocalNow();
+    if (const auto next = FReminders.NextCheck(now))
+        FReminderTimer->Start(MsUntil(now, *next));
+    else
+        FReminderTimer->Stop();
+}
+
+void TForm1::CheckReminders() {
+    TDataStores& stores = FLearners->Stores();
+    // A run finished earlier today may still be on its way from the disk.
+    FReminderWaitsForRecords = stores.RecordsLoading();
+    if (FReminderWaitsForRecords) return;
+    const TRecordManager& records = stores.Records();
+    std::optional<TDateTime> lastRun;
+    for (int32_t i = 0; i < records.Count(); ++i)
+        if (IsCalendarDate(records.Dates(i)) && (!lastRun || records.Dates(i) > *lastRun)) lastRun = records.Dates(i);
+    const TDateTime now = FClock->LocalNow();
+    if (const auto due = FReminders.Due(now, lastRun)) {
+        FReminders.MarkSent(now, *due);
+        const TTodayCount today = TodayCount(records, now);
+        FNotifier->Notify(
+            kReminderAppName, QString::fromUtf8(kReminderSummary),
+            FromUtf8(ReminderBody(FLearners->Learner(), today.Runs, FLearners->Settings().Int(TSettingKey::DailyGoal))),
+            "practice", QString::fromUtf8(kReminderAction));
+    }
+    ArmReminder();
+}
+
+void TForm1::BringToPractice() {
+    FinishStartUp();
+    showNormal();
+    raise();
+    activateWindow();
+    // A run going is on the test page already; the change is refused only then.
+    if (!Session().Running()) PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TForm1::MakeTray() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable()) return;
+    // The installed icon; a stock one where the theme has none (a build run in place).
+    FTray = new QSystemTrayIcon(QIcon::fromTheme("sorvenna", style()->standardIcon(QStyle::SP_MediaVolume)), this);
+    auto* menu = new QMenu(this);
+    menu->addAction("開く", this, [this] { BringToPractice(); });
+    menu->addAction("終了", this, [this] { close(); });
+    FTray->setContextMenu(menu);
+    connect(FTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
+        if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) BringToPractice();
+    });
+    ShowToday();
+    FTray->show();
+}
+
+void TForm1::ShowToday() {
+    if (!FTray) return;
+    TDataStores& stores = FLearners->Stores();
+    const TTodayCount today =
+        stores.RecordsLoading() ? TTodayCount{} : TodayCount(stores.Records(), FClock->LocalNow());
+    FTray->setToolTip("Sorvenna\n" + FromUtf8(ReminderBody(FLearners->Learner(), today.Runs,
+                                                           FLearners->Settings().Int(TSettingKey::DailyGoal))));
+}
+
+void TForm1::ArmDayChange() {
+    const TDateTime now = FClock->LocalNow();
+    FDayTimer->Start(MsUntil(now, static_cast<TDateTime>(LocalDay(now) + 1)));
+}
+
+void TForm1::DayChange() {
+    if (ResultsPage) ResultsPage->ShowCalendar();
+    if (TestPage) TestPage->RecordsChange();
+    ShowToday();
+    ArmDayChange();
 }
 
 bool TForm1::ChildScreenShown() const { return ChildScreen && FScreens->currentWidget() == ChildScreen; }

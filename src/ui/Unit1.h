@@ -13,12 +13,15 @@
 #include "Clock.h"
 #include "LearnerSession.h"
 #include "PageContext.h"
+#include "Reminders.h"
 #include "uMidi.h"
 
 class QStackedWidget;
+class QSystemTrayIcon;
 class QWidget;
 class TAuthoringPages;
 class TChildScreen;
+class TDesktopNotifier;
 class TPageControl;
 class TResultsPage;
 class TSettingsPage;
@@ -41,6 +44,9 @@ struct TForm1Options {
     // Time for the run's ticks, the marks, the MIDI worker and today's date;
     // none: the event loop's (tests: a clock they move by hand).
     std::shared_ptr<TClock> Clock;
+    // Asks for the user's attention when a reminder cannot be shown as a
+    // notification; none: QApplication::alert (the taskbar's urgency hint).
+    std::function<void()> Alert;
 };
 
 class TForm1 : public QMainWindow {
@@ -118,6 +124,13 @@ public:
     // right and a wrong answer, and at its end.
     bool SaveChildScreenshots(const QString& folder);
 
+    // The session times' reminders as the window keeps them (today's sent ones marked).
+    const TReminderSchedule& Reminders() const { return FReminders; }
+    // Null where the desktop has no system tray.
+    QSystemTrayIcon* TrayIcon() const { return FTray; }
+    // Brings the window up from the taskbar or the tray onto the test page.
+    void BringToPractice();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -139,6 +152,16 @@ private:
     // Shows whether the output sounds (a sound server gone says so on both pages).
     void CheckOutput();
     void ShowLearners();
+    // Arms the one reminder timer for the next session time.
+    void ArmReminder();
+    // The timer ran out: a reminder is sent when one is due.
+    void CheckReminders();
+    // Today's count in the tray's tooltip.
+    void ShowToday();
+    void MakeTray();
+    // A new local day: the calendar and the tray show it.
+    void DayChange();
+    void ArmDayChange();
 
     TForm1Options FOptions;
     std::shared_ptr<TClock> FClock;
@@ -153,4 +176,10 @@ private:
     bool FStarted = false;     // FormCreate done
     bool FFinished = false;    // FinishStartUp done
     bool FOutputProblemShown = false;
+    TReminderSchedule FReminders;
+    std::unique_ptr<TClockTimer> FReminderTimer;
+    bool FReminderWaitsForRecords = false;  // the timer ran out while the history was still read
+    TDesktopNotifier* FNotifier = nullptr;
+    QSystemTrayIcon* FTray = nullptr;
+    std::unique_ptr<TClockTimer> FDayTimer;
 };

@@ -157,6 +157,44 @@ TEST(PracticeCalendar, NoRunsNoDays) {
     EXPECT_EQ(s.Longest, 0);
 }
 
+TEST(PracticeCalendar, CalendarGridEndsOnTheLastDay) {
+    const auto day = [](int y, int m, int d) { return static_cast<int32_t>(EncodeDateTime({y, m, d, 0, 0, 0, 0})); };
+    // Given out of order, with a day before the grid and one after it.
+    const std::vector<TPracticeDay> days = {
+        {day(2024, 4, 3), 2, 20}, {day(2024, 3, 24), 5, 50}, {day(2024, 3, 25), 1, 10},
+        {day(2024, 4, 1), 0, 0},  {day(2024, 3, 31), 4, 40}, {day(2024, 4, 4), 9, 90},
+    };
+    // Wednesday 2024-04-03, two weeks: from Monday 2024-03-25 to that Wednesday.
+    const std::vector<TCalendarDay> grid = CalendarDays(days, day(2024, 4, 3), 2, 4);
+    ASSERT_EQ(grid.size(), 10u);
+    for (size_t i = 0; i < grid.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid[i].Day, day(2024, 3, 25) + static_cast<int32_t>(i));
+        EXPECT_EQ(grid[i].Week, static_cast<int32_t>(i / 7));
+        EXPECT_EQ(grid[i].Weekday, static_cast<int32_t>(i % 7));
+    }
+    const struct {
+        size_t at;
+        TDayMark mark;
+    } marks[] = {
+        {0, TDayMark::Some},     // Monday 03-25
+        {1, TDayMark::NoRuns},   // a day not in the list
+        {6, TDayMark::GoalMet},  // Sunday 03-31
+        {7, TDayMark::NoRuns},   // listed without runs
+        {9, TDayMark::Some},     // the last day
+    };
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.at);
+        EXPECT_EQ(grid[m.at].Mark, m.mark);
+    }
+
+    // A Monday as the last day begins its own column; a Sunday fills its week.
+    EXPECT_EQ(CalendarDays(days, day(2024, 4, 1), 1, 4).size(), 1u);
+    EXPECT_EQ(CalendarDays(days, day(2024, 3, 31), 1, 4).size(), 7u);
+    EXPECT_EQ(CalendarDays(days, day(2024, 3, 31), 1, 4).front().Day, day(2024, 3, 25));
+    EXPECT_TRUE(CalendarDays(days, day(2024, 3, 31), 0, 4).empty());
+}
+
 TEST(PracticeCalendar, StreakLine) {
     EXPECT_EQ(StreakLine({5, 12}), "連続 5日（最長 12日）");
     EXPECT_EQ(StreakLine({}), "連続 0日（最長 0日）");
