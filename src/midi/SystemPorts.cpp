@@ -26,8 +26,13 @@ static void KeepError(RtMidiError::Type type, const std::string& text, void* sel
     if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<std::string*>(self) = text;
 }
 
-TSystemPortService::TSystemPortService() {
-    PrepareAudioEnvironment();
+TSystemPortService::TSystemPortService() { PrepareAudioEnvironment(); }
+
+void TSystemPortService::EnsureOut() {
+    // Looking for a sequencer or a JACK server takes a while: only when the
+    // ports are first asked for, not at start-up.
+    if (FTried) return;
+    FTried = true;
     // RtMidi's default constructor prints and throws without an ALSA sequencer,
     // so each API is tried on its own, ALSA only where its device exists.
     std::vector<RtMidi::Api> apis;
@@ -47,6 +52,7 @@ TSystemPortService::TSystemPortService() {
 TSystemPortService::~TSystemPortService() { Close(); }
 
 std::vector<std::string> TSystemPortService::CurrentNames() {
+    EnsureOut();
     std::vector<std::string> names;
     if (!FOut) return names;
     unsigned n = FOut->getPortCount();

@@ -20,6 +20,8 @@ public:
 
 private:
     std::vector<std::string> CurrentNames();
+    void EnsureOut();
+    bool FTried = false;  // EnsureOut has looked for an output
     std::unique_ptr<RtMidiOut> FOut;
     std::vector<std::string> FNames;  // what PortNames() last said
     std::string FLastError;

@@ -204,7 +204,6 @@ TMidiDevice::TMidiDevice(int AChannelCount, std::unique_ptr<TMidiPortService> po
     // The channel number is added into the status byte: 16 would carry into the kind.
     if (AChannelCount < 0 || AChannelCount > 16) throw std::invalid_argument("TMidiDevice: 0 to 16 channels");
     if (!FPorts) throw std::invalid_argument("TMidiDevice: no port service");
-    UpdateDeviceList();
     for (int i = 0; i < AChannelCount; ++i) FChannels.push_back(std::make_unique<TMidiChannel>(*this, i));
     FThreadEnabled = true;
     FThread = std::make_unique<TMidiThread>(*this, std::move(clock));
@@ -215,7 +214,18 @@ TMidiDevice::~TMidiDevice() {
     Close();
 }
 
-void TMidiDevice::UpdateDeviceList() { FDeviceList = FPorts->PortNames(); }
+void TMidiDevice::UpdateDeviceList() {
+    FDeviceList = FPorts->PortNames();
+    FListed = true;
+}
+
+const std::vector<std::string>& TMidiDevice::DeviceList() const {
+    if (!FListed) {
+        FDeviceList = FPorts->PortNames();
+        FListed = true;
+    }
+    return FDeviceList;
+}
 
 bool TMidiDevice::ThreadEnabled() const {
     std::lock_guard g(FCriticalSection);
@@ -241,6 +251,7 @@ bool TMidiDevice::Open() {
 bool TMidiDevice::OpenPort() {
     std::lock_guard g(FCriticalSection);
     std::string reason;
+    DeviceList();
     if (FDeviceID < 0 || FDeviceID >= static_cast<int>(FDeviceList.size())) {
         reason = FDeviceList.empty() ? "MIDI 出力ポートがありません。" : "選ばれた MIDI 出力ポートがありません。";
     } else if (FPorts->Open(FDeviceID, reason)) {

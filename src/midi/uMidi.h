@@ -113,7 +113,8 @@ public:
     TMidiDevice(const TMidiDevice&) = delete;
     TMidiDevice& operator=(const TMidiDevice&) = delete;
 
-    const std::vector<std::string>& DeviceList() const { return FDeviceList; }
+    // Asked of the system when first needed: looking for ports takes a while.
+    const std::vector<std::string>& DeviceList() const;
     int DeviceID() const { return FDeviceID; }
     void SetDeviceID(int id) { FDeviceID = id; }  // takes effect at the next Open
     int ChannelCount() const { return static_cast<int>(FChannels.size()); }
@@ -162,7 +163,8 @@ private:
     mutable std::recursive_mutex FCriticalSection;  // the device lock
     std::unique_ptr<TMidiThread> FThread;
     bool FDevice = false;  // a port is open
-    std::vector<std::string> FDeviceList;
+    mutable std::vector<std::string> FDeviceList;
+    mutable bool FListed = false;
     int FDeviceID = 0;
     std::vector<std::unique_ptr<TMidiChannel>> FChannels;
     std::string FOpenFailureReason;

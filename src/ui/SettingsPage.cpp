@@ -2,6 +2,7 @@
 #include "SettingsPage.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -80,10 +81,13 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Edit1->setFixedWidth(120);
     InstrumentName = new QLabel(this);
     // Room for the longest name, so that none is broken inside a word.
+    // Measured on the few longest names only: shaping all 128 costs start-up time.
+    std::vector<QString> names;
+    for (int program = 0; program < 128; ++program) names.push_back(FromUtf8(std::string(GmInstrumentName(program))));
+    std::partial_sort(names.begin(), names.begin() + 6, names.end(),
+                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
     int widest = 0;
-    for (int program = 0; program < 128; ++program)
-        widest = std::max(
-            widest, InstrumentName->fontMetrics().horizontalAdvance(FromUtf8(std::string(GmInstrumentName(program)))));
+    for (int i = 0; i < 6; ++i) widest = std::max(widest, InstrumentName->fontMetrics().horizontalAdvance(names[i]));
     InstrumentName->setMinimumWidth(widest);
     Button6 = new QPushButton("音色", this);
     Button6->setMinimumSize(74, 27);
@@ -207,7 +211,6 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(ReminderEdit, AutostartCheck);
     QWidget::setTabOrder(AutostartCheck, Memo7);
 
-    for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
     auto showName = [this] {
         const auto p = Program();
         InstrumentName->setText(p ? FromUtf8(std::string(GmInstrumentName(*p))) : QString("0〜127 の番号"));
@@ -301,6 +304,11 @@ void TSettingsPage::ShowSetting(TSettingKey key) {
         else if (auto* field = qobject_cast<QSpinBox*>(widget))
             field->setValue(FContext.Settings().Int(key));
     }
+}
+
+void TSettingsPage::ShowPorts() {
+    ListBox1->clear();
+    for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
 }
 
 void TSettingsPage::SelectRemembered() {

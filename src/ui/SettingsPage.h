@@ -65,6 +65,8 @@ public:
     // The selected learner's name; null when none.
     QString SelectedLearner() const;
 
+    // Lists the output ports (asking the system for them takes a while).
+    void ShowPorts();
     // Selects the remembered port, if it is listed.
     void SelectRemembered();
     // The selected port's name; null when none is selected.

@@ -109,20 +109,12 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     learner.BeforeRecordsLoad = FOptions.BeforeRecordsLoad;
     learner.SetAside = FOptions.SetAside;
     FLearners = std::make_unique<TLearnerSession>(std::move(learner));
-    FDevice = std::make_unique<TMidiDevice>(16, FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService(),
-                                            FClock->MidiClock());
+    auto ports = FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService();
+    FDevice = std::make_unique<TMidiDevice>(16, std::move(ports), FClock->MidiClock());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
     FOutputCheck = FClock->MakeTimer([this] { CheckOutput(); });
     FReminderTimer = FClock->MakeTimer([this] { RunGuarded([this] { CheckReminders(); }); });
     FDayTimer = FClock->MakeTimer([this] { RunGuarded([this] { DayChange(); }); });
-    FNotifier = new TDesktopNotifier(this);
-    connect(FNotifier, &TDesktopNotifier::ActionInvoked, this, [this] { BringToPractice(); });
-    connect(FNotifier, &TDesktopNotifier::Unavailable, this, [this] {
-        if (FOptions.Alert)
-            FOptions.Alert();
-        else
-            QApplication::alert(this);
-    });
     FContext = {FLearners.get(),
                 FDevice.get(),
                 FPlayer.get(),
@@ -241,8 +233,14 @@ void TForm1::FinishStartUp() {
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
         if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
     });
-    // The output is opened (and the start-up chord played) once the window shows.
+    // The ports are looked for, and the output opened (with its start-up
+    // chord), once the window shows.
+    SettingsPage->ShowPorts();
+    SettingsPage->SelectRemembered();
     RunGuarded([this] { SettingsPage->Button1Click(nullptr); });
+    // The desktop's bus and tray are asked only now: both wait for answers.
+    MakeNotifier();
+    MakeTray();
 }
 
 TForm1::~TForm1() {
@@ -325,9 +323,7 @@ void TForm1::FormCreate(QObject*) {
             ShowErrorBox(QString("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
     }
     FLearners->Open();
-    SettingsPage->SelectRemembered();
     SettingsPage->Edit1->setText(QString::number(FLearners->Settings().Int(TSettingKey::Program)));
-    MakeTray();
     ArmDayChange();
     FStarted = true;
 }
@@ -398,6 +394,7 @@ void TForm1::CheckReminders() {
     if (const auto due = FReminders.Due(now, lastRun)) {
         FReminders.MarkSent(now, *due);
         const TTodayCount today = TodayCount(records, now);
+        MakeNotifier();
         FNotifier->Notify(
             kReminderAppName, QString::fromUtf8(kReminderSummary),
             FromUtf8(ReminderBody(FLearners->Learner(), today.Runs, FLearners->Settings().Int(TSettingKey::DailyGoal))),
@@ -413,6 +410,19 @@ void TForm1::BringToPractice() {
     activateWindow();
     // A run going is on the test page already; the change is refused only then.
     if (!Session().Running()) PageControl1->setCurrentWidget(TabSheet2);
+}
+
+void TForm1::MakeNotifier() {
+    if (FNotifier) return;
+    // Connecting to the session bus waits for it: after the first paint.
+    FNotifier = new TDesktopNotifier(this);
+    connect(FNotifier, &TDesktopNotifier::ActionInvoked, this, [this] { BringToPractice(); });
+    connect(FNotifier, &TDesktopNotifier::Unavailable, this, [this] {
+        if (FOptions.Alert)
+            FOptions.Alert();
+        else
+            QApplication::alert(this);
+    });
 }
 
 void TForm1::MakeTray() {

@@ -159,6 +159,7 @@ private:
     // Today's count in the tray's tooltip.
     void ShowToday();
     void MakeTray();
+    void MakeNotifier();
     // A new local day: the calendar and the tray show it.
     void DayChange();
     void ArmDayChange();
