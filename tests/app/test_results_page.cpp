@@ -116,6 +116,7 @@ private slots:
     void fixedCellsStayWhileScrolling();
     void anchoredControlsFollowTheWindow();
     void chartShowsTheHistorysDays();
+    void onlyASelectionChangeRebuildsThePage();
 };
 
 void TestResultsPage::startShowsRunsAndDesignLayout() {
@@ -289,6 +290,30 @@ void TestResultsPage::chartShowsTheHistorysDays() {
     chart->RangeButtons->button(0)->click();
     QVERIFY(chart->Series().days.empty());
 }
+
+void TestResultsPage::onlyASelectionChangeRebuildsThePage() {
+    Fixture f;
+    TForm1& w = f.Start();
+    f.Click(0);
+    QCOMPARE(f.Selected(), 1);
+    // A mark on one item tells whether the table was made again.
+    const auto marked = [&w] {
+        const QTableWidgetItem* item = w.ResultsPage->StringGrid1->item(1, 2);
+        return item && item->data(Qt::UserRole + 7).toBool();
+    };
+    QVERIFY(w.ResultsPage->StringGrid1->item(1, 2));
+    w.ResultsPage->StringGrid1->item(1, 2)->setData(Qt::UserRole + 7, true);
+    // Pressing and releasing on the line already selected, and keys that do
+    // not move the selection, leave the table as it was.
+    f.Click(0);
+    QTest::keyClick(w.ResultsPage->ListBox2, Qt::Key_Up);
+    QTest::keyClick(w.ResultsPage->ListBox2, Qt::Key_Shift);
+    QVERIFY(marked());
+    // Another line selected: the table is made again.
+    f.Click(1);
+    QVERIFY(!marked());
+}
+
 
 QTEST_MAIN(TestResultsPage)
 #include "test_results_page.moc"
