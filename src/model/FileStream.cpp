@@ -281,6 +281,10 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
         if (std::rename(temp.c_str(), target.c_str()) != 0)
             throw EWriteError("ファイル \"" + path + "\" を置き換えられません: " + SysError());
         Step("rename");
+    } catch (const ESaveWithdrawn&) {
+        std::remove(temp.c_str());
+        Step("withdrawn");
+        throw;
     } catch (...) {
         std::remove(temp.c_str());
         throw;

@@ -112,7 +112,8 @@ struct ESaveWithdrawn : std::runtime_error {
 };
 
 // Seen by tests: called after each step of SaveFileAtomically that succeeded,
-// in order: "write", "sync", "rename", "dirsync". Not for use across threads.
+// in order: "write", "sync", "rename", "dirsync"; "withdrawn" when a save
+// was withdrawn before its rename. Set it while no save runs.
 using TSaveStepHook = std::function<void(const char* step)>;
 void SetSaveStepHook(TSaveStepHook hook);
 

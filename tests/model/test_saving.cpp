@@ -129,6 +129,10 @@ TEST(BackgroundWriter, WaitingForAPendingSaveIsBounded) {
     TempDir d;
     auto gate = std::make_shared<Gate>();
     std::atomic<bool> finished{false};
+    auto withdrawn = std::make_shared<std::promise<void>>();
+    SetSaveStepHook([withdrawn](const char* step) {
+        if (std::string(step) == "withdrawn") withdrawn->set_value();
+    });
     auto writer = std::make_unique<TBackgroundWriter>();
     writer->Save(d / "slow", [gate, &finished](TStream& s) {
         gate->opened.wait();
@@ -149,11 +153,12 @@ TEST(BackgroundWriter, WaitingForAPendingSaveIsBounded) {
     writer.reset();  // the slow save is still being written
     EXPECT_LT(std::chrono::steady_clock::now() - destroyed, 1s);
     gate->open.set_value();
-    for (int i = 0; i < 1000 && !finished; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(finished);
     // Abandoned, the caller saves instead: the slow save is withdrawn before
-    // its rename and can never land over that newer save.
-    for (int i = 0; i < 100 && !std::filesystem::is_empty(d.Path()); ++i) std::this_thread::sleep_for(10ms);
+    // its rename (its temporary file removed) and can never land over that newer save.
+    ASSERT_EQ(withdrawn->get_future().wait_for(10s), std::future_status::ready);
+    SetSaveStepHook({});
+    EXPECT_TRUE(finished);
+    EXPECT_TRUE(std::filesystem::is_empty(d.Path()));
     EXPECT_FALSE(std::filesystem::exists(d / "slow"));
     EXPECT_FALSE(std::filesystem::exists(d / "later"));
     EXPECT_FALSE(std::filesystem::exists(d / "after"));
