@@ -468,10 +468,16 @@ void TForm1::ShowChildScreen() {
     // The test page's own run stays the test page's.
     if (Session().Running()) return;
     ChildScreen->ShowMenu(ChildMenuIndex(Stores().Menus(), SelectedRow(TestPage->ListBox3)));
-    if (!ChildScreenShown()) FMaximisedBeforeChild = isMaximized();
+    if (!ChildScreenShown()) {
+        FMaximisedBeforeChild = isMaximized();
+        FGeometryBeforeChild = geometry();
+    }
     // The pages' minimum must not hold the window above a small screen's size.
     PageControl1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     FScreens->setCurrentWidget(ChildScreen);
+    // Without a window manager (a kiosk, a bare X session) nobody maximises
+    // the window: it takes the screen itself.
+    if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
     showMaximized();
     FDevice->PrepareOutput();
     ChildScreen->setFocus();
@@ -484,7 +490,10 @@ void TForm1::LeaveChildScreen() {
     if (const int32_t menu = ChildScreen->MenuIndex(); menu >= 0 && menu < TestPage->ListBox3->count())
         TestPage->ListBox3->setCurrentRow(menu, QItemSelectionModel::ClearAndSelect);
     FScreens->setCurrentWidget(PageControl1);
-    if (!FMaximisedBeforeChild) showNormal();
+    if (!FMaximisedBeforeChild) {
+        showNormal();
+        setGeometry(FGeometryBeforeChild);
+    }
     CheckOutput();
 }
 

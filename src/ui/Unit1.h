@@ -2,6 +2,7 @@
 // The main window: the page control with its six pages, and the objects
 // below them that it owns for its whole life.
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -173,6 +174,7 @@ private:
     TPageContext FContext;
     QStackedWidget* FScreens = nullptr;  // the pages, or the child's screen
     bool FMaximisedBeforeChild = false;
+    QRect FGeometryBeforeChild;
     bool FDestroying = false;  // FormDestroy done: handlers no longer run
     bool FStarted = false;     // FormCreate done
     bool FFinished = false;    // FinishStartUp done
