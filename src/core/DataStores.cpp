@@ -135,10 +135,12 @@ void TDataStores::LoadFailed(TDataProblem::TFile file, const std::string& path, 
     Report(p);
 }
 
-void TDataStores::AddRun(const TTestRecord& run) {
+void TDataStores::AddRun(const TTestRecord& run) { AddRun(run, NowLocal()); }
+
+void TDataStores::AddRun(const TTestRecord& run, TDateTime date) {
     // Records() first: a run must join the history, never replace it.
     TRecordManager& records = Records();
-    records.AddRecord(run);
+    records.AddRecord(run, date);
     if (FImage.Count() == records.Count() - 1)
         FImage.AppendFrom(records, records.Count() - 1);
     else

@@ -85,6 +85,8 @@ public:
     // the writer thread: the caller never waits for the compression and the
     // disk. A failure of that save is reported by ReportBackgroundFailures.
     void AddRun(const TTestRecord& run);
+    // The same, dated `date` (the window's clock).
+    void AddRun(const TTestRecord& run, TDateTime date);
     // Called on the writer thread when a background save failed; the window
     // posts ReportBackgroundFailures to its own thread with it.
     std::function<void()> OnBackgroundFailure;

@@ -33,7 +33,9 @@ TLearnerSession::TLearnerSession(TLearnerSessionOptions options) : FOptions(std:
     }
     FProgramConfig = OpenConfigAt(FOptions.DataFolder);
     FSettings.Load(*FProgramConfig, TSettingScope::Program);
-    FRun.SetOwner([this](const TTestRecord& run) { FStores->AddRun(run); });
+    // Dated by the session's clock, so that today's count and the calendar agree with it.
+    FRun.SetOwner(
+        [this](const TTestRecord& run) { FStores->AddRun(run, FOptions.LocalNow ? FOptions.LocalNow() : NowLocal()); });
     FStores = std::make_unique<TDataStores>(
         TDataStoresOptions{FolderOfLearner(), FOptions.BeforeRecordsLoad, FOptions.SetAside});
 }

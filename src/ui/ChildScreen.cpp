@@ -1,6 +1,8 @@
 // The child's screen: flags, the start flag, praise and the parent's way out.
 #include "ChildScreen.h"
 
+#include <numbers>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +25,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = std::numbers::pi;
 // Frames of the praise, the pulse and the ring.
 constexpr int kFrameMs = 40;
 constexpr int kLeaveSide = 44;
@@ -423,10 +425,7 @@ void TChildScreen::StartClick() {
 
 void TChildScreen::FollowRun() {
     const TRunSession& session = *FContext.Session;
-    if (const auto interval = session.TickInterval())
-        FRunTimer->Start(*interval);
-    else
-        FRunTimer->Stop();
+    FollowRunTimer(*FRunTimer, session);
     ReplayButton->setEnabled(session.AwaitingAnswer());
     static_cast<TDotsRow*>(Dots)->Set(session.Answered(), session.Record().NumRecords());
 }

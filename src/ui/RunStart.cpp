@@ -14,6 +14,13 @@ TRunSession::TStart StartRun(TPageContext& context, const TTrainingMenu* menu) {
     return start;
 }
 
+void FollowRunTimer(TClockTimer& timer, const TRunSession& session) {
+    if (const auto interval = session.TickInterval())
+        timer.Start(*interval);
+    else
+        timer.Stop();
+}
+
 std::vector<TAnswerLook> AnswerLooks(const TPageContext& context, const TTrainingMenu& menu) {
     const std::vector<std::string> names = menu.AnswerNameList();
     const std::vector<TChordColour> defaults = DefaultAnswerColours(menu);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "Clock.h"
 #include "PageContext.h"
 #include "RunSession.h"
 
@@ -12,6 +13,9 @@
 // output taken during the silent lead-in, so question 1 is not late. A
 // refused start beeps.
 TRunSession::TStart StartRun(TPageContext& context, const TTrainingMenu* menu);
+
+// Starts or stops a page's run timer as the run asks (TRunSession::TickInterval).
+void FollowRunTimer(TClockTimer& timer, const TRunSession& session);
 
 struct TAnswerLook {
     QString Name;

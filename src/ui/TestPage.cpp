@@ -307,10 +307,7 @@ void TTestPage::ShowKeyLabels() {
 
 void TTestPage::FollowRun() {
     const TRunSession& session = *FContext.Session;
-    if (const auto interval = session.TickInterval())
-        Timer1->Start(*interval);
-    else
-        Timer1->Stop();
+    FollowRunTimer(*Timer1, session);
     ReplayButton->setEnabled(session.Replay().has_value());
 }
 
