@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -22,8 +23,11 @@ TInstanceLock::~TInstanceLock() {
 
 TInstanceLock::TResult TInstanceLock::Acquire() {
     const QByteArray path = QFile::encodeName(FPath);
-    auto fail = [&](const QString& why) {
-        FError = QString("ロックファイル「%1」を使えないため、起動できません。\n%2").arg(FPath, why);
+    // The texts are put together when asked for, so they come in the
+    // language installed by then.
+    auto fail = [&](const char* why, const QString& detail = QString()) {
+        FWhy = why;
+        FDetail = detail;
         return TResult::Failed;
     };
     for (int attempt = 0; attempt < 10; ++attempt) {
@@ -31,9 +35,9 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
         if (::lstat(path.constData(), &st) == 0) {
             if (S_ISLNK(st.st_mode))
                 return fail(
-                    "シンボリックリンクになっています。リンクの先には書き込みません。取り除いてから起動してください。");
-            if (S_ISDIR(st.st_mode)) return fail("フォルダーになっています。取り除いてから起動してください。");
-            if (!S_ISREG(st.st_mode)) return fail("通常のファイルではありません。取り除いてから起動してください。");
+                    QT_TRANSLATE_NOOP("TInstanceLock", "シンボリックリンクになっています。リンクの先には書き込みません。取り除いてから起動してください。"));
+            if (S_ISDIR(st.st_mode)) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "フォルダーになっています。取り除いてから起動してください。"));
+            if (!S_ISREG(st.st_mode)) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "通常のファイルではありません。取り除いてから起動してください。"));
         }
         // O_NOFOLLOW: a link put there after the check is not followed either.
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -42,15 +46,15 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
             // us to see: replace it.
             if (::unlink(path.constData()) != 0)
                 return fail(
-                    QString("開けず、消すこともできません (%1)。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+                    QT_TRANSLATE_NOOP("TInstanceLock", "開けず、消すこともできません (%1)。"), QString::fromLocal8Bit(std::strerror(errno)));
             continue;
         }
-        if (fd < 0) return fail(QString("開けません (%1)。").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (fd < 0) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "開けません (%1)。"), QString::fromLocal8Bit(std::strerror(errno)));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
             if (e == EWOULDBLOCK) return TResult::Running;
-            return fail(QString("ロックできません (%1)。").arg(QString::fromLocal8Bit(std::strerror(e))));
+            return fail(QT_TRANSLATE_NOOP("TInstanceLock", "ロックできません (%1)。"), QString::fromLocal8Bit(std::strerror(e)));
         }
         // The holder before us may have removed the name between our open and
         // our flock: then we hold a file nobody else will see.
@@ -69,5 +73,13 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
         FFd = fd;
         return TResult::Acquired;
     }
-    return fail("ほかのプロセスと取り合いになり、ロックできませんでした。");
+    return fail(QT_TRANSLATE_NOOP("TInstanceLock", "ほかのプロセスと取り合いになり、ロックできませんでした。"));
+}
+
+QString TInstanceLock::Error() const {
+    if (!FWhy) return QString();
+    QString why = QCoreApplication::translate("TInstanceLock", FWhy);
+    if (!FDetail.isEmpty()) why = why.arg(FDetail);
+    return QCoreApplication::translate("TInstanceLock", "ロックファイル「%1」を使えないため、起動できません。\n%2")
+        .arg(FPath, why);
 }

@@ -11,7 +11,7 @@ public:
     enum class TResult {
         Acquired,  // this process holds the lock until it ends
         Running,   // a live process holds it
-        Failed,    // no lock could be had: Error() says why, in Japanese
+        Failed,    // no lock could be had: Error() says why
     };
     explicit TInstanceLock(const QString& dataDir);
     ~TInstanceLock();  // removes the lock file when this process holds it
@@ -19,10 +19,11 @@ public:
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
     TResult Acquire();
-    const QString& Error() const { return FError; }
+    QString Error() const;  // in the language installed when it is asked for
 
 private:
     QString FPath;
-    QString FError;
+    const char* FWhy = nullptr;  // untranslated, may hold %1 for FDetail
+    QString FDetail;
     int FFd = -1;
 };

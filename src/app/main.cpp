@@ -1,8 +1,5 @@
 // The program's entry: switches, single instance, then the window.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -16,12 +13,13 @@
 #include "Profiles.h"
 #include "UiText.h"
 #include "SignalCloser.h"
+#include "Translation.h"
 #include "Unit1.h"
 #include "Unit2.h"
 
 namespace {
 
-const char* const Usage =
+const char* const Usage = QT_TRANSLATE_NOOP("main",
     "使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]\n"
     "和音による絶対音感トレーニング。\n"
     "\n"
@@ -36,7 +34,7 @@ const char* const Usage =
     "  --version   版を表示して終了する\n"
     "\n"
     "データ(menus.dat, records.dat, config.ini)の場所: $SORVENNA_DATA_DIR、\n"
-    "なければ $XDG_DATA_HOME/sorvenna (通常は ~/.local/share/sorvenna)\n";
+    "なければ $XDG_DATA_HOME/sorvenna (通常は ~/.local/share/sorvenna)\n");
 
 bool HasDisplay() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
@@ -48,8 +46,10 @@ bool HasDisplay() {
 int main(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Until a learner's setting is read, the desktop's language speaks.
+    const TLanguage desktop = DesktopLanguage();
     if (arguments.contains("--help")) {
-        std::fputs(Usage, stdout);
+        std::fputs(TranslateEarly(desktop, "main", Usage).toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (arguments.contains("--version")) {
@@ -77,12 +77,12 @@ int main(int argc, char** argv) {
     TInstanceLock instance(dataDir);
     const TInstanceLock::TResult lock = haveDir ? instance.Acquire() : TInstanceLock::TResult::Failed;
     if (lock == TInstanceLock::TResult::Running) return 0;
-    if (lock == TInstanceLock::TResult::Failed && haveDir)
-        std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
     if (!HasDisplay()) {
-        std::fputs(
-            "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n",
-            stderr);
+        if (lock == TInstanceLock::TResult::Failed && haveDir)
+            std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
+        const char* const noDisplay = QT_TRANSLATE_NOOP(
+            "main", "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n");
+        std::fputs(TranslateEarly(desktop, "main", noDisplay).toLocal8Bit().constData(), stderr);
         return 1;
     }
     TSignalCloser::Install();
@@ -92,15 +92,13 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(SORVENNA_VERSION);
     QApplication::setDesktopFileName("sorvenna");
     QApplication::setFont(UiFont(11));
-    // Qt's own texts (context menus, standard buttons) in Japanese.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    UseLanguage(desktop);
+    if (lock == TInstanceLock::TResult::Failed && haveDir)
+        std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
     if (!haveDir) {
         // Started from a desktop menu nobody reads stderr: say it in a box.
         QMessageBox::critical(nullptr, "Sorvenna",
-                              QString("データフォルダー「%1」を作れません。\n"
+                              QCoreApplication::translate("main", "データフォルダー「%1」を作れません。\n"
                                       "SORVENNA_DATA_DIR で書き込める場所を指定してください。")
                                   .arg(dataDir));
         return 1;

@@ -52,6 +52,17 @@ std::string TLearnerSession::FolderOfLearner() const {
     return FProfiles ? FProfiles->FolderOf(FLearner) : FOptions.DataFolder;
 }
 
+std::string TLearnerSession::LanguageSetting() const {
+    if (FOpen) return FSettings.Text(TSettingKey::Language);
+    const std::string folder = FolderOfLearner();
+    TSettings settings;
+    if (folder == FOptions.DataFolder)
+        settings.Load(*FProgramConfig, TSettingScope::Learner);
+    else
+        settings.Load(*OpenConfigAt(folder), TSettingScope::Learner);
+    return settings.Text(TSettingKey::Language);
+}
+
 std::vector<std::string> TLearnerSession::Learners() const {
     return FProfiles ? FProfiles->Names() : std::vector<std::string>{FLearner};
 }

@@ -92,6 +92,9 @@ public:
     const TRunSession& Run() const { return FRun; }
 
     const TSettings& Settings() const { return FSettings; }
+    // The current learner's a/language ("auto", "ja", "en"), readable before
+    // Open, so that the window can be made in it.
+    std::string LanguageSetting() const;
     // Sets and keeps a setting at once; throws when config.ini cannot be written
     // (the value stays set for this session).
     void Set(TSettingKey key, const TSettingValue& value);

@@ -41,35 +41,35 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     : QObject(editor), FContext(context) {
     ListBox4 = Place(new QListWidget(editor), 48, 25, 137, 473);
     ListBox4->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox4->setAccessibleName("メニュー");
-    Button4 = Place(new QPushButton("ついか", editor), 209, 56, 74, 24);
-    Button5 = Place(new QPushButton("さくじょ", editor), 209, 96, 74, 25);
-    Label4 = PlaceLabel(new QLabel("問題数", editor), 209, 264);
+    ListBox4->setAccessibleName(tr("メニュー"));
+    Button4 = Place(new QPushButton(tr("ついか"), editor), 209, 56, 74, 24);
+    Button5 = Place(new QPushButton(tr("さくじょ"), editor), 209, 96, 74, 25);
+    Label4 = PlaceLabel(new QLabel(tr("問題数"), editor), 209, 264);
     Edit2 = Place(new QLineEdit(editor), 209, 287, 89, 25);
-    Edit2->setAccessibleName("問題数");
+    Edit2->setAccessibleName(tr("問題数"));
     Memo3 = Place(new QPlainTextEdit(editor), 312, 25, 329, 113);
-    Memo3->setAccessibleName("タイトル");
-    Memo3->setPlaceholderText("タイトル (メニューの説明)");
+    Memo3->setAccessibleName(tr("タイトル"));
+    Memo3->setPlaceholderText(tr("タイトル (メニューの説明)"));
     Memo4 = Place(new QPlainTextEdit(editor), 312, 151, 329, 347);
-    Memo4->setAccessibleName("和音の行");
-    Memo4->setPlaceholderText("1行に1つの和音\n60, 64, 67 : ドミソ4");
+    Memo4->setAccessibleName(tr("和音の行"));
+    Memo4->setPlaceholderText(tr("1行に1つの和音\n60, 64, 67 : ドミソ4"));
     Memo4->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    Button2 = Place(new QPushButton("たんおん", helper1), 63, 32, 76, 25);
-    Button7 = Place(new QPushButton("わおんのとっぷ", helper1), 152, 32, 113, 25);
-    Button8 = Place(new QPushButton("わおんのるーと", helper1), 271, 32, 113, 25);
-    Button9 = Place(new QPushButton("学習用和音", helper1), 400, 32, 89, 25);
-    Button10 = Place(new QPushButton("CFGの転回形", helper1), 495, 32, 105, 25);
+    Button2 = Place(new QPushButton(tr("たんおん"), helper1), 63, 32, 76, 25);
+    Button7 = Place(new QPushButton(tr("わおんのとっぷ"), helper1), 152, 32, 113, 25);
+    Button8 = Place(new QPushButton(tr("わおんのるーと"), helper1), 271, 32, 113, 25);
+    Button9 = Place(new QPushButton(tr("学習用和音"), helper1), 400, 32, 89, 25);
+    Button10 = Place(new QPushButton(tr("CFGの転回形"), helper1), 495, 32, 105, 25);
     Memo5 = Place(new QPlainTextEdit(helper1), 48, 80, 569, 506);
 
-    Label1 = PlaceLabel(new QLabel("最低音、最高音、ルート", helper2), 216, 16);
-    Button11 = Place(new QPushButton("メジャーコード", helper2), 88, 39, 91, 25);
+    Label1 = PlaceLabel(new QLabel(tr("最低音、最高音、ルート"), helper2), 216, 16);
+    Button11 = Place(new QPushButton(tr("メジャーコード"), helper2), 88, 39, 91, 25);
     Edit3 = Place(new QLineEdit(helper2), 208, 39, 121, 25);
-    Edit3->setAccessibleName("最低音");
+    Edit3->setAccessibleName(tr("最低音"));
     Edit4 = Place(new QLineEdit(helper2), 335, 39, 121, 25);
-    Edit4->setAccessibleName("最高音");
+    Edit4->setAccessibleName(tr("最高音"));
     Edit5 = Place(new QLineEdit(helper2), 462, 39, 121, 25);
-    Edit5->setAccessibleName("ルート");
+    Edit5->setAccessibleName(tr("ルート"));
     Memo6 = Place(new QPlainTextEdit(helper2), 54, 96, 529, 481);
 
     auto onClick = [this](QPushButton* button, void (TAuthoringPages::*handler)(QObject*)) {
@@ -120,9 +120,9 @@ void TAuthoringPages::Button9Click(QObject*) { ShowLines(Memo5, LearningChordLin
 void TAuthoringPages::Button10Click(QObject*) { AppendLines(Memo5, TriadInversionLines()); }
 
 void TAuthoringPages::Button11Click(QObject*) {
-    const int32_t lo = FieldToInt("最低音", ToUtf8(Edit3->text()));
-    const int32_t hi = FieldToInt("最高音", ToUtf8(Edit4->text()));
-    const int32_t root = FieldToInt("ルート", ToUtf8(Edit5->text()));
+    const int32_t lo = FieldToInt(ToUtf8(tr("最低音")), ToUtf8(Edit3->text()));
+    const int32_t hi = FieldToInt(ToUtf8(tr("最高音")), ToUtf8(Edit4->text()));
+    const int32_t root = FieldToInt(ToUtf8(tr("ルート")), ToUtf8(Edit5->text()));
     ShowLines(Memo6, MajorChordLines(lo, hi, root));
 }
 

@@ -269,11 +269,11 @@ TChildScreen::TChildScreen(TPageContext& context) : FContext(context) {
     setAttribute(Qt::WA_AcceptTouchEvents);
 
     StartButton = new TSignButton(TSignButton::TSign::Start, this);
-    StartButton->setAccessibleName("スタート");
+    StartButton->setAccessibleName(tr("スタート"));
     ReplayButton = new TSignButton(TSignButton::TSign::Replay, this);
-    ReplayButton->setAccessibleName("もう一度");
+    ReplayButton->setAccessibleName(tr("もう一度"));
     LeaveButton = new TLeaveButton(this);
-    LeaveButton->setAccessibleName("おとなへ戻る");
+    LeaveButton->setAccessibleName(tr("おとなへ戻る"));
     Dots = new TDotsRow(this);
     StarsLabel = new QLabel(this);
     StarsLabel->setAlignment(Qt::AlignCenter);
@@ -522,7 +522,7 @@ void TChildScreen::ShowEnd() {
 void TChildScreen::Leave() {
     TRunSession& session = *FContext.Session;
     if (FRunning && session.Running()) {
-        if (session.Answered() > 0 && !FContext.Confirm("この回の答えは保存されません。中止しますか？")) return;
+        if (session.Answered() > 0 && !FContext.Confirm(tr("この回の答えは保存されません。中止しますか？"))) return;
         session.Stop();
     }
     EndRun();

@@ -12,7 +12,7 @@ QFont UiFont(int pixelHeight) {
     // Meiryo where it is installed, otherwise Noto Sans CJK JP. Naming the
     // family keeps fontconfig from choosing a monospaced Japanese font.
     static const QString family = QFontDatabase::hasFamily("Meiryo")     ? QString("Meiryo")
-                                  : QFontDatabase::hasFamily("メイリオ") ? QString("メイリオ")
+                                  : QFontDatabase::hasFamily(QString("メイリオ")) ? QString("メイリオ")
                                                                          : QString("Noto Sans CJK JP");
     QFont f(family);
     f.setPixelSize(pixelHeight);

@@ -1,5 +1,7 @@
 #include "IniConfig.h"
 
+#include <QCoreApplication>
+
 #include "Errors.h"
 #include "UiText.h"
 
@@ -26,5 +28,5 @@ void TIniConfigStore::Remove(const std::string& key) { FIni.remove(FromUtf8(key)
 void TIniConfigStore::Sync() {
     FIni.sync();
     if (FIni.status() != QSettings::NoError)
-        throw EWriteError(ToUtf8(QString("設定を「%1」に保存できませんでした。").arg(FIni.fileName())));
+        throw EWriteError(ToUtf8(QCoreApplication::translate("TIniConfigStore", "設定を「%1」に保存できませんでした。").arg(FIni.fileName())));
 }

@@ -26,10 +26,10 @@ constexpr qint64 kDayMs = 86'400'000;
 }  // namespace
 
 TPitchChart::TPitchChart(QWidget* parent) : QWidget(parent) {
-    Title = new QLabel("単音テストの音名の正答率", this);
+    Title = new QLabel(tr("単音テストの音名の正答率"), this);
     View = new QChartView(this);
     View->setMinimumHeight(160);
-    View->setAccessibleName("単音テストの移り変わり");
+    View->setAccessibleName(tr("単音テストの移り変わり"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Reached = new QLabel(QString::fromUtf8(kAbsolutePitchText), this);
@@ -49,7 +49,7 @@ void TPitchChart::Show(const std::vector<TPitchTestPoint>& history) {
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
     auto* tests = new QScatterSeries;
-    tests->setName("単音テスト");
+    tests->setName(tr("単音テスト"));
     tests->setMarkerSize(9);
     for (const TPitchTestPoint& p : history) {
         const long double ratio = p.Figures.RightRatio();
@@ -61,12 +61,12 @@ void TPitchChart::Show(const std::vector<TPitchTestPoint>& history) {
     const qint64 first = FPoints.empty() ? now - 7 * kDayMs : static_cast<qint64>(FPoints.front().x());
     const qint64 last = FPoints.empty() ? now : static_cast<qint64>(FPoints.back().x());
     auto* chance = new QLineSeries;
-    chance->setName(QString("偶然 %1 %").arg(kPitchChanceRight * 100, 0, 'f', 1));
+    chance->setName(tr("偶然 %1 %").arg(kPitchChanceRight * 100, 0, 'f', 1));
     chance->setPen(QPen(QColor(150, 150, 150), 1.5, Qt::DashLine));
     chance->append(first - kDayMs, kPitchChanceRight * 100);
     chance->append(last + kDayMs, kPitchChanceRight * 100);
     auto* mark = new QLineSeries;
-    mark->setName(QString("目安 %1 %").arg(kAbsolutePitchPercent));
+    mark->setName(tr("目安 %1 %").arg(kAbsolutePitchPercent));
     mark->setPen(QPen(QColor(60, 150, 60), 1.0, Qt::DotLine));
     mark->append(first - kDayMs, kAbsolutePitchPercent);
     mark->append(last + kDayMs, kAbsolutePitchPercent);

@@ -30,5 +30,6 @@ protected:
 
 private:
     int Cell() const;
+    int RowNamesWidth() const;  // the widest weekday name beside the rows
     std::vector<TCalendarDay> FDays;
 };

@@ -75,7 +75,7 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
     // A fresh chart each time: its axes and series go with the old one.
     QChart* chart = NewChart();
     if (series.days.empty()) {
-        chart->setTitle("この期間の記録はありません");
+        chart->setTitle(tr("この期間の記録はありません"));
         return;
     }
     chart->setTitle(QString());

@@ -142,7 +142,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     PitchChart->hide();
 
     StringGrid1 = new TStringGrid(this, this);
-    StringGrid1->setAccessibleName("成績表");
+    StringGrid1->setAccessibleName(tr("成績表"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setDefaultSectionSize(80);
@@ -162,7 +162,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
 
     ListLegend = new QLabel(QString::fromUtf8(kRunListLegend), this);
     ListBox2 = new QListView(this);
-    ListBox2->setAccessibleName("テストの記録");
+    ListBox2->setAccessibleName(tr("テストの記録"));
     ListBox2->setModel(new TRunListModel(ListBox2));
     // The table and the chart follow the selection, not every press and release.
     connect(ListBox2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -174,13 +174,13 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     ListBox2->setMinimumSize(260, 200);
 
     Memo1 = new QPlainTextEdit(this);
-    Memo1->setAccessibleName("正答率");
+    Memo1->setAccessibleName(tr("正答率"));
     Memo1->setReadOnly(true);
     Memo1->setMinimumSize(186, 200);
 
     Calendar = new TPracticeCalendarView(this);
     StreakLabel = new QLabel(this);
-    StreakLabel->setAccessibleName("連続日数");
+    StreakLabel->setAccessibleName(tr("連続日数"));
     StreakLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     // The chart and the table take what the window grows by; the practice
@@ -286,7 +286,7 @@ void TResultsPage::ShowChart() {
     if (menu) {
         for (const TChordColour& c : DefaultAnswerColours(*menu))
             colours.emplace_back(c.Background.R, c.Background.G, c.Background.B);
-        title = QString("正答率の移り変わり: %1").arg(ModelText(menu->Text()).section('\n', 0, 0));
+        title = tr("正答率の移り変わり: %1").arg(ModelText(menu->Text()).section('\n', 0, 0));
     }
     Chart->Show(series, colours, title, today);
 }
@@ -326,7 +326,7 @@ void TResultsPage::SelectNewestRun() {
 
 void TResultsPage::ShowLoading() {
     FLoading = true;
-    Memo1->setPlainText("成績を読み込み中…");
+    Memo1->setPlainText(tr("成績を読み込み中…"));
 }
 
 void TResultsPage::Guarded(const std::function<void()>& handler) { FContext.Guarded(handler); }

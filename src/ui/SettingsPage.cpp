@@ -6,6 +6,7 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,36 +28,36 @@
 
 namespace {
 
-const char* const GuideText[] = {
-    "操作手順",
-    "・デバイスを選んで音色を選ぶ。ピアノがオススメ",
-    "(ストレッチチューニングはまだ気にしなくて大丈夫。あとで矯正可能)",
-    "",
-    "・テストをする。",
-    "",
-    "・成績を見る。",
-    "",
-    "---------------------",
-    "トレーニングの流れ",
-    "・和音の転回形を覚える 12 * 3",
-    "・単音のテストをする",
-    "俺の場合毎日欠かさず練習して9ヶ月かかったので気長に。",
-    "",
-    "---------------------------------",
-    "トレーニング てぃっぷす",
-    "・まったく分からない問題で何回やっても無駄。入念にピアノで音を覚えてか",
-    "らこのソフトで練習する",
-    "・和音の転回形を覚えることが肝なんだけど。これは実はかなり難しいこと。",
-    "最初まったく分からなくてもあきらめないで",
-    "和音の転回形が全部覚えられれば単音は余裕",
-    "・ちなみに最初のCの転回形を区別するのに、2ヶ月かかったwww",
-    "・俺の場合だけど、毎日ピアノで和音の響きを想像 -> 弾いて確認っていうの",
-    "を日に何度もやった(暇だった)",
-    "そのときに、その和音が使われてる曲を思い浮かべて練習した。",
-    "(アイマスのgo my way はEの第1転回形。みたいな感じで)",
-    "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。",
-    "集中しながらやる",
-};
+// One text, so that a translation reads as a whole.
+const char* const GuideText = QT_TRANSLATE_NOOP("TSettingsPage",
+    "操作手順\n"
+    "・デバイスを選んで音色を選ぶ。ピアノがオススメ\n"
+    "(ストレッチチューニングはまだ気にしなくて大丈夫。あとで矯正可能)\n"
+    "\n"
+    "・テストをする。\n"
+    "\n"
+    "・成績を見る。\n"
+    "\n"
+    "---------------------\n"
+    "トレーニングの流れ\n"
+    "・和音の転回形を覚える 12 * 3\n"
+    "・単音のテストをする\n"
+    "俺の場合毎日欠かさず練習して9ヶ月かかったので気長に。\n"
+    "\n"
+    "---------------------------------\n"
+    "トレーニング てぃっぷす\n"
+    "・まったく分からない問題で何回やっても無駄。入念にピアノで音を覚えてか\n"
+    "らこのソフトで練習する\n"
+    "・和音の転回形を覚えることが肝なんだけど。これは実はかなり難しいこと。\n"
+    "最初まったく分からなくてもあきらめないで\n"
+    "和音の転回形が全部覚えられれば単音は余裕\n"
+    "・ちなみに最初のCの転回形を区別するのに、2ヶ月かかったwww\n"
+    "・俺の場合だけど、毎日ピアノで和音の響きを想像 -> 弾いて確認っていうの\n"
+    "を日に何度もやった(暇だった)\n"
+    "そのときに、その和音が使われてる曲を思い浮かべて練習した。\n"
+    "(アイマスのgo my way はEの第1転回形。みたいな感じで)\n"
+    "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
+    "集中しながらやる");
 
 }  // namespace
 
@@ -71,13 +72,13 @@ QSpinBox* TSettingsPage::NumberBox(TSettingKey key, const QString& unit, const Q
 TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     ListBox1 = new QListWidget(this);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox1->setAccessibleName("MIDI 出力ポート");
+    ListBox1->setAccessibleName(tr("MIDI 出力ポート"));
     ListBox1->setMinimumSize(186, 160);
     ListBox1->setMaximumWidth(260);
-    Button1 = new QPushButton("変更", this);
+    Button1 = new QPushButton(tr("変更"), this);
     Button1->setMinimumSize(76, 25);
     Edit1 = new QLineEdit("0", this);
-    Edit1->setAccessibleName("音色番号");
+    Edit1->setAccessibleName(tr("音色番号"));
     Edit1->setFixedWidth(120);
     InstrumentName = new QLabel(this);
     // Room for the longest name, so that none is broken inside a word.
@@ -89,15 +90,13 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     int widest = 0;
     for (int i = 0; i < 6; ++i) widest = std::max(widest, InstrumentName->fontMetrics().horizontalAdvance(names[i]));
     InstrumentName->setMinimumWidth(widest);
-    Button6 = new QPushButton("音色", this);
+    Button6 = new QPushButton(tr("音色"), this);
     Button6->setMinimumSize(74, 27);
     Memo7 = new QPlainTextEdit(this);
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
     Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width
-    QStringList lines;
-    for (const char* line : GuideText) lines << QString::fromUtf8(line);
-    Memo7->setPlainText(lines.join('\n'));
+    Memo7->setPlainText(tr(GuideText));
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
     PortStatus = new QLabel(this);
@@ -107,33 +106,42 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     PortStatus->setStyleSheet("color: #b00000;");
     PortStatus->setMinimumWidth(186);
     PortStatus->setMaximumWidth(260);
-    FeedbackCheck = new QCheckBox("答えるたびに正誤を示す", this);
-    KeyboardCheck = new QCheckBox("キーボードで答える (1〜0, -, ^)", this);
-    SummaryCheck = new QCheckBox("終わりに結果を出す", this);
-    ColoursCheck = new QCheckBox("答えのキーに和音の色をつける (右クリックで色を変える)", this);
-    WeightedCheck = new QCheckBox("まちがえやすい和音を多めに出す", this);
-    ChildCheck = new QCheckBox("この学習者はこどもモードで始める", this);
-    ChildNamesCheck = new QCheckBox("旗に名前を出す", this);
-    GatePercentEdit = NumberBox(TSettingKey::GatePercent, " %", "次の和音へ進む正答率");
-    GateDaysEdit = NumberBox(TSettingKey::GateDays, " 日", "次の和音までの日数");
-    DailyGoalEdit = NumberBox(TSettingKey::DailyGoal, " 回", "1日の目標");
+    FeedbackCheck = new QCheckBox(tr("答えるたびに正誤を示す"), this);
+    KeyboardCheck = new QCheckBox(tr("キーボードで答える (1〜0, -, ^)"), this);
+    SummaryCheck = new QCheckBox(tr("終わりに結果を出す"), this);
+    ColoursCheck = new QCheckBox(tr("答えのキーに和音の色をつける (右クリックで色を変える)"), this);
+    WeightedCheck = new QCheckBox(tr("まちがえやすい和音を多めに出す"), this);
+    ChildCheck = new QCheckBox(tr("この学習者はこどもモードで始める"), this);
+    ChildNamesCheck = new QCheckBox(tr("旗に名前を出す"), this);
+    GatePercentEdit = NumberBox(TSettingKey::GatePercent, " %", tr("次の和音へ進む正答率"));
+    GateDaysEdit = NumberBox(TSettingKey::GateDays, tr(" 日"), tr("次の和音までの日数"));
+    DailyGoalEdit = NumberBox(TSettingKey::DailyGoal, tr(" 回"), tr("1日の目標"));
     ReminderEdit = new QLineEdit(this);
-    ReminderEdit->setAccessibleName("練習の時刻");
-    ReminderEdit->setPlaceholderText("例: 08:00, 12:00, 16:00, 19:00");
+    ReminderEdit->setAccessibleName(tr("練習の時刻"));
+    ReminderEdit->setPlaceholderText(tr("例: 08:00, 12:00, 16:00, 19:00"));
     ReminderStatus = new QLabel(this);
     ReminderStatus->setWordWrap(true);
     ReminderStatus->setStyleSheet("color: #b00000;");
     ReminderStatus->hide();
-    AutostartCheck = new QCheckBox("ログイン時に起動して待つ", this);
+    AutostartCheck = new QCheckBox(tr("ログイン時に起動して待つ"), this);
+    LanguageBox = new QComboBox(this);
+    // The languages are named in their own language, so each can be found whatever is shown.
+    LanguageBox->addItem(tr("自動"), QString("auto"));
+    LanguageBox->addItem(QString("日本語"), QString("ja"));
+    LanguageBox->addItem(QString("English"), QString("en"));
+    LanguageBox->setAccessibleName(tr("表示言語"));
+    LanguageNote = new QLabel(tr("次に起動したときから、この言語で表示します。"), this);
+    LanguageNote->setWordWrap(true);
+    LanguageNote->hide();
 
     LearnerList = new QListWidget(this);
-    LearnerList->setAccessibleName("学習者");
+    LearnerList->setAccessibleName(tr("学習者"));
     LearnerList->setSelectionMode(QAbstractItemView::SingleSelection);
     LearnerList->setMinimumHeight(90);
-    SwitchLearnerButton = new QPushButton("この学習者にする", this);
-    AddLearnerButton = new QPushButton("追加…", this);
-    RenameLearnerButton = new QPushButton("名前を変える…", this);
-    RemoveLearnerButton = new QPushButton("外す…", this);
+    SwitchLearnerButton = new QPushButton(tr("この学習者にする"), this);
+    AddLearnerButton = new QPushButton(tr("追加…"), this);
+    RenameLearnerButton = new QPushButton(tr("名前を変える…"), this);
+    RemoveLearnerButton = new QPushButton(tr("外す…"), this);
     LearnerStatus = new QLabel(this);
     LearnerStatus->setWordWrap(true);
     LearnerStatus->setMaximumWidth(260);
@@ -150,7 +158,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     left->addWidget(ListBox1, 3);
     left->addWidget(PortStatus, 2);
     left->addSpacing(12);
-    left->addWidget(new QLabel("学習者", this));
+    left->addWidget(new QLabel(tr("学習者"), this));
     left->addWidget(LearnerList, 2);
     auto* learnerButtons = new QGridLayout;
     learnerButtons->addWidget(SwitchLearnerButton, 0, 0, 1, 2);
@@ -172,19 +180,22 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     right->addLayout(instrument);
     for (QCheckBox* box : Switches()) right->addWidget(box);
     auto* course = new QGridLayout;
-    course->addWidget(new QLabel("和音コース: 次の和音へ進む正答率 (最近100回)", this), 0, 0);
+    course->addWidget(new QLabel(tr("和音コース: 次の和音へ進む正答率 (最近100回)"), this), 0, 0);
     course->addWidget(GatePercentEdit, 0, 1);
-    course->addWidget(new QLabel("同じ段階で続ける日数", this), 1, 0);
+    course->addWidget(new QLabel(tr("同じ段階で続ける日数"), this), 1, 0);
     course->addWidget(GateDaysEdit, 1, 1);
-    course->addWidget(new QLabel("1日の目標 (0 で表示しない)", this), 2, 0);
+    course->addWidget(new QLabel(tr("1日の目標 (0 で表示しない)"), this), 2, 0);
     course->addWidget(DailyGoalEdit, 2, 1);
-    auto* note = new QLabel("元の方法では、間違いなしで次の和音へ進みます。", this);
+    auto* note = new QLabel(tr("元の方法では、間違いなしで次の和音へ進みます。"), this);
     note->setWordWrap(true);
     course->addWidget(note, 3, 0, 1, 2);
-    course->addWidget(new QLabel("練習の時刻 (この時刻に通知する)", this), 4, 0, 1, 2);
+    course->addWidget(new QLabel(tr("練習の時刻 (この時刻に通知する)"), this), 4, 0, 1, 2);
     course->addWidget(ReminderEdit, 5, 0, 1, 2);
     course->addWidget(ReminderStatus, 6, 0, 1, 2);
     course->addWidget(AutostartCheck, 7, 0, 1, 2);
+    course->addWidget(new QLabel(tr("表示言語"), this), 8, 0);
+    course->addWidget(LanguageBox, 8, 1);
+    course->addWidget(LanguageNote, 9, 0, 1, 2);
     course->setColumnStretch(0, 1);
     right->addLayout(course);
     right->addSpacing(8);
@@ -209,11 +220,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(GateDaysEdit, DailyGoalEdit);
     QWidget::setTabOrder(DailyGoalEdit, ReminderEdit);
     QWidget::setTabOrder(ReminderEdit, AutostartCheck);
-    QWidget::setTabOrder(AutostartCheck, Memo7);
+    QWidget::setTabOrder(AutostartCheck, LanguageBox);
+    QWidget::setTabOrder(LanguageBox, Memo7);
 
     auto showName = [this] {
         const auto p = Program();
-        InstrumentName->setText(p ? FromUtf8(std::string(GmInstrumentName(*p))) : QString("0〜127 の番号"));
+        InstrumentName->setText(p ? FromUtf8(std::string(GmInstrumentName(*p))) : tr("0〜127 の番号"));
     };
     connect(Edit1, &QLineEdit::textChanged, this, showName);
     showName();
@@ -234,8 +246,8 @@ void TSettingsPage::ReminderEditFinished() {
     if (!times) {
         // The entry stays in the field to be mended; the kept times are unchanged.
         ReminderStatus->setText(
-            "時刻は 08:00 のように 00:00〜23:59 で、いくつかあるときはコンマで区切って入れてください。"
-            "この入力は保存していません。");
+            tr("時刻は 08:00 のように 00:00〜23:59 で、いくつかあるときはコンマで区切って入れてください。"
+            "この入力は保存していません。"));
         ReminderStatus->show();
         return;
     }
@@ -254,8 +266,8 @@ void TSettingsPage::AutostartToggled(bool on) {
             RemoveAutostart(file);
     } catch (const std::exception& e) {
         ShowAutostart();
-        FContext.ShowError(QString(on ? "ログイン時に起動する設定を書けませんでした。\n%1"
-                                      : "ログイン時に起動する設定を消せませんでした。\n%1")
+        FContext.ShowError(QString(on ? tr("ログイン時に起動する設定を書けませんでした。\n%1")
+                                      : tr("ログイン時に起動する設定を消せませんでした。\n%1"))
                                .arg(FromModel(e)));
     }
 }
@@ -270,7 +282,8 @@ QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
             {SummaryCheck, TSettingKey::Summary},       {ColoursCheck, TSettingKey::Colours},
             {WeightedCheck, TSettingKey::Weighted},     {ChildCheck, TSettingKey::Child},
             {ChildNamesCheck, TSettingKey::ChildNames}, {GatePercentEdit, TSettingKey::GatePercent},
-            {GateDaysEdit, TSettingKey::GateDays},      {DailyGoalEdit, TSettingKey::DailyGoal}};
+            {GateDaysEdit, TSettingKey::GateDays},      {DailyGoalEdit, TSettingKey::DailyGoal},
+            {LanguageBox, TSettingKey::Language}};
 }
 
 void TSettingsPage::BindSettings() {
@@ -282,6 +295,14 @@ void TSettingsPage::BindSettings() {
         else if (auto* field = qobject_cast<QSpinBox*>(widget))
             connect(field, &QSpinBox::valueChanged, this, [this, k](int v) {
                 FContext.Guarded([this, k, v] { FContext.Learner->Set(k, static_cast<int32_t>(v)); });
+            });
+        else if (auto* choice = qobject_cast<QComboBox*>(widget))
+            connect(choice, &QComboBox::currentIndexChanged, this, [this, k, choice](int i) {
+                FContext.Guarded([this, k, choice, i] {
+                    FContext.Learner->Set(k, ToUtf8(choice->itemData(i).toString()));
+                    // The pages keep the texts they were made with.
+                    if (k == TSettingKey::Language) LanguageNote->show();
+                });
             });
         ShowSetting(k);
     }
@@ -303,6 +324,8 @@ void TSettingsPage::ShowSetting(TSettingKey key) {
             box->setChecked(FContext.Settings().Bool(key));
         else if (auto* field = qobject_cast<QSpinBox*>(widget))
             field->setValue(FContext.Settings().Int(key));
+        else if (auto* choice = qobject_cast<QComboBox*>(widget))
+            choice->setCurrentIndex(std::max(0, choice->findData(FromUtf8(FContext.Settings().Text(key)))));
     }
 }
 
@@ -336,7 +359,7 @@ void TSettingsPage::Button1Click(QObject* Sender) {
     if (dev.Open())
         PortStatus->clear();
     else
-        PortStatus->setText(QString("「%1」を開けませんでした: %2")
+        PortStatus->setText(tr("「%1」を開けませんでした: %2")
                                 .arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
     // What the user applies is kept at once, not only at exit; a file that
     // cannot be written is said, and the port stays applied.
@@ -361,7 +384,7 @@ void TSettingsPage::Button6Click(QObject* Sender) {
     const auto p = Program();
     if (!p) {
         // Said only when the user pressed 音色; at start-up a bad number just stays unsent.
-        if (Sender) FContext.ShowError("音色番号は 0〜127 の整数で入れてください。");
+        if (Sender) FContext.ShowError(tr("音色番号は 0〜127 の整数で入れてください。"));
         return;
     }
     TChord c;
@@ -379,7 +402,7 @@ void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const st
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
-            item->setText(FromUtf8(name) + "（いまの学習者）");
+            item->setText(FromUtf8(name) + tr("（いまの学習者）"));
             LearnerList->setCurrentItem(item);
         }
     }

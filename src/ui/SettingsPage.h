@@ -11,6 +11,7 @@
 #include "Settings.h"
 
 class QCheckBox;
+class QComboBox;
 class QSpinBox;
 class QLabel;
 class QLineEdit;
@@ -51,6 +52,8 @@ public:
     QLineEdit* ReminderEdit = nullptr;    // "08:00, 12:00"; kept when editing ends
     QLabel* ReminderStatus = nullptr;     // why an entry was not kept
     QCheckBox* AutostartCheck = nullptr;  // the desktop's autostart entry, not config.ini
+    QComboBox* LanguageBox = nullptr;     // a/language: auto, ja, en
+    QLabel* LanguageNote = nullptr;       // a change shows from the next start
     // Shows whether the autostart entry is there (it may change outside the program).
     void ShowAutostart();
     // The learners who share this computer's data folder (学習者).

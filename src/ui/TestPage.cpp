@@ -57,25 +57,25 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
 
     ListBox3 = new QListWidget(this);
     ListBox3->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox3->setAccessibleName("メニュー");
+    ListBox3->setAccessibleName(tr("メニュー"));
     ListBox3->setMinimumWidth(128);
     Memo2 = new QPlainTextEdit(this);
     Memo2->setReadOnly(true);
     Memo2->setMinimumWidth(129);
-    Button3 = new QPushButton("スタート", this);
+    Button3 = new QPushButton(tr("スタート"), this);
     Button3->setFont(UiFont(31));
     Button3->setMinimumSize(143, 57);
-    ReplayButton = new QPushButton("もう一度", this);
+    ReplayButton = new QPushButton(tr("もう一度"), this);
     ReplayButton->setFont(UiFont(16));
     ReplayButton->setMinimumHeight(57);
     ReplayButton->setEnabled(false);
-    ReplayButton->setToolTip("いまの問題の和音をもう一度鳴らします (スペースか R キー)");
+    ReplayButton->setToolTip(tr("いまの問題の和音をもう一度鳴らします (スペースか R キー)"));
     Label2 = new QLabel(this);
     Label2->setFont(UiFont(39));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
     Label2->setMinimumHeight(60);
-    Button12 = new QPushButton("かんにんぐ", this);
+    Button12 = new QPushButton(tr("かんにんぐ"), this);
     Label3 = new QLabel(this);
     Label3->setMinimumWidth(120);
     Button12->setVisible(canning);
@@ -92,13 +92,13 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Summary->setFont(UiFont(14));
-    ResultsButton = new QPushButton("成績を見る", this);
+    ResultsButton = new QPushButton(tr("成績を見る"), this);
     Summary->hide();
     ResultsButton->hide();
-    CourseButton = new QPushButton("和音コース", this);
-    CourseButton->setToolTip("和音を1つずつ増やしていく練習を始める・続ける");
-    PreviousStepButton = new QPushButton("前の段階へ", this);
-    NextStepButton = new QPushButton("次の和音へ", this);
+    CourseButton = new QPushButton(tr("和音コース"), this);
+    CourseButton->setToolTip(tr("和音を1つずつ増やしていく練習を始める・続ける"));
+    PreviousStepButton = new QPushButton(tr("前の段階へ"), this);
+    NextStepButton = new QPushButton(tr("次の和音へ"), this);
     PreviousStepButton->hide();
     NextStepButton->hide();
     GateLabel = new QLabel(this);
@@ -107,15 +107,15 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     GateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     GateLabel->hide();
     TodayLabel = new QLabel(this);
-    PitchTestButton = new QPushButton("単音テスト", this);
-    PitchTestButton->setToolTip("ピアノの単音36個の音名を答えるテスト (正誤は出しません)");
+    PitchTestButton = new QPushButton(tr("単音テスト"), this);
+    PitchTestButton->setToolTip(tr("ピアノの単音36個の音名を答えるテスト (正誤は出しません)"));
     PitchResult = new QLabel(this);
     PitchResult->setWordWrap(true);
     PitchResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PitchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
     PitchResult->hide();
     PitchGrid = new QTableWidget(12, 12, this);
-    PitchGrid->setAccessibleName("出した音と答えた音名");
+    PitchGrid->setAccessibleName(tr("出した音と答えた音名"));
     PitchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PitchGrid->setSelectionMode(QAbstractItemView::NoSelection);
     PitchGrid->setFont(UiFont(9));
@@ -134,18 +134,18 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
         for (const char* name : kPitchClassNames) names << QString::fromUtf8(name);
         PitchGrid->setHorizontalHeaderLabels(names);
         PitchGrid->setVerticalHeaderLabels(names);
-        PitchGrid->horizontalHeaderItem(0)->setToolTip("列: 答えた音名");
-        PitchGrid->verticalHeaderItem(0)->setToolTip("行: 出した音");
+        PitchGrid->horizontalHeaderItem(0)->setToolTip(tr("列: 答えた音名"));
+        PitchGrid->verticalHeaderItem(0)->setToolTip(tr("行: 出した音"));
     }
-    PitchGrid->setToolTip("行は出した音、列は答えた音名。対角線が正解です。");
+    PitchGrid->setToolTip(tr("行は出した音、列は答えた音名。対角線が正解です。"));
     PitchGrid->hide();
-    ChildButton = new QPushButton("こどもモード", this);
+    ChildButton = new QPushButton(tr("こどもモード"), this);
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
     ScrollBar1->setValue(127);
     ScrollBar1->hide();
-    Label5 = new QLabel("とっぷのーと", this);
+    Label5 = new QLabel(tr("とっぷのーと"), this);
     Label5->move(583, 243);
     Label5->hide();
 
@@ -288,11 +288,11 @@ void TTestPage::SetKeyColour(TKeyButton* key, const QColor& colour) {
 void TTestPage::KeyMenu(TKeyButton* key, const QPoint& at) {
     if (!FContext.Settings().Bool(TSettingKey::Colours)) return;
     QMenu menu(this);
-    QAction* choose = menu.addAction("色を選ぶ…");
-    QAction* reset = menu.addAction("元の色に戻す");
+    QAction* choose = menu.addAction(tr("色を選ぶ…"));
+    QAction* reset = menu.addAction(tr("元の色に戻す"));
     QAction* picked = menu.exec(key->mapToGlobal(at));
     if (picked == choose) {
-        const QColor c = QColorDialog::getColor(key->Colour(), this, QString("「%1」の色").arg(key->text()));
+        const QColor c = QColorDialog::getColor(key->Colour(), this, tr("「%1」の色").arg(key->text()));
         if (c.isValid()) SetKeyColour(key, c);
     } else if (picked == reset) {
         SetKeyColour(key, {});
@@ -313,7 +313,7 @@ void TTestPage::FollowRun() {
 
 void TTestPage::ShowStopped() {
     Timer1->Stop();
-    Button3->setText("スタート");
+    Button3->setText(tr("スタート"));
     ListBox3->setEnabled(true);
     ReplayButton->setEnabled(false);
     CourseButton->setEnabled(true);
@@ -342,7 +342,7 @@ void TTestPage::ShowFeedback() {
         FMarkTimer->Start(kRightMarkMs);
     } else {
         const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
-        Label2->setText(QString("× 正解は %1").arg(ModelText(menu->GetAnswerNames(f->Correct))));
+        Label2->setText(tr("× 正解は %1").arg(ModelText(menu->GetAnswerNames(f->Correct))));
         PlayChord(f->Replay);
     }
 }
@@ -447,7 +447,7 @@ void TTestPage::Button3Click(QObject*) {
     TRunSession& session = *FContext.Session;
     Notice->clear();
     if (session.Running()) {
-        if (session.Answered() > 0 && !FContext.Confirm("この回の答えは保存されません。中止しますか？")) return;
+        if (session.Answered() > 0 && !FContext.Confirm(tr("この回の答えは保存されません。中止しますか？"))) return;
         session.Stop();
         ShowStopped();
         ClearMarks();
@@ -467,7 +467,7 @@ bool TTestPage::StartRun(int index) {
         case TRunSession::TStart::TooFewQuestions: Label2->setText(TRunSession::kTooFewQuestions); return false;
         case TRunSession::TStart::Started: break;
     }
-    Button3->setText("中止");
+    Button3->setText(tr("中止"));
     ListBox3->setEnabled(false);
     CourseButton->setEnabled(false);
     PitchTestButton->setEnabled(false);
@@ -611,14 +611,14 @@ void TTestPage::ShowCourse() {
     const bool idle = !FContext.Session->Running();
     PreviousStepButton->setEnabled(idle && *step > kCourseFirstStep);
     if (FContext.Stores().RecordsLoading()) {
-        GateLabel->setText("成績を読み込み中…");
+        GateLabel->setText(tr("成績を読み込み中…"));
         NextStepButton->setEnabled(false);
         return;
     }
     const TGateParams params = Gate();
     const TCourseGate gate = CourseGate(FContext.Stores().Records(), *step, FContext.Clock->LocalNow(), params);
     QStringList lines;
-    lines << QString("和音コース %1 段階目").arg(*step);
+    lines << tr("和音コース %1 段階目").arg(*step);
     for (const std::string& line : GateLines(gate, params)) lines << FromUtf8(line);
     GateLabel->setText(lines.join('\n'));
     NextStepButton->setEnabled(idle && gate.Passed && *step < kCourseLastStep);

@@ -44,6 +44,7 @@
 #include "TestPage.h"
 #include "IniConfig.h"
 #include "QtClock.h"
+#include "Translation.h"
 #include "UiText.h"
 
 namespace {
@@ -54,34 +55,32 @@ QString ProblemText(const TDataProblem& p) {
     // The settings' store words its own failure.
     if (p.File == TDataProblem::TFile::Settings) return cause;
     if (p.Action == TDataProblem::TAction::ExitSave || p.Action == TDataProblem::TAction::LeaveSave) {
-        const QString what = p.File == TDataProblem::TFile::Menus ? "メニュー" : "成績";
-        const QString when = p.Action == TDataProblem::TAction::ExitSave ? "終了時に" : "学習者を切り替える前に";
+        const QString what = p.File == TDataProblem::TFile::Menus ? QCoreApplication::translate("TForm1", "メニュー") : QCoreApplication::translate("TForm1", "成績");
+        const QString when = p.Action == TDataProblem::TAction::ExitSave ? QCoreApplication::translate("TForm1", "終了時に") : QCoreApplication::translate("TForm1", "学習者を切り替える前に");
         QString text = p.Blocked
-                           ? QString("%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
-                           : QString("%1%2を「%3」へ保存できませんでした。\n%4\n").arg(when, what, file, cause);
+                           ? QCoreApplication::translate("TForm1", "%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
+                           : QCoreApplication::translate("TForm1", "%1%2を「%3」へ保存できませんでした。\n%4\n").arg(when, what, file, cause);
         if (!p.RescuedTo.empty())
-            text += QString("%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
+            text += QCoreApplication::translate("TForm1", "%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
         else
-            text += QString("%1を保存できる場所がありませんでした。\n%2").arg(what, cause);
+            text += QCoreApplication::translate("TForm1", "%1を保存できる場所がありませんでした。\n%2").arg(what, cause);
         return text;
     }
     if (p.Action == TDataProblem::TAction::Save) {
         if (p.File == TDataProblem::TFile::Menus)
-            return QString(
-                       "メニューを保存できませんでした。\n%"
+            return QCoreApplication::translate("TForm1", "メニューを保存できませんでした。\n%"
                        "1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
                 .arg(cause);
-        return QString(
-                   "成績を保存できませんでした。\n%"
+        return QCoreApplication::translate("TForm1", "成績を保存できませんでした。\n%"
                    "1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
             .arg(cause);
     }
-    QString text = QString("「%1」を読み込めませんでした。\n%2\n\n").arg(file, cause);
-    if (p.Kept) text += QString("読み込めた %1 件は使えます。\n").arg(*p.Kept);
+    QString text = QCoreApplication::translate("TForm1", "「%1」を読み込めませんでした。\n%2\n\n").arg(file, cause);
+    if (p.Kept) text += QCoreApplication::translate("TForm1", "読み込めた %1 件は使えます。\n").arg(*p.Kept);
     if (p.SetAsideAs.empty())
-        text += "このファイルの名前を変えられなかったため、上書きしないよう、このファイルへの保存を行いません。";
+        text += QCoreApplication::translate("TForm1", "このファイルの名前を変えられなかったため、上書きしないよう、このファイルへの保存を行いません。");
     else
-        text += QString("元のファイルは「%1」として残してあります。").arg(FromUtf8(p.SetAsideAs));
+        text += QCoreApplication::translate("TForm1", "元のファイルは「%1」として残してあります。").arg(FromUtf8(p.SetAsideAs));
     return text;
 }
 
@@ -109,6 +108,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     learner.BeforeRecordsLoad = FOptions.BeforeRecordsLoad;
     learner.SetAside = FOptions.SetAside;
     FLearners = std::make_unique<TLearnerSession>(std::move(learner));
+    // Before any widget, so that every text is made in the learner's language.
+    UseLanguage(ChooseLanguage(FLearners->LanguageSetting(),
+                               FOptions.Environment ? FOptions.Environment : TEnvironment(SystemEnvironment)));
     auto ports = FOptions.Ports ? std::move(FOptions.Ports) : DefaultPortService();
     FDevice = std::make_unique<TMidiDevice>(16, std::move(ports), FClock->MidiClock());
     FPlayer = std::make_unique<TChordPlayer>(*FDevice);
@@ -139,9 +141,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     TabSheet4 = new QWidget;
     TabSheet5 = new QWidget;
     TabSheet6 = new QWidget;
-    const char* captions[] = {"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"};
+    const QString captions[] = {tr("設定"), tr("テスト"), tr("成績"), tr("メニューの作成"), tr("メニュー補助"), tr("メニュー補助2")};
     QWidget* sheets[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6};
-    for (int i = 0; i < 6; ++i) PageControl1->addTab(sheets[i], QString::fromUtf8(captions[i]));
+    for (int i = 0; i < 6; ++i) PageControl1->addTab(sheets[i], captions[i]);
     if (!AuthoringMode)
         for (int i = 3; i < 6; ++i) PageControl1->HideTab(i);
     PageControl1->setCurrentIndex(0);
@@ -169,13 +171,13 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     connect(SettingsPage->LearnerList, &QListWidget::itemDoubleClicked, this,
             [this] { RunGuarded([this] { SwitchLearner(SettingsPage->SelectedLearner()); }); });
     connect(SettingsPage->AddLearnerButton, &QPushButton::clicked, this, [this, ask] {
-        const QString name = ask("学習者の追加", "新しい学習者の名前:");
+        const QString name = ask(tr("学習者の追加"), tr("新しい学習者の名前:"));
         if (!name.isEmpty()) RunGuarded([this, name] { AddLearner(name); });
     });
     connect(SettingsPage->RenameLearnerButton, &QPushButton::clicked, this, [this, ask] {
         const QString old = SettingsPage->SelectedLearner();
         if (old.isEmpty()) return;
-        const QString name = ask("名前を変える", QString("「%1」の新しい名前:").arg(old));
+        const QString name = ask(tr("名前を変える"), tr("「%1」の新しい名前:").arg(old));
         if (!name.isEmpty()) RunGuarded([this, old, name] { RenameLearner(old, name); });
     });
     connect(SettingsPage->RemoveLearnerButton, &QPushButton::clicked, this, [this] {
@@ -317,10 +319,10 @@ void TForm1::FormCreate(QObject*) {
 
     for (const TStartNote& note : FLearners->StartNotes()) {
         if (note.Kind == TStartNote::TKind::LearnersUnreadable)
-            ShowErrorBox(QString("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
+            ShowErrorBox(tr("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
                              .arg(FromUtf8(note.Detail)));
         else
-            ShowErrorBox(QString("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
+            ShowErrorBox(tr("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
     }
     FLearners->Open();
     SettingsPage->Edit1->setText(QString::number(FLearners->Settings().Int(TSettingKey::Program)));
@@ -430,8 +432,8 @@ void TForm1::MakeTray() {
     // The installed icon; a stock one where the theme has none (a build run in place).
     FTray = new QSystemTrayIcon(QIcon::fromTheme("sorvenna", style()->standardIcon(QStyle::SP_MediaVolume)), this);
     auto* menu = new QMenu(this);
-    menu->addAction("開く", this, [this] { BringToPractice(); });
-    menu->addAction("終了", this, [this] { close(); });
+    menu->addAction(tr("開く"), this, [this] { BringToPractice(); });
+    menu->addAction(tr("終了"), this, [this] { close(); });
     FTray->setContextMenu(menu);
     connect(FTray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
         if (why == QSystemTrayIcon::Trigger || why == QSystemTrayIcon::DoubleClick) BringToPractice();
@@ -504,9 +506,9 @@ bool TForm1::ShowChange(const TLearnerChange& change) {
         case O::Unchanged:
         case O::NoLearners: return false;
         case O::RunGoing:
-            ShowErrorBox("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。");
+            ShowErrorBox(tr("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。"));
             return false;
-        case O::FirstLearner: ShowErrorBox("最初の学習者は削除できません。名前を変えることはできます。"); return false;
+        case O::FirstLearner: ShowErrorBox(tr("最初の学習者は削除できません。名前を変えることはできます。")); return false;
         case O::Refused: ShowErrorBox(FromUtf8(change.Message)); return false;
     }
     return false;
@@ -530,7 +532,7 @@ bool TForm1::AddLearner(const QString& name) {
 bool TForm1::RenameLearner(const QString& name, const QString& newName) {
     const TLearnerChange change = FLearners->Rename(ToUtf8(name), ToUtf8(newName));
     if (change.Outcome == TLearnerChange::TOutcome::RunGoing) {
-        ShowErrorBox("テスト中はこの学習者の名前を変えられません。");
+        ShowErrorBox(tr("テスト中はこの学習者の名前を変えられません。"));
         return false;
     }
     const bool done = ShowChange(change);
@@ -541,13 +543,13 @@ bool TForm1::RenameLearner(const QString& name, const QString& newName) {
 bool TForm1::RemoveLearner(const QString& name) {
     if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
     if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
-    if (!AskYesNo(QString("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
+    if (!AskYesNo(tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
                       .arg(name)))
         return false;
     const TLearnerChange change = FLearners->Remove(ToUtf8(name));
     if (!ShowChange(change)) return false;
     if (!change.SetAsideAs.empty())
-        ShowNotice(QString("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(change.SetAsideAs)));
+        ShowNotice(tr("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(change.SetAsideAs)));
     LearnerOpened();
     return true;
 }
@@ -561,7 +563,7 @@ void TForm1::ShowNewestRun() {
 void TForm1::CheckOutput() {
     if (!TestPage) return;
     if (!FDevice->IsOpen()) {
-        TestPage->ShowOutputState("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。");
+        TestPage->ShowOutputState(tr("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。"));
         return;
     }
     // The output's own text says that the next note tries again.
@@ -587,7 +589,7 @@ void TForm1::MenusChange(void*) {
 
 void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
     AllowChange = !Session().Running();
-    if (!AllowChange) TestPage->ShowNotice("テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
+    if (!AllowChange) TestPage->ShowNotice(tr("テスト中はほかのページに移れません。「中止」で止めてから移ってください。"));
 }
 
 bool TForm1::SaveChildScreenshots(const QString& folder) {

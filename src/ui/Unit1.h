@@ -12,6 +12,7 @@
 
 #include "ChordPlayer.h"
 #include "Clock.h"
+#include "DataFolder.h"
 #include "LearnerSession.h"
 #include "PageContext.h"
 #include "Reminders.h"
@@ -48,6 +49,9 @@ struct TForm1Options {
     // Asks for the user's attention when a reminder cannot be shown as a
     // notification; none: QApplication::alert (the taskbar's urgency hint).
     std::function<void()> Alert;
+    // Where the desktop's language is read (LANGUAGE, LC_ALL ...); none: the
+    // process's environment.
+    TEnvironment Environment;
 };
 
 class TForm1 : public QMainWindow {
