@@ -22,6 +22,13 @@ void TKeyButton::SetKeyLabel(const QString& label) {
     update();
 }
 
+void TKeyButton::SetReading(const QString& reading) {
+    if (reading == FReading) return;
+    FReading = reading;
+    setAccessibleDescription(reading);
+    update();
+}
+
 void TKeyButton::SetMark(TMark mark) {
     FMark = mark;
     update();
@@ -70,7 +77,18 @@ void TKeyButton::paintEvent(QPaintEvent* e) {
     }
     p.setPen(ink);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, mark + text());
+    if (FReading.isEmpty()) {
+        p.drawText(rect(), Qt::AlignCenter, mark + text());
+    } else {
+        // The name over its reading, the two centred together.
+        QFont small = font();
+        small.setPixelSize(qMax(8, font().pixelSize() * 3 / 4));
+        const int nameHeight = QFontMetrics(font()).height(), readingHeight = QFontMetrics(small).height();
+        const int top = (height() - nameHeight - readingHeight) / 2;
+        p.drawText(QRect(0, top, width(), nameHeight), Qt::AlignCenter, mark + text());
+        p.setFont(small);
+        p.drawText(QRect(0, top + nameHeight, width(), readingHeight), Qt::AlignCenter, FReading);
+    }
     if (!FKeyLabel.isEmpty()) {
         QFont small = font();
         small.setPixelSize(qMax(8, font().pixelSize() * 3 / 4));

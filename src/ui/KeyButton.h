@@ -21,6 +21,9 @@ public:
     void SetColour(const QColor& background, const QColor& text);
     // The keyboard key printed small in the corner; empty for none.
     void SetKeyLabel(const QString& label);
+    // A small line under the name (the letter names of a solfège name); empty: none.
+    void SetReading(const QString& reading);
+    const QString& Reading() const { return FReading; }
     void SetMark(TMark mark);
     TMark Mark() const { return FMark; }
     QColor Colour() const { return FBackground; }
@@ -32,5 +35,6 @@ protected:
 private:
     QColor FBackground, FText;
     QString FKeyLabel;
+    QString FReading;
     TMark FMark = TMark::None;
 };

@@ -28,6 +28,7 @@
 #include "DataStores.h"
 #include "ResultsPage.h"
 #include "ScoreBoard.h"
+#include "Translation.h"
 #include "UiText.h"
 
 namespace {
@@ -221,7 +222,10 @@ void TResultsPage::ShowGrid(const GridText& g) {
     StringGrid1FixedRows = g.fixedRows;
     for (int row = 0; row < g.rows; ++row) {
         for (int col = 0; col < g.cols; ++col) {
-            auto* item = new QTableWidgetItem(FromUtf8(g.At(col, row)));
+            // The fixed row and column name the answers.
+            const bool heading = row < g.fixedRows || col < g.fixedCols;
+            const QString text = FromUtf8(g.At(col, row));
+            auto* item = new QTableWidgetItem(heading ? AnswerNameText(text) : text);
             item->setFlags(Qt::ItemIsEnabled);
             if (static_cast<size_t>(row) < g.tooltips.size() && !g.TooltipAt(col, row).empty())
                 item->setToolTip(FromUtf8(g.TooltipAt(col, row)));

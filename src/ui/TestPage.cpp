@@ -30,6 +30,7 @@
 #include "RunSession.h"
 #include "RunStart.h"
 #include "RunSummary.h"
+#include "Translation.h"
 #include "UiText.h"
 #include "uMidi.h"
 
@@ -225,6 +226,7 @@ void TTestPage::MakeKies() {
     for (int32_t i = 0; i < static_cast<int32_t>(names.size()); ++i) {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
+        key->SetReading(LetterNamesOf(key->text()));
         key->setFixedSize(96, 40);
         key->setFont(UiFont(12));
         // Answered by the keyboard, not moved through: Space must never press a key.
@@ -342,7 +344,7 @@ void TTestPage::ShowFeedback() {
         FMarkTimer->Start(kRightMarkMs);
     } else {
         const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
-        Label2->setText(tr("× 正解は %1").arg(ModelText(menu->GetAnswerNames(f->Correct))));
+        Label2->setText(tr("× 正解は %1").arg(AnswerNameText(ModelText(menu->GetAnswerNames(f->Correct)))));
         PlayChord(f->Replay);
     }
 }
@@ -440,7 +442,7 @@ void TTestPage::Button12Click(QObject*) {
     if (FContext.Session->Kind() == TRunSession::TRunKind::PitchTest && FContext.Session->Running()) return;
     const TTrainer& trainer = FContext.Session->Trainer();
     const int32_t i = trainer.GetCorrectAnswerIndex();
-    if (i >= 0) Label3->setText(ModelText(trainer.Menu()->GetAnswerNames(i)));
+    if (i >= 0) Label3->setText(AnswerNameText(ModelText(trainer.Menu()->GetAnswerNames(i))));
 }
 
 void TTestPage::Button3Click(QObject*) {

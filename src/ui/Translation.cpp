@@ -65,3 +65,10 @@ QString AnswerNameText(const QString& name) {
     if (InUse != TLanguage::English) return name;
     return FromUtf8(WithLetterNames(ToUtf8(name)));
 }
+
+QString LetterNamesOf(const QString& name) {
+    const QString both = AnswerNameText(name);
+    if (both == name) return QString();
+    // "name (letters)"
+    return both.mid(name.size() + 2).chopped(1);
+}

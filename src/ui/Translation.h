@@ -19,3 +19,6 @@ QString TranslateEarly(TLanguage language, const char* context, const char* sour
 // An answer name as the window shows it: stored names stay as they are, and
 // in English solfège names get their letter names beside them.
 QString AnswerNameText(const QString& name);
+// The letter names alone ("C-E-G"), for a line under the name; empty in
+// Japanese and for a name that is not solfège.
+QString LetterNamesOf(const QString& name);
