@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "MenuText.h"
+#include "Texts.h"
 
 namespace {
 
@@ -128,10 +129,12 @@ std::vector<std::string> TriadInversionLines() {
 
 std::vector<std::string> MajorChordLines(int32_t lo, int32_t hi, int32_t root) {
     // Only MIDI notes: anything else would reach a port as a broken message.
-    for (auto [what, v] : {std::pair{"最低音", lo}, std::pair{"最高音", hi}})
+    for (auto [what, v] :
+         {std::pair{TxMark("Generators", "最低音"), lo}, std::pair{TxMark("Generators", "最高音"), hi}})
         if (!IsMidiNote(v))
-            throw EInputError(std::string(what) + "「" + std::to_string(v) + "」は MIDI の音の番号 (" +
-                              std::to_string(kMinNote) + " から " + std::to_string(kMaxNote) + ") の範囲外です。");
+            throw EInputError(
+                Fill(Tx("Generators", "%1「%2」は MIDI の音の番号 (%3 から %4) の範囲外です。"),
+                     {Tx("Generators", what), std::to_string(v), std::to_string(kMinNote), std::to_string(kMaxNote)}));
     // 64-bit so that a root near the end of the 32-bit range cannot overflow.
     const int64_t low = lo, high = hi;
     int64_t r = root;

@@ -5,6 +5,7 @@
 #include "Cp932.h"
 #include "Errors.h"
 #include "Limits.h"
+#include "Texts.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
 }
-
-std::string Quoted(std::string_view s) { return "「" + std::string(s) + "」"; }
 
 // Runs f and puts `where` in front of the message of any input or code page
 // error, so the user learns which field or line failed.
@@ -37,17 +36,19 @@ auto Located(const std::string& where, F f) {
 
 int32_t StrToInt(std::string_view text) {
     std::string_view t = Trim(text);
-    if (t.empty()) throw EInputError("空欄です。整数を入れてください。");
+    if (t.empty()) throw EInputError(Tx("MenuText", "空欄です。整数を入れてください。"));
     const bool negative = t.front() == '-';
     if (t.front() == '-' || t.front() == '+') t.remove_prefix(1);
     if (t.empty() || !std::all_of(t.begin(), t.end(), IsDigit))
-        throw EInputError(Quoted(text) + "は整数ではありません。");
+        throw EInputError(Fill(Tx("MenuText", "「%1」は整数ではありません。"), {std::string(text)}));
     const int64_t limit = negative ? int64_t{1} << 31 : (int64_t{1} << 31) - 1;
     int64_t value = 0;
     for (char c : t) {
         value = value * 10 + (c - '0');
         if (value > limit)
-            throw EInputError(Quoted(text) + "は範囲外です。-2147483648 から 2147483647 までの整数にしてください。");
+            throw EInputError(
+                Fill(Tx("MenuText", "「%1」は範囲外です。-2147483648 から 2147483647 までの整数にしてください。"),
+                     {std::string(text)}));
     }
     return static_cast<int32_t>(negative ? -value : value);
 }
@@ -85,14 +86,14 @@ std::string ChordLineText(const TChord& notes, std::string_view name) {
 
 std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
     auto m = std::make_unique<TTrainingMenu>();
-    const int32_t len = FieldToInt("問題数", text.Count);
+    const int32_t len = FieldToInt(Tx("MenuText", "問題数"), text.Count);
     // A run of no questions could never be carried out by the test page.
-    if (len < 1) throw EInputError("問題数は1以上にしてください");
+    if (len < 1) throw EInputError(Tx("MenuText", "問題数は1以上にしてください"));
     if (len > kMaxQuestions)
-        throw EInputError("問題数「" + std::to_string(len) + "」は多すぎます。" + std::to_string(kMaxQuestions) +
-                          " 以下にしてください。");
+        throw EInputError(Fill(Tx("MenuText", "問題数「%1」は多すぎます。%2 以下にしてください。"),
+                               {std::to_string(len), std::to_string(kMaxQuestions)}));
     m->SetLen(len);
-    m->SetText(Located("タイトル", [&] { return Utf8ToCp932(text.Title); }));
+    m->SetText(Located(Tx("MenuText", "タイトル"), [&] { return Utf8ToCp932(text.Title); }));
 
     std::string_view rest = text.Lines;
     for (int lineNo = 1; !rest.empty(); ++lineNo) {
@@ -101,21 +102,20 @@ std::unique_ptr<TTrainingMenu> MenuFromText(const TMenuText& text) {
         rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
         // Line ends pasted from Windows; no name can end in a carriage return.
         while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        Located("和音の" + std::to_string(lineNo) + "行目", [&] {
+        Located(Fill(Tx("MenuText", "和音の%1行目"), {std::to_string(lineNo)}), [&] {
             auto chord = ParseChordLine(Utf8ToCp932(line));
             if (!chord) return;
             for (int32_t note : chord->Notes)
                 if (!IsMidiNote(note))
-                    throw EInputError("音「" + std::to_string(note) + "」は MIDI の音の番号 (" +
-                                      std::to_string(kMinNote) + " から " + std::to_string(kMaxNote) +
-                                      ") の範囲外です。");
+                    throw EInputError(Fill(Tx("MenuText", "音「%1」は MIDI の音の番号 (%2 から %3) の範囲外です。"),
+                                           {std::to_string(note), std::to_string(kMinNote), std::to_string(kMaxNote)}));
             m->AddChord(chord->Notes, std::move(chord->Name));
         });
     }
     if (m->NumChords() == 0)
-        throw EInputError(
-            "和音の行がひとつもありません。「60, 64, 67 : ドミソ4」のように、"
-            "音の番号のあとに名前を書いてください。");
+        throw EInputError(Tx("MenuText",
+                             "和音の行がひとつもありません。「60, 64, 67 : ドミソ4」のように、"
+                             "音の番号のあとに名前を書いてください。"));
     return m;
 }
 

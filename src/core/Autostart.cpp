@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "FileStream.h"
+#include "Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -34,14 +35,18 @@ void WriteAutostart(const std::string& file) {
     const fs::path folder = fs::path(file).parent_path();
     std::error_code ec;
     if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) throw EWriteError("自動起動のフォルダー \"" + folder.string() + "\" を作成できません: " + ec.message());
+    if (ec)
+        throw EWriteError(
+            Fill(Tx("Autostart", "自動起動のフォルダー \"%1\" を作成できません: %2"), {folder.string(), ec.message()}));
     SaveFileAtomically(file, [](TStream& s) { s.Write(kEntry, std::char_traits<char>::length(kEntry)); });
 }
 
 void RemoveAutostart(const std::string& file) {
     std::error_code ec;
     fs::remove(file, ec);
-    if (ec) throw EWriteError("自動起動のファイル \"" + file + "\" を削除できません: " + ec.message());
+    if (ec)
+        throw EWriteError(
+            Fill(Tx("Autostart", "自動起動のファイル \"%1\" を削除できません: %2"), {file, ec.message()}));
 }
 
 bool AutostartEnabled(const std::string& file) {

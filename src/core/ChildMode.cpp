@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Course.h"
+#include "Texts.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ std::string StarsLine(int32_t runsToday, int32_t goal) {
 }
 
 std::string ScoreLine(int32_t right, int32_t questions) {
-    return std::to_string(questions) + "問中" + std::to_string(right) + "問";
+    return Fill(Tx("ChildMode", "%1問中%2問"), {std::to_string(questions), std::to_string(right)});
 }
 
 int32_t ChildMenuIndex(const TMenuManager& menus, int32_t selected) {

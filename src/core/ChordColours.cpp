@@ -1,4 +1,5 @@
 #include "ChordColours.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -13,15 +14,15 @@ struct Flag {
 
 const std::vector<Flag>& Flags() {
     static const std::vector<Flag> flags = {
-        {{0, 4, 7}, {{214, 40, 40}, "赤"}},         // C-E-G
-        {{0, 5, 9}, {{255, 213, 0}, "黄"}},         // C-F-A
-        {{11, 2, 7}, {{31, 95, 214}, "青"}},        // B-D-G
-        {{9, 0, 5}, {{26, 26, 26}, "黒"}},          // A-C-F
-        {{2, 7, 11}, {{30, 158, 58}, "緑"}},        // D-G-B
-        {{4, 7, 0}, {{255, 140, 26}, "オレンジ"}},  // E-G-C
-        {{5, 9, 0}, {{123, 63, 181}, "紫"}},        // F-A-C
-        {{7, 11, 2}, {{255, 143, 192}, "ピンク"}},  // G-B-D
-        {{7, 0, 4}, {{139, 90, 43}, "茶"}},         // G-C-E
+        {{0, 4, 7}, {{214, 40, 40}, TxMark("ChordColours", "赤")}},         // C-E-G
+        {{0, 5, 9}, {{255, 213, 0}, TxMark("ChordColours", "黄")}},         // C-F-A
+        {{11, 2, 7}, {{31, 95, 214}, TxMark("ChordColours", "青")}},        // B-D-G
+        {{9, 0, 5}, {{26, 26, 26}, TxMark("ChordColours", "黒")}},          // A-C-F
+        {{2, 7, 11}, {{30, 158, 58}, TxMark("ChordColours", "緑")}},        // D-G-B
+        {{4, 7, 0}, {{255, 140, 26}, TxMark("ChordColours", "オレンジ")}},  // E-G-C
+        {{5, 9, 0}, {{123, 63, 181}, TxMark("ChordColours", "紫")}},        // F-A-C
+        {{7, 11, 2}, {{255, 143, 192}, TxMark("ChordColours", "ピンク")}},  // G-B-D
+        {{7, 0, 4}, {{139, 90, 43}, TxMark("ChordColours", "茶")}},         // G-C-E
     };
     return flags;
 }
@@ -70,9 +71,11 @@ const std::vector<TChordColour>& FlagColours() {
 const std::vector<TChordColour>& PaletteColours() {
     // Hues and shades that none of the nine flags uses.
     static const std::vector<TChordColour> palette = {
-        {{127, 212, 255}, "水色"},     {{27, 42, 107}, "紺"},   {{166, 217, 58}, "黄緑"},  {{0, 140, 128}, "青緑"},
-        {{140, 28, 58}, "えんじ"},     {{154, 154, 154}, "灰"}, {{185, 163, 227}, "藤色"}, {{194, 24, 139}, "赤紫"},
-        {{255, 243, 176}, "クリーム"}, {{255, 255, 255}, "白"},
+        {{127, 212, 255}, TxMark("ChordColours", "水色")},     {{27, 42, 107}, TxMark("ChordColours", "紺")},
+        {{166, 217, 58}, TxMark("ChordColours", "黄緑")},      {{0, 140, 128}, TxMark("ChordColours", "青緑")},
+        {{140, 28, 58}, TxMark("ChordColours", "えんじ")},     {{154, 154, 154}, TxMark("ChordColours", "灰")},
+        {{185, 163, 227}, TxMark("ChordColours", "藤色")},     {{194, 24, 139}, TxMark("ChordColours", "赤紫")},
+        {{255, 243, 176}, TxMark("ChordColours", "クリーム")}, {{255, 255, 255}, TxMark("ChordColours", "白")},
     };
     return palette;
 }

@@ -17,7 +17,9 @@ struct TRgb {
 
 struct TChordColour {
     TRgb Background;
-    std::string Name;  // 赤, 黄, ...
+    // 赤, 黄, ...: Japanese, as the course menus' titles hold it; shown through
+    // Tx("ChordColours", Name).
+    std::string Name;
 };
 
 // WCAG 2 relative luminance (0 black .. 1 white) and contrast ratio (1 .. 21).

@@ -4,6 +4,7 @@
 
 #include "Course.h"
 #include "Cp932.h"
+#include "Texts.h"
 
 int64_t LocalDay(TDateTime t) {
     // A damaged date must not make the conversion undefined: it lands on day
@@ -56,30 +57,31 @@ TCourseGate CourseGate(const TRecordManager& records, int32_t step, TDateTime no
 std::vector<std::string> GateLines(const TCourseGate& g, const TGateParams& p) {
     std::vector<std::string> lines;
     if (!g.Began) {
-        lines.push_back("この段階はまだ始めていません。");
+        lines.push_back(Tx("CourseGate", "この段階はまだ始めていません。"));
         return lines;
     }
-    lines.push_back("始めてから " + std::to_string(g.Days) + "日（" + std::to_string(p.MinDays) + "日以上で次へ）");
+    lines.push_back(Fill(Tx("CourseGate", "始めてから %1日（%2日以上で次へ）"),
+                         {std::to_string(g.Days), std::to_string(p.MinDays)}));
     for (const TChordGate& c : g.Chords) {
         std::string line = Cp932ToUtf8(c.Name) + ": ";
         if (c.WindowAnswers == 0) {
-            line += "まだ出題されていません";
+            line += Tx("CourseGate", "まだ出題されていません");
         } else {
             // Rounded down, so that a figure shown as 95% has really reached it.
             const int32_t percent = static_cast<int32_t>(int64_t{c.WindowRight} * 100 / c.WindowAnswers);
-            line += "直近" + std::to_string(c.WindowAnswers) + "問で" + std::to_string(percent) + "%（" +
-                    std::to_string(c.WindowRight) + "/" + std::to_string(c.WindowAnswers) + "）、これまで" +
-                    std::to_string(c.Answers) + "問";
+            line += Fill(Tx("CourseGate", "直近%1問で%2%（%3/%1）、これまで%4問"),
+                         {std::to_string(c.WindowAnswers), std::to_string(percent), std::to_string(c.WindowRight),
+                          std::to_string(c.Answers)});
         }
         if (c.Met) line += " ○";
         lines.push_back(line);
     }
     if (g.Passed)
-        lines.push_back("次の和音へ進めます。");
+        lines.push_back(Tx("CourseGate", "次の和音へ進めます。"));
     else
-        lines.push_back("次の和音へ: どの和音も直近" + std::to_string(p.Window) + "問で" +
-                        std::to_string(p.ThresholdPercent) + "%以上、かつ" + std::to_string(p.MinDays) +
-                        "日以上で進めます。");
-    if (g.Plateau) lines.push_back(kPlateauText);
+        lines.push_back(
+            Fill(Tx("CourseGate", "次の和音へ: どの和音も直近%1問で%2%以上、かつ%3日以上で進めます。"),
+                 {std::to_string(p.Window), std::to_string(p.ThresholdPercent), std::to_string(p.MinDays)}));
+    if (g.Plateau) lines.push_back(Tx("CourseGate", kPlateauText));
     return lines;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RecordManager.h"
+#include "Texts.h"
 
 struct TGateParams {
     int32_t ThresholdPercent = 95;
@@ -20,7 +21,8 @@ struct TGateParams {
     int32_t PlateauDays = 28;
 };
 
-inline constexpr const char* kPlateauText = "この段階で伸び悩むのはよくあることです。1回を短くして続けましょう。";
+inline constexpr const char* kPlateauText =
+    TxMark("CourseGate", "この段階で伸び悩むのはよくあることです。1回を短くして続けましょう。");
 
 struct TChordGate {
     std::string Name;           // the answer name, CP932

@@ -10,6 +10,7 @@
 #include "DataFolder.h"
 #include "FileStream.h"
 #include "SaveRescue.h"
+#include "Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ TDataStores::TDataStores(TDataStoresOptions options) : FOptions(std::move(option
         } catch (const std::exception& e) {
             cause = e.what();
         } catch (...) {
-            cause = "不明なエラー";
+            cause = Tx("DataStores", "不明なエラー");
         }
         {
             std::lock_guard g(FFailuresLock);

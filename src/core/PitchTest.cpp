@@ -10,6 +10,7 @@
 #include "Generators.h"
 #include "MTmain.h"
 #include "ScoreBoard.h"
+#include "Texts.h"
 
 namespace {
 
@@ -200,11 +201,15 @@ TPitchTestFigures PitchTestFigures(const TTestRecord& run) {
 }
 
 std::vector<std::string> PitchTestLines(const TPitchTestFigures& f) {
-    const std::string meanError = f.Questions > 0 ? Formatted("%.2f 半音", f.MeanError) : kNoRateText;
+    const std::string semitones = Tx("PitchTest", "%1 半音");
+    const std::string meanError = f.Questions > 0 ? Fill(semitones, {Formatted("%.2f", f.MeanError)}) : kNoRateText;
     return {
-        "音名の正答率 " + PercentText(f.RightRatio()) + "（偶然なら " + PercentText(kPitchChanceRight) + "）",
-        "±1半音以内 " + PercentText(f.Within1Ratio()) + "（偶然なら " + PercentText(kPitchChanceWithin1) + "）",
-        "平均のずれ " + meanError + "（偶然なら " + Formatted("%.1f 半音", kPitchChanceMeanError) + "）",
+        Fill(Tx("PitchTest", "音名の正答率 %1（偶然なら %2）"),
+             {PercentText(f.RightRatio()), PercentText(kPitchChanceRight)}),
+        Fill(Tx("PitchTest", "±1半音以内 %1（偶然なら %2）"),
+             {PercentText(f.Within1Ratio()), PercentText(kPitchChanceWithin1)}),
+        Fill(Tx("PitchTest", "平均のずれ %1（偶然なら %2）"),
+             {meanError, Fill(semitones, {Formatted("%.1f", kPitchChanceMeanError)})}),
     };
 }
 

@@ -12,6 +12,7 @@
 
 #include "MenuManager.h"
 #include "RecordManager.h"
+#include "Texts.h"
 
 // UTF-8; the menu holds it as CP932 like every menu text.
 inline constexpr const char* kPitchTestTitle = "単音テスト";
@@ -33,7 +34,8 @@ inline constexpr double kPitchChanceMeanError = 3.0;  // semitones
 // with at least this share of its questions named right.
 inline constexpr int32_t kAbsolutePitchPercent = 90;
 inline constexpr double kAbsolutePitchDays = 7;
-inline constexpr const char* kAbsolutePitchText = "絶対音感の目安に届きました";
+// Shown through Tx("PitchTest", kAbsolutePitchText).
+inline constexpr const char* kAbsolutePitchText = TxMark("PitchTest", "絶対音感の目安に届きました");
 
 // A new menu each call: Len 36, chords 48 .. 83 in rising order, each named
 // kPitchClassNames[note % 12], so the answer index is the pitch class.

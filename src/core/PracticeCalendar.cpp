@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "CourseGate.h"
+#include "Texts.h"
 
 std::vector<TPracticeDay> PracticeDays(const TRecordManager& records) {
     int64_t first = std::numeric_limits<int64_t>::max(), last = std::numeric_limits<int64_t>::min();
@@ -73,5 +74,6 @@ TStreaks PracticeStreaks(const std::vector<TPracticeDay>& days, TDateTime now) {
 }
 
 std::string StreakLine(const TStreaks& s) {
-    return "連続 " + std::to_string(s.Current) + "日（最長 " + std::to_string(s.Longest) + "日）";
+    return Fill(Tx("PracticeCalendar", "連続 %1日（最長 %2日）"),
+                {std::to_string(s.Current), std::to_string(s.Longest)});
 }

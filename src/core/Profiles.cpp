@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "Errors.h"
 #include "FileStream.h"
+#include "Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -17,8 +18,6 @@ namespace {
 const char* const kListName = "learners.txt";
 const char* const kLastName = "last-learner.txt";
 const char* const kLearnersDir = "learners";
-
-std::string Quoted(const std::string& name) { return "「" + name + "」"; }
 
 bool Taken(const fs::path& p) {
     struct stat st;
@@ -29,27 +28,29 @@ bool Taken(const fs::path& p) {
 }  // namespace
 
 void CheckLearnerName(const std::string& name) {
-    if (name.empty()) throw EProfileError("学習者の名前が空です");
+    if (name.empty()) throw EProfileError(Tx("Profiles", "学習者の名前が空です"));
     if (name.find_first_of("/\\") != std::string::npos)
-        throw EProfileError("学習者の名前に「/」や「\\」は使えません: " + Quoted(name));
+        throw EProfileError(Fill(Tx("Profiles", "学習者の名前に「/」や「\\」は使えません: 「%1」"), {name}));
     // Also "." and "..": and the folders of removed learners start with a dot.
-    if (name.front() == '.') throw EProfileError("学習者の名前を「.」で始めることはできません: " + Quoted(name));
+    if (name.front() == '.')
+        throw EProfileError(Fill(Tx("Profiles", "学習者の名前を「.」で始めることはできません: 「%1」"), {name}));
     std::string cp932;
     try {
         cp932 = Utf8ToCp932(name);
     } catch (const ECodePageError& e) {
-        throw EProfileError("学習者の名前に使えない文字があります: " + std::string(e.what()));
+        throw EProfileError(Fill(Tx("Profiles", "学習者の名前に使えない文字があります: %1"), {e.what()}));
     }
     // CP932 holds no character beyond the BMP, so one unit is one character.
     const std::u16string text = Cp932ToUtf16(cp932);
     for (char16_t c : text)
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) throw EProfileError("学習者の名前に制御文字は使えません");
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            throw EProfileError(Tx("Profiles", "学習者の名前に制御文字は使えません"));
     const auto space = [](char16_t c) { return c == u' ' || c == u'\u3000'; };
     if (space(text.front()) || space(text.back()))
-        throw EProfileError("学習者の名前の前後に空白は置けません: " + Quoted(name));
+        throw EProfileError(Fill(Tx("Profiles", "学習者の名前の前後に空白は置けません: 「%1」"), {name}));
     if (text.size() > kMaxLearnerNameLength)
-        throw EProfileError("学習者の名前は " + std::to_string(kMaxLearnerNameLength) +
-                            " 文字までです: " + Quoted(name));
+        throw EProfileError(Fill(Tx("Profiles", "学習者の名前は %1 文字までです: 「%2」"),
+                                 {std::to_string(kMaxLearnerNameLength), name}));
 }
 
 TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
@@ -61,7 +62,7 @@ TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
     const std::string list = (fs::path(FFolder) / kListName).string();
     std::ifstream in(list, std::ios::binary);
     if (!in) {
-        if (Taken(list)) throw EReadError("ファイル \"" + list + "\" を読めません");
+        if (Taken(list)) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
         FNames = {kFirstLearnerName};
         return;
     }
@@ -74,11 +75,12 @@ TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
         try {
             CheckNew(line, std::nullopt);
         } catch (const EProfileError& e) {
-            throw EReadError("ファイル \"" + list + "\" の " + std::to_string(n) + " 行目: " + e.what());
+            throw EReadError(
+                Fill(Tx("Profiles", "ファイル \"%1\" の %2 行目: %3"), {list, std::to_string(n), e.what()}));
         }
         FNames.push_back(line);
     }
-    if (in.bad()) throw EReadError("ファイル \"" + list + "\" を読めません");
+    if (in.bad()) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
     if (FNames.empty()) FNames = {kFirstLearnerName};
 }
 
@@ -97,8 +99,10 @@ std::optional<size_t> TProfiles::Find(const std::string& name) const {
 size_t TProfiles::IndexOf(const std::string& name) const {
     if (const std::optional<size_t> i = Find(name)) return *i;
     std::string known;
-    for (const std::string& n : FNames) known += (known.empty() ? "" : "、") + Quoted(n);
-    throw EProfileError("学習者" + Quoted(name) + "はいません (いるのは " + known + ")");
+    const std::string separator = Tx("Profiles", "、");
+    const std::string quoted = Tx("Profiles", "「%1」");
+    for (const std::string& n : FNames) known += (known.empty() ? "" : separator) + Fill(quoted, {n});
+    throw EProfileError(Fill(Tx("Profiles", "学習者「%1」はいません (いるのは %2)"), {name, known}));
 }
 
 std::string TProfiles::FolderOf(const std::string& name) const {
@@ -113,7 +117,7 @@ std::string TProfiles::LearnerFolder(const std::string& name) const {
 void TProfiles::CheckNew(const std::string& name, std::optional<size_t> except) const {
     CheckLearnerName(name);
     const std::optional<size_t> i = Find(name);
-    if (i && i != except) throw EProfileError("学習者" + Quoted(FNames[*i]) + "はもういます");
+    if (i && i != except) throw EProfileError(Fill(Tx("Profiles", "学習者「%1」はもういます"), {FNames[*i]}));
 }
 
 void TProfiles::Save() const {
@@ -155,11 +159,14 @@ std::string TProfiles::Add(const std::string& name) {
     CheckNew(name, std::nullopt);
     const std::string folder = LearnerFolder(name);
     // A folder left from elsewhere is not taken over: a new learner starts empty.
-    if (Taken(folder)) throw EProfileError("フォルダー \"" + folder + "\" がすでにあります。別の名前にしてください");
+    if (Taken(folder))
+        throw EProfileError(
+            Fill(Tx("Profiles", "フォルダー \"%1\" がすでにあります。別の名前にしてください"), {folder}));
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw EProfileError("学習者" + Quoted(name) + "のフォルダー \"" + folder + "\" を作れません: " + ec.message());
+        throw EProfileError(
+            Fill(Tx("Profiles", "学習者「%1」のフォルダー \"%2\" を作れません: %3"), {name, folder, ec.message()}));
     FNames.push_back(name);
     try {
         Save();
@@ -182,11 +189,12 @@ void TProfiles::Rename(const std::string& name, const std::string& newName) {
     // A folder left under the new name is not taken over, even by a learner
     // who has no folder yet.
     if (i > 0 && Taken(to) && !(move && fs::equivalent(from, to, ec)))
-        throw EProfileError("フォルダー \"" + to + "\" がすでにあります。別の名前にしてください");
+        throw EProfileError(Fill(Tx("Profiles", "フォルダー \"%1\" がすでにあります。別の名前にしてください"), {to}));
     if (move) {
         fs::rename(from, to, ec);
         if (ec)
-            throw EProfileError("学習者" + Quoted(old) + "のフォルダーを \"" + to + "\" に移せません: " + ec.message());
+            throw EProfileError(
+                Fill(Tx("Profiles", "学習者「%1」のフォルダーを \"%2\" に移せません: %3"), {old, to, ec.message()}));
     }
     const bool remembered = IsRemembered(i);
     FNames[i] = newName;
@@ -212,8 +220,9 @@ void TProfiles::Rename(const std::string& name, const std::string& newName) {
 std::string TProfiles::Remove(const std::string& name, std::time_t now) {
     const size_t i = IndexOf(name);
     if (i == 0)
-        throw EProfileError("最初の学習者" + Quoted(FNames[0]) +
-                            "は削除できません (そのファイルはデータフォルダーそのものにあります)");
+        throw EProfileError(Fill(
+            Tx("Profiles", "最初の学習者「%1」は削除できません (そのファイルはデータフォルダーそのものにあります)"),
+            {FNames[0]}));
     const std::string learner = FNames[i];
     const std::string from = LearnerFolder(learner);
     std::string aside;
@@ -226,11 +235,12 @@ std::string TProfiles::Remove(const std::string& name, std::time_t now) {
             if (Taken(target)) continue;
             fs::rename(from, target, ec);
             if (ec)
-                throw EProfileError("学習者" + Quoted(learner) + "のフォルダーを \"" + target +
-                                    "\" に移せません: " + ec.message());
+                throw EProfileError(Fill(Tx("Profiles", "学習者「%1」のフォルダーを \"%2\" に移せません: %3"),
+                                         {learner, target, ec.message()}));
             aside = target;
         }
-        if (aside.empty()) throw EProfileError("学習者" + Quoted(learner) + "のフォルダーを移す先がありません");
+        if (aside.empty())
+            throw EProfileError(Fill(Tx("Profiles", "学習者「%1」のフォルダーを移す先がありません"), {learner}));
     }
     const bool remembered = IsRemembered(i);
     FNames.erase(FNames.begin() + static_cast<std::ptrdiff_t>(i));

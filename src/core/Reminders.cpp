@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "DailySeries.h"
+#include "Texts.h"
 
 namespace {
 
@@ -72,8 +73,10 @@ std::string FormatReminderTimes(const std::vector<int32_t>& times) {
 }
 
 std::string ReminderBody(const std::string& learnerName, int32_t runsToday, int32_t goal) {
-    const std::string goalPart = goal > 0 ? "/" + std::to_string(goal) : "";
-    return learnerName + ": 今日 " + std::to_string(runsToday) + goalPart + "回";
+    if (goal > 0)
+        return Fill(Tx("Reminders", "%1: 今日 %2/%3回"),
+                    {learnerName, std::to_string(runsToday), std::to_string(goal)});
+    return Fill(Tx("Reminders", "%1: 今日 %2回"), {learnerName, std::to_string(runsToday)});
 }
 
 TReminderSchedule::TReminderSchedule(std::vector<int32_t> times, TDateTime programStart)

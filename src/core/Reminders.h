@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "DateTime.h"
+#include "Texts.h"
 
 // The notification's texts.
 inline constexpr const char* kReminderAppName = "Sorvenna";
-inline constexpr const char* kReminderSummary = "練習の時間です";
-inline constexpr const char* kReminderAction = "はじめる";
+inline constexpr const char* kReminderSummary = TxMark("Reminders", "練習の時間です");
+inline constexpr const char* kReminderAction = TxMark("Reminders", "はじめる");
 
 // "07:00, 12:30" as minutes of the day, sorted, each once; spaces around the
 // commas and at the ends are allowed, an empty (or blank) text is no times.

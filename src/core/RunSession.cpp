@@ -4,6 +4,7 @@
 
 #include "PitchTest.h"
 #include "WeightedDraw.h"
+#include "Texts.h"
 
 void TRunSession::Choose(const TTrainingMenu& m) {
     FTrainer.Initialize(m);
@@ -46,18 +47,18 @@ TRunSession::TTick TRunSession::Tick() {
     FState = TState::Ticking;
     t.Play = FTrainer.GetChord();
     if (FTrainer.Current() < -3) {
-        t.Status = "くりあたいむ";
+        t.Status = Tx("RunSession", "くりあたいむ");
         FTrainer.Answer(0);
     } else if (FTrainer.Current() < 0) {
-        t.Status = "そろそろ開始";
+        t.Status = Tx("RunSession", "そろそろ開始");
         FTrainer.Answer(0);
     } else {
         if (FKind == TRunKind::PitchTest) t.SoundMs = kPitchToneMs;
         FInterval = FKind == TRunKind::PitchTest ? kPitchTestGapMs : kNextQuestionTickMs;
         FState = TState::Awaiting;
         FLastFeedback.reset();
-        t.Status =
-            std::to_string(FTrainer.Current() + 1) + " / " + std::to_string(FTrainer.Rec().NumRecords()) + " 問目";
+        t.Status = Fill(Tx("RunSession", "%1 / %2 問目"),
+                        {std::to_string(FTrainer.Current() + 1), std::to_string(FTrainer.Rec().NumRecords())});
     }
     return t;
 }

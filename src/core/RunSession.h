@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "Trainer.h"
+#include "Texts.h"
 
 class TRunSession {
 public:
     static constexpr int kLeadInTickMs = 500;
     // After an answer the next question follows at once.
     static constexpr int kNextQuestionTickMs = 1;
-    static constexpr const char* kTooFewQuestions = "問題数が1未満のメニューは開始できません";
+    static constexpr const char* kTooFewQuestions = TxMark("RunSession", "問題数が1未満のメニューは開始できません");
     // With feedback, a wrong answer holds the run this long (or until the
     // next key press) while the right chord sounds again.
     static constexpr int kWrongAnswerPauseMs = 1200;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Cp932.h"
+#include "Texts.h"
 
 TRunSummary SummarizeRun(const TTestRecord& run) {
     TRunSummary s;
@@ -29,7 +30,8 @@ std::string TRunSummary::ScoreText() const {
     int64_t percent = Questions > 0 ? (int64_t{100} * Right) / Questions : 0;
     const int64_t rest = Questions > 0 ? int64_t{100} * Right % Questions * 2 : 0;
     if (Questions > 0 && (rest > Questions || (rest == Questions && percent % 2 == 1))) ++percent;
-    return std::to_string(Questions) + "問中" + std::to_string(Right) + "問正解（" + std::to_string(percent) + "%）";
+    return Fill(Tx("RunSummary", "%1問中%2問正解（%3%）"),
+                {std::to_string(Questions), std::to_string(Right), std::to_string(percent)});
 }
 
 std::string TRunSummary::LineText(const TAnswerLine& line) {
@@ -38,11 +40,13 @@ std::string TRunSummary::LineText(const TAnswerLine& line) {
 
 std::string DurationText(int64_t milliseconds) {
     const int64_t seconds = milliseconds < 0 ? 0 : milliseconds / 1000;
-    char buf[64];
-    if (seconds >= 60)
-        std::snprintf(buf, sizeof buf, "%lld分%02lld秒", static_cast<long long>(seconds / 60),
-                      static_cast<long long>(seconds % 60));
-    else
-        std::snprintf(buf, sizeof buf, "%lld秒", static_cast<long long>(seconds));
-    return std::string("かかった時間: ") + buf;
+    std::string time;
+    if (seconds >= 60) {
+        char secs[8];
+        std::snprintf(secs, sizeof secs, "%02lld", static_cast<long long>(seconds % 60));
+        time = Fill(Tx("RunSummary", "%1分%2秒"), {std::to_string(seconds / 60), secs});
+    } else {
+        time = Fill(Tx("RunSummary", "%1秒"), {std::to_string(seconds)});
+    }
+    return Fill(Tx("RunSummary", "かかった時間: %1"), {time});
 }

@@ -1,6 +1,7 @@
 #include "TodayCount.h"
 
 #include "CourseGate.h"
+#include "Texts.h"
 
 TTodayCount TodayCount(const TRecordManager& records, TDateTime now) {
     TTodayCount c;
@@ -16,5 +17,6 @@ TTodayCount TodayCount(const TRecordManager& records, TDateTime now) {
 
 std::string TodayLine(const TTodayCount& c, int32_t goal) {
     if (goal <= 0) return {};
-    return "今日 " + std::to_string(c.Runs) + "/" + std::to_string(goal) + "回（" + std::to_string(c.Answers) + "問）";
+    return Fill(Tx("TodayCount", "今日 %1/%2回（%3問）"),
+                {std::to_string(c.Runs), std::to_string(goal), std::to_string(c.Answers)});
 }

@@ -1,4 +1,5 @@
 #include "MidiPort.h"
+#include "Texts.h"
 
 TPortServiceList::TPortServiceList(std::vector<std::unique_ptr<TMidiPortService>> services)
     : FServices(std::move(services)) {}
@@ -20,7 +21,7 @@ bool TPortServiceList::Open(int index, std::string& reason) {
     Close();
     if (FIndex.empty()) PortNames();
     if (index < 0 || index >= static_cast<int>(FIndex.size())) {
-        reason = "選ばれた MIDI 出力ポートがありません。";
+        reason = Tx("MidiPort", "選ばれた MIDI 出力ポートがありません。");
         return false;
     }
     auto [service, local] = FIndex[index];

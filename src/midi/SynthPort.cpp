@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "DefaultPorts.h"
+#include "Texts.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool IsFile(const std::string& path) {
 }
 
 std::string WithDetail(std::string text, const std::string& detail) {
-    if (!detail.empty()) text += "（" + detail + "）";
+    if (!detail.empty()) text = Fill(Tx("SynthPort", "%1（%2）"), {text, detail});
     return text;
 }
 
@@ -108,7 +109,7 @@ TSynthPortService::~TSynthPortService() { Close(); }
 bool TSynthPortService::Open(int index, std::string& reason) {
     Close();
     if (index != 0) {
-        reason = "選ばれた MIDI 出力ポートがありません。";
+        reason = Tx("SynthPort", "選ばれた MIDI 出力ポートがありません。");
         return false;
     }
     std::vector<std::string> candidates;
@@ -124,9 +125,13 @@ bool TSynthPortService::Open(int index, std::string& reason) {
         }
     if (path.empty()) {
         std::string tried;
-        for (auto& c : candidates) tried += (tried.empty() ? "" : "、") + c;
-        reason = "内蔵シンセサイザーの音色ファイル（サウンドフォント）が見つかりません。探した場所: " + tried +
-                 "。timgm6mb-soundfont などを入れるか、環境変数 SORVENNA_SOUNDFONT でファイルを指定してください。";
+        const std::string separator = Tx("SynthPort", "、");
+        for (auto& c : candidates) tried += (tried.empty() ? "" : separator) + c;
+        reason =
+            Fill(Tx("SynthPort",
+                    "内蔵シンセサイザーの音色ファイル（サウンドフォント）が見つかりません。探した場所: %1。"
+                    "timgm6mb-soundfont などを入れるか、環境変数 SORVENNA_SOUNDFONT でファイルを指定してください。"),
+                 {tried});
         return false;
     }
 
@@ -153,7 +158,9 @@ bool TSynthPortService::Open(int index, std::string& reason) {
     fluid_settings_setstr(FSettings, "audio.pulseaudio.media-role", "music");
     FSynth = new_fluid_synth(FSettings);
     if (!FSynth || fluid_synth_sfload(FSynth, path.c_str(), 1) == FLUID_FAILED) {
-        reason = WithDetail("内蔵シンセサイザーの音色ファイル " + path + " を読み込めませんでした。", TakeSynthError());
+        reason =
+            WithDetail(Fill(Tx("SynthPort", "内蔵シンセサイザーの音色ファイル %1 を読み込めませんでした。"), {path}),
+                       TakeSynthError());
         Close();
         return false;
     }
@@ -178,10 +185,11 @@ bool TSynthPortService::StartDriver(std::string& reason) {
             setenv(PulseLatencyVariable, ms.c_str(), 1);
     }
     std::string tried, detail;
+    const std::string separator = Tx("SynthPort", "、");
     uint64_t failures = DriverFailures.load();
     for (const char* d : Drivers) {
         if (!HasDriver(FSettings, d) || fluid_settings_setstr(FSettings, "audio.driver", d) != FLUID_OK) continue;
-        tried += (tried.empty() ? "" : "、") + std::string(d);
+        tried += (tried.empty() ? "" : separator) + std::string(d);
         if ((FDriver = new_fluid_audio_driver(FSettings, FSynth))) {
             FDriverName = d;
             TakeSynthError();
@@ -194,7 +202,9 @@ bool TSynthPortService::StartDriver(std::string& reason) {
         if (auto e = TakeSynthError(); detail.empty()) detail = e;  // the first is the likeliest output
     }
     reason = WithDetail(
-        "内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: " + tried,
+        Fill(Tx("SynthPort",
+                "内蔵シンセサイザーの音声出力を開けませんでした。サウンドの設定を確かめてください。試した出力: %1"),
+             {tried}),
         detail);
     return false;
 }
@@ -247,16 +257,18 @@ void TSynthPortService::AcquireOutput() {
     bool ok = StartDriver(reason);
     std::lock_guard g(FStateLock);
     FLastAttempt = now;
-    if (!ok) FProblem = reason + "。次の音でもう一度試します。";
+    if (!ok) FProblem = Fill(Tx("SynthPort", "%1。次の音でもう一度試します。"), {reason});
 }
 
 std::string TSynthPortService::OutputProblem() const {
     std::lock_guard g(FStateLock);
     if (!FProblem.empty()) return FProblem;
     if (FHolding && DriverFailures.load() != FFailuresAtStart)
-        return WithDetail("内蔵シンセサイザーの音声出力が止まりました。サウンドサーバーとの接続が切れたようです",
-                          LastFailure()) +
-               "。次の音で開き直します。";
+        return Fill(
+            Tx("SynthPort", "%1。次の音で開き直します。"),
+            {WithDetail(
+                Tx("SynthPort", "内蔵シンセサイザーの音声出力が止まりました。サウンドサーバーとの接続が切れたようです"),
+                LastFailure())});
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "DefaultPorts.h"
+#include "Texts.h"
 
 std::string StripPortNumbers(const std::string& name) {
     static const std::regex tail(R"(\s+\d+:\d+$)");
@@ -68,7 +69,7 @@ std::vector<std::string> TSystemPortService::PortNames() {
 bool TSystemPortService::Open(int index, std::string& reason) {
     Close();
     if (!FOut || index < 0 || index >= static_cast<int>(FNames.size())) {
-        reason = "選ばれた MIDI 出力ポートがありません。";
+        reason = Tx("SystemPorts", "選ばれた MIDI 出力ポートがありません。");
         return false;
     }
     // Ports come and go while the program runs: open by name, not by the
@@ -77,14 +78,17 @@ bool TSystemPortService::Open(int index, std::string& reason) {
     auto now = CurrentNames();
     auto it = std::find(now.begin(), now.end(), want);
     if (it == now.end()) {
-        reason = "MIDI 出力ポート「" + want + "」が見つかりません。機器がつながっているか確かめてください。";
+        reason =
+            Fill(Tx("SystemPorts", "MIDI 出力ポート「%1」が見つかりません。機器がつながっているか確かめてください。"),
+                 {want});
         return false;
     }
     FLastError.clear();
     FOut->openPort(static_cast<unsigned>(it - now.begin()), "Sorvenna out");
     if (!FOut->isPortOpen()) {
-        reason = "MIDI 出力ポート「" + want + "」を開けませんでした。";
-        if (!FLastError.empty()) reason += "（" + FLastError + "）";
+        reason = FLastError.empty()
+                     ? Fill(Tx("SystemPorts", "MIDI 出力ポート「%1」を開けませんでした。"), {want})
+                     : Fill(Tx("SystemPorts", "MIDI 出力ポート「%1」を開けませんでした。（%2）"), {want, FLastError});
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "uMidi.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -253,14 +254,15 @@ bool TMidiDevice::OpenPort() {
     std::string reason;
     DeviceList();
     if (FDeviceID < 0 || FDeviceID >= static_cast<int>(FDeviceList.size())) {
-        reason = FDeviceList.empty() ? "MIDI 出力ポートがありません。" : "選ばれた MIDI 出力ポートがありません。";
+        reason = FDeviceList.empty() ? Tx("uMidi", "MIDI 出力ポートがありません。")
+                                     : Tx("uMidi", "選ばれた MIDI 出力ポートがありません。");
     } else if (FPorts->Open(FDeviceID, reason)) {
         FDevice = true;
         FOpenFailureReason.clear();
         return true;
     }
     FDevice = false;
-    FOpenFailureReason = reason.empty() ? "MIDI 出力ポートを開けませんでした。" : reason;
+    FOpenFailureReason = reason.empty() ? Tx("uMidi", "MIDI 出力ポートを開けませんでした。") : reason;
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Errors.h"
+#include "Texts.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ std::string Utf8ToCp932(std::string_view utf8) {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
             if (errno == EILSEQ && cp != 0xFFFD)
-                throw ECodePageError("「" + std::string(rest.substr(0, len)) + "」(" + code +
-                                     ") は Shift_JIS (CP932) で保存できない文字です");
-            throw ECodePageError("文字コードが正しくないテキストです (UTF-8 ではありません)");
+                throw ECodePageError(Fill(Tx("Cp932", "「%1」(%2) は Shift_JIS (CP932) で保存できない文字です"),
+                                          {std::string(rest.substr(0, len)), code}));
+            throw ECodePageError(Tx("Cp932", "文字コードが正しくないテキストです (UTF-8 ではありません)"));
         }
     }
     return out;

@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "Limits.h"
 #include "FileStream.h"
+#include "Texts.h"
 
 namespace {
 EDataFileError::TReason ReasonOf(std::exception_ptr e) {
@@ -37,15 +38,19 @@ struct TPlace {
 EDataFileError MakeError(const std::string& name, const char* what, const std::exception& e,
                          EDataFileError::TReason reason, const TPlace& at, uint64_t offset, int32_t kept,
                          const int32_t* announced = nullptr) {
-    std::string where;
+    const std::string subject = name.empty() ? Tx("DataFile", "データ") : name;
+    const std::string whatText = Tx("DataFile", what);
+    const std::string offsetText = std::to_string(at.entryOffset);
+    std::string message;
     if (at.afterEntries)
-        where = " (最後の" + std::string(what) + "の後, 展開後のデータの " + std::to_string(at.entryOffset) +
-                " バイト目から)";
+        message = Fill(Tx("DataFile", "%1 を読み込めませんでした (最後の%2の後, 展開後のデータの %3 バイト目から): %4"),
+                       {subject, whatText, offsetText, e.what()});
     else if (at.entry > 0)
-        where = " (" + std::to_string(at.entry) + " 番目の" + what + ", 展開後のデータの " +
-                std::to_string(at.entryOffset) + " バイト目から)";
-    const std::string subject = name.empty() ? std::string("データ") : name;
-    EDataFileError error(subject + " を読み込めませんでした" + where + ": " + e.what(), at.entry, offset, kept);
+        message = Fill(Tx("DataFile", "%1 を読み込めませんでした (%2 番目の%3, 展開後のデータの %4 バイト目から): %5"),
+                       {subject, std::to_string(at.entry), whatText, offsetText, e.what()});
+    else
+        message = Fill(Tx("DataFile", "%1 を読み込めませんでした: %2"), {subject, e.what()});
+    EDataFileError error(message, at.entry, offset, kept);
     error.EntryOffset = at.entryOffset;
     error.AfterEntries = at.afterEntries;
     error.Reason = reason;
@@ -73,10 +78,11 @@ int32_t ReadDataStream(TStream& compressed, const std::string& name, const char*
         count = z->ReadInt32();
         countRead = true;
         if (count < 0 && negativeCountIsError)
-            throw ERangeError("範囲エラー: " + std::string(what) + "の数が負です (" + std::to_string(count) + ")");
+            throw ERangeError(
+                Fill(Tx("DataFile", "範囲エラー: %1の数が負です (%2)"), {Tx("DataFile", what), std::to_string(count)}));
         if (count > maxCount)
-            throw ELimitError("範囲エラー: " + std::string(what) + "の数 (" + std::to_string(count) + ") が上限の " +
-                              std::to_string(maxCount) + " を超えています");
+            throw ELimitError(Fill(Tx("DataFile", "範囲エラー: %1の数 (%2) が上限の %3 を超えています"),
+                                   {Tx("DataFile", what), std::to_string(count), std::to_string(maxCount)}));
         for (int32_t i = 0; i < count; ++i) {
             at.entry = i + 1;
             at.entryOffset = z->BytesRead();

@@ -11,6 +11,7 @@
 
 #include "Errors.h"
 #include "Limits.h"
+#include "Texts.h"
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
@@ -21,8 +22,9 @@ std::string SysError() { return std::strerror(errno); }
 TFileStream::TFileStream(const std::string& path, Mode mode) : FPath(path) {
     FFile = std::fopen(path.c_str(), mode == Mode::Read ? "rbe" : "wbe");
     if (!FFile) {
-        if (mode == Mode::Read) throw EReadError("ファイル \"" + path + "\" を開けません: " + SysError());
-        throw EWriteError("ファイル \"" + path + "\" を作成できません: " + SysError());
+        if (mode == Mode::Read)
+            throw EReadError(Fill(Tx("FileStream", "ファイル \"%1\" を開けません: %2"), {path, SysError()}));
+        throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" を作成できません: %2"), {path, SysError()}));
     }
 }
 
@@ -31,7 +33,7 @@ TFileStream::TFileStream(int fd, const std::string& path) : FPath(path) {
     if (!FFile) {
         const std::string reason = SysError();
         ::close(fd);
-        throw EWriteError("ファイル \"" + path + "\" を作成できません: " + reason);
+        throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" を作成できません: %2"), {path, reason}));
     }
 }
 
@@ -41,35 +43,40 @@ TFileStream::~TFileStream() {
 
 size_t TFileStream::Read(void* buffer, size_t count) {
     size_t n = std::fread(buffer, 1, count, FFile);
-    if (n < count && std::ferror(FFile)) throw EReadError("ファイル \"" + FPath + "\" の読み込みエラー: " + SysError());
+    if (n < count && std::ferror(FFile))
+        throw EReadError(Fill(Tx("FileStream", "ファイル \"%1\" の読み込みエラー: %2"), {FPath, SysError()}));
     CountRead(n);
     return n;
 }
 
 void TFileStream::Write(const void* buffer, size_t count) {
     if (count && std::fwrite(buffer, 1, count, FFile) != count)
-        throw EWriteError("ファイル \"" + FPath + "\" の書き込みエラー: " + SysError());
+        throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" の書き込みエラー: %2"), {FPath, SysError()}));
 }
 
 void TFileStream::Sync() {
     if (std::fflush(FFile) != 0 || fsync(fileno(FFile)) != 0)
-        throw EWriteError("ファイル \"" + FPath + "\" の書き込みエラー: " + SysError());
+        throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" の書き込みエラー: %2"), {FPath, SysError()}));
 }
 
 void TFileStream::Close() {
     std::FILE* f = FFile;
     FFile = nullptr;
-    if (f && std::fclose(f) != 0) throw EWriteError("ファイル \"" + FPath + "\" の書き込みエラー: " + SysError());
+    if (f && std::fclose(f) != 0)
+        throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" の書き込みエラー: %2"), {FPath, SysError()}));
 }
 
 TZCompressionStream::TZCompressionStream(TStream& dest)
     : FDest(dest), FIn(new unsigned char[kBufferSize]), FOut(new unsigned char[kBufferSize]) {
-    if (deflateInit2(&FZ, 6, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw EZlibError("圧縮を始められません");
+    if (deflateInit2(&FZ, 6, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EZlibError(Tx("FileStream", "圧縮を始められません"));
 }
 
 TZCompressionStream::~TZCompressionStream() { deflateEnd(&FZ); }
 
-size_t TZCompressionStream::Read(void*, size_t) { throw EReadError("圧縮ストリームからは読み込めません"); }
+size_t TZCompressionStream::Read(void*, size_t) {
+    throw EReadError(Tx("FileStream", "圧縮ストリームからは読み込めません"));
+}
 
 void TZCompressionStream::Deflate(const unsigned char* data, size_t count, int flush) {
     do {
@@ -84,14 +91,14 @@ void TZCompressionStream::Deflate(const unsigned char* data, size_t count, int f
             FZ.next_out = FOut.get();
             FZ.avail_out = kBufferSize;
             r = deflate(&FZ, f);
-            if (r == Z_STREAM_ERROR) throw EZlibError("圧縮エラー");
+            if (r == Z_STREAM_ERROR) throw EZlibError(Tx("FileStream", "圧縮エラー"));
             FDest.WriteBuffer(FOut.get(), kBufferSize - FZ.avail_out);
         } while (FZ.avail_out == 0 || (f == Z_FINISH && r != Z_STREAM_END));
     } while (count > 0);
 }
 
 void TZCompressionStream::Write(const void* buffer, size_t count) {
-    if (FFinished) throw EWriteError("圧縮ストリームは閉じられています");
+    if (FFinished) throw EWriteError(Tx("FileStream", "圧縮ストリームは閉じられています"));
     const auto* p = static_cast<const unsigned char*>(buffer);
     if (FInLen + count <= kBufferSize) {
         if (count) std::memcpy(FIn.get() + FInLen, p, count);
@@ -119,7 +126,7 @@ void TZCompressionStream::Finish() {
 
 TZDecompressionStream::TZDecompressionStream(TStream& source)
     : FSource(source), FIn(new unsigned char[kBufferSize]), FOut(new unsigned char[kBufferSize]) {
-    if (inflateInit2(&FZ, 15) != Z_OK) throw EZlibError("展開を始められません");
+    if (inflateInit2(&FZ, 15) != Z_OK) throw EZlibError(Tx("FileStream", "展開を始められません"));
 }
 
 TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&FZ); }
@@ -136,24 +143,25 @@ void TZDecompressionStream::Fill() {
         while (FZ.avail_out > 0 && !FEnd) {
             if (FZ.avail_in == 0) {
                 size_t n = FSource.Read(FIn.get(), kBufferSize);
-                if (n == 0) throw EReadError("圧縮データが途中で終わっています");
+                if (n == 0) throw EReadError(Tx("FileStream", "圧縮データが途中で終わっています"));
                 FZ.next_in = FIn.get();
                 FZ.avail_in = static_cast<uInt>(n);
             }
             const uInt before = FZ.avail_in;
             int r = inflate(&FZ, Z_NO_FLUSH);
             if (FZ.total_out > FLimit)
-                throw ELimitError("展開後のデータが上限の " + BytesText(FLimit) + " を超えています");
+                throw ELimitError(
+                    ::Fill(Tx("FileStream", "展開後のデータが上限の %1 を超えています"), {BytesText(FLimit)}));
             if (r == Z_STREAM_END) {
                 FEnd = true;
             } else if (r == Z_BUF_ERROR && FZ.avail_in == before && FZ.avail_in > 0) {
-                throw EZlibError("圧縮データが壊れています (zlib)");  // no progress: never loop
+                throw EZlibError(
+                    ::Fill(Tx("FileStream", "圧縮データが壊れています (%1)"), {"zlib"}));  // no progress: never loop
             } else if (r != Z_OK && r != Z_BUF_ERROR) {
-                throw EZlibError(std::string("圧縮データが壊れています (") +
-                                 (FZ.msg             ? FZ.msg
-                                  : r == Z_NEED_DICT ? "need dictionary"
-                                                     : "zlib") +
-                                 ")");
+                throw EZlibError(
+                    ::Fill(Tx("FileStream", "圧縮データが壊れています (%1)"), {FZ.msg             ? FZ.msg
+                                                                               : r == Z_NEED_DICT ? "need dictionary"
+                                                                                                  : "zlib"}));
             }
         }
     } catch (const std::bad_alloc&) {
@@ -185,7 +193,9 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
     return done;
 }
 
-void TZDecompressionStream::Write(const void*, size_t) { throw EWriteError("展開ストリームには書き込めません"); }
+void TZDecompressionStream::Write(const void*, size_t) {
+    throw EWriteError(Tx("FileStream", "展開ストリームには書き込めません"));
+}
 
 uint64_t TZDecompressionStream::SkipToEnd(uint64_t maxBytes) {
     uint64_t skipped = 0;
@@ -193,7 +203,8 @@ uint64_t TZDecompressionStream::SkipToEnd(uint64_t maxBytes) {
         const size_t n = static_cast<size_t>(FWindowEnd - FWindowPos);
         skipped += n;
         if (skipped > maxBytes)
-            throw ELimitError("最後の項目の後に上限の " + BytesText(maxBytes) + " を超えるデータが続いています");
+            throw ELimitError(::Fill(Tx("FileStream", "最後の項目の後に上限の %1 を超えるデータが続いています"),
+                                     {BytesText(maxBytes)}));
         CountRead(n);
         FWindowPos = FWindowEnd;
         if (FEnd) return skipped;
@@ -266,7 +277,7 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
     const fs::path target = SaveTarget(path);
     std::string temp;
     const int fd = CreateTempBeside(target, temp);
-    if (fd < 0) throw EWriteError("ファイル \"" + path + "\" を作成できません: " + SysError());
+    if (fd < 0) throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" を作成できません: %2"), {path, SysError()}));
     try {
         // Messages name the file the user knows, not the temporary.
         TFileStream file(fd, path);
@@ -279,7 +290,7 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
         file.Close();
         if (stillWanted && !stillWanted()) throw ESaveWithdrawn("withdrawn: " + path);
         if (std::rename(temp.c_str(), target.c_str()) != 0)
-            throw EWriteError("ファイル \"" + path + "\" を置き換えられません: " + SysError());
+            throw EWriteError(Fill(Tx("FileStream", "ファイル \"%1\" を置き換えられません: %2"), {path, SysError()}));
         Step("rename");
     } catch (const ESaveWithdrawn&) {
         std::remove(temp.c_str());

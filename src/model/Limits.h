@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Texts.h"
+
 // Questions of one run (a menu's question count, a record's questions): a run
 // of 100,000 questions would take days to answer.
 constexpr int32_t kMaxQuestions = 100'000;
@@ -34,5 +36,5 @@ constexpr uint64_t kMaxTrailingBytes = uint64_t{1} << 20;
 inline std::string BytesText(uint64_t bytes) {
     if (bytes % (uint64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
     if (bytes % (uint64_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " バイト";
+    return Fill(Tx("Limits", "%1 バイト"), {std::to_string(bytes)});
 }

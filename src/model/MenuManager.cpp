@@ -3,10 +3,12 @@
 #include "Errors.h"
 #include "FileStream.h"
 #include "Limits.h"
+#include "Texts.h"
 
 namespace {
-const char* const kWhat = "メニュー";
-}
+// Named in the load errors, translated there.
+const char* const kWhat = TxMark("DataFile", "メニュー");
+}  // namespace
 
 void TMenuManager::Add(std::unique_ptr<TTrainingMenu> m) {
     FMenus.push_back(std::move(m));
@@ -14,7 +16,8 @@ void TMenuManager::Add(std::unique_ptr<TTrainingMenu> m) {
 }
 
 void TMenuManager::Delete(int32_t i) {
-    if (i < 0 || i >= Count()) throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
+    if (i < 0 || i >= Count())
+        throw EListError(Fill(Tx("MenuManager", "リストのインデックスが範囲外です (%1)"), {std::to_string(i)}));
     FMenus.erase(FMenus.begin() + i);
     DoChange();
 }

@@ -2,9 +2,11 @@
 
 #include "FileStream.h"
 #include "Limits.h"
+#include "Texts.h"
 
 namespace {
-const char* const kWhat = "記録";
+// Named in the load errors, translated there.
+const char* const kWhat = TxMark("DataFile", "記録");
 
 // Room for one more element, growing geometrically (reserve(size + 1) would
 // reallocate on every call), so that the two arrays can only grow together.

@@ -3,13 +3,14 @@
 #include "Errors.h"
 #include "FileStream.h"
 #include "RecordManager.h"
+#include "Texts.h"
 
 namespace {
 // Collects what is written, skipping the count field the store writes first.
 class TCollect : public TStream {
 public:
     explicit TCollect(size_t skip) : FSkip(skip) {}
-    size_t Read(void*, size_t) override { throw EReadError("書き込み専用のストリームです"); }
+    size_t Read(void*, size_t) override { throw EReadError(Tx("RecordsImage", "書き込み専用のストリームです")); }
     void Write(const void* buffer, size_t count) override {
         const auto* p = static_cast<const uint8_t*>(buffer);
         const size_t skip = std::min(FSkip, count);
@@ -32,7 +33,7 @@ TRecordsImage::TRecordsImage(const TRecordManager& store) {
 }
 
 void TRecordsImage::Append(const TTestRecord& rec, TDateTime date) {
-    if (FCount == INT32_MAX) throw ERangeError("範囲エラー: 記録が多すぎて保存できません");
+    if (FCount == INT32_MAX) throw ERangeError(Tx("RecordsImage", "範囲エラー: 記録が多すぎて保存できません"));
     TCollect run(0);
     run.WriteDouble(date);
     rec.SaveToStream(run);

@@ -5,6 +5,7 @@
 
 #include "Errors.h"
 #include "FileStream.h"
+#include "Texts.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +33,7 @@ fs::path FreeName(const fs::path& folder, const std::string& base) {
         const fs::path p = folder / (n == 1 ? base : base + "-" + std::to_string(n));
         if (!fs::exists(fs::symlink_status(p, ec))) return p;
     }
-    throw EWriteError("フォルダー \"" + folder.string() + "\" に空いた名前がありません");
+    throw EWriteError(Fill(Tx("SaveRescue", "フォルダー \"%1\" に空いた名前がありません"), {folder.string()}));
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "Errors.h"
 #include "Limits.h"
+#include "Texts.h"
 
 static_assert(std::endian::native == std::endian::little, "the data files are little-endian");
 
@@ -14,13 +15,14 @@ void TStream::ReadBufferSlow(void* buffer, size_t count) {
     size_t done = 0;
     while (done < count) {
         size_t n = Read(out + done, count - done);
-        if (n == 0) throw EReadError("ストリームの読み込みエラー: データが途中で終わっています");
+        if (n == 0) throw EReadError(Tx("Stream", "ストリームの読み込みエラー: データが途中で終わっています"));
         done += n;
     }
 }
 
 void TStream::ChargeFailed() const {
-    throw ELimitError("範囲エラー: 読み込んだ内容がメモリ上で上限の " + BytesText(FAllowanceSet) + " を超えます");
+    throw ELimitError(
+        Fill(Tx("Stream", "範囲エラー: 読み込んだ内容がメモリ上で上限の %1 を超えます"), {BytesText(FAllowanceSet)}));
 }
 
 void TStream::WriteInt32(int32_t value) { WriteBuffer(&value, sizeof value); }
@@ -41,15 +43,16 @@ std::string TStream::ReadBytes(size_t count) {
 
 std::string TStream::ReadString(int32_t maxBytes) {
     int32_t len = ReadInt32();
-    if (len < 0) throw ERangeError("範囲エラー: 文字列の長さが負です");
+    if (len < 0) throw ERangeError(Tx("Stream", "範囲エラー: 文字列の長さが負です"));
     if (len > maxBytes)
-        throw ELimitError("範囲エラー: 文字列の長さ (" + std::to_string(len) + " バイト) が上限の " +
-                          BytesText(static_cast<uint64_t>(maxBytes)) + " を超えています");
+        throw ELimitError(Fill(Tx("Stream", "範囲エラー: 文字列の長さ (%1 バイト) が上限の %2 を超えています"),
+                               {std::to_string(len), BytesText(static_cast<uint64_t>(maxBytes))}));
     return ReadBytes(static_cast<size_t>(len));
 }
 
 void TStream::WriteString(const std::string& bytes) {
-    if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ERangeError("範囲エラー: 文字列が長すぎて保存できません");
+    if (bytes.size() > static_cast<size_t>(INT32_MAX))
+        throw ERangeError(Tx("Stream", "範囲エラー: 文字列が長すぎて保存できません"));
     WriteInt32(static_cast<int32_t>(bytes.size()));
     WriteBuffer(bytes.data(), bytes.size());
 }

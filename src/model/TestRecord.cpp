@@ -6,14 +6,16 @@
 #include "Errors.h"
 #include "MTmain.h"
 #include "Stream.h"
+#include "Texts.h"
 
 void TTestRecord::SetMenu(const TTrainingMenu& m) {
     auto copy = m.Clone();
     const int32_t len = copy->Len();
-    if (len < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(len) + ")");
+    if (len < 0) throw ERangeError(Fill(Tx("TestRecord", "範囲エラー: 問題数が負です (%1)"), {std::to_string(len)}));
     CheckQuestionCount(len);
     // Questions of a menu without chords would ask a chord that does not exist.
-    if (len > 0 && copy->NumChords() == 0) throw ERangeError("範囲エラー: 和音のないメニューからは出題できません");
+    if (len > 0 && copy->NumChords() == 0)
+        throw ERangeError(Tx("TestRecord", "範囲エラー: 和音のないメニューからは出題できません"));
     // The old menu and questions stay until the new ones are sound, so the
     // record never pairs questions with a menu they were not drawn from.
     FMenu = std::move(copy);
@@ -36,7 +38,8 @@ void TTestRecord::SaveToStream(TStream& s) const {
 
 void TTestRecord::LoadFromStream(TStream& s) {
     const int32_t count = s.ReadInt32();
-    if (count < 0) throw ERangeError("範囲エラー: 問題数が負です (" + std::to_string(count) + ")");
+    if (count < 0)
+        throw ERangeError(Fill(Tx("TestRecord", "範囲エラー: 問題数が負です (%1)"), {std::to_string(count)}));
     CheckQuestionCount(count);
     // The record, its slot in the store with the date, and the questions.
     s.Charge(sizeof(TTestRecord) + 64 + static_cast<uint64_t>(count) * sizeof(Question));
@@ -51,13 +54,13 @@ void TTestRecord::LoadFromStream(TStream& s) {
     auto menu = std::make_unique<TTrainingMenu>();
     menu->LoadFromStream(s);
     if (menu->Len() != count)
-        throw ERangeError("範囲エラー: 記録の問題数 (" + std::to_string(count) + ") がメニューの問題数 (" +
-                          std::to_string(menu->Len()) + ") と違います");
+        throw ERangeError(Fill(Tx("TestRecord", "範囲エラー: 記録の問題数 (%1) がメニューの問題数 (%2) と違います"),
+                               {std::to_string(count), std::to_string(menu->Len())}));
     const int32_t chords = menu->NumChords();
     const int32_t answers = menu->NumAnswers();
     for (const Question& q : rec) {
         if (q.correct < 0 || q.correct >= chords || q.answer < -1 || q.answer >= answers)
-            throw ERangeError("範囲エラー: 記録の和音または答えの番号がメニューにありません");
+            throw ERangeError(Tx("TestRecord", "範囲エラー: 記録の和音または答えの番号がメニューにありません"));
     }
     FRec = std::move(rec);
     FMenu = std::move(menu);

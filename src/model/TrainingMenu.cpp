@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Limits.h"
 #include "Stream.h"
+#include "Texts.h"
 
 std::vector<int32_t> TTrainingMenu::AnswerIndices() const {
     // One case-fold key per name, compared as keys: the same answers as
@@ -51,7 +52,7 @@ int32_t TTrainingMenu::GetAnswerIndex(int32_t i) const { return AnswerIndices()[
 std::string TTrainingMenu::GetAnswerNames(int32_t i) const {
     std::vector<std::string> names = AnswerNameList();
     if (i < 0 || i >= static_cast<int32_t>(names.size()))
-        throw EListError("リストのインデックスが範囲外です (" + std::to_string(i) + ")");
+        throw EListError(Fill(Tx("TrainingMenu", "リストのインデックスが範囲外です (%1)"), {std::to_string(i)}));
     return names[i];
 }
 
@@ -103,12 +104,12 @@ void TTrainingMenu::SaveToStream(TStream& s) const {
 namespace {
 void CheckLimit(int32_t value, int32_t limit, const char* what) {
     if (value > limit)
-        throw ELimitError("範囲エラー: " + std::string(what) + " (" + std::to_string(value) + ") が上限の " +
-                          std::to_string(limit) + " を超えています");
+        throw ELimitError(Fill(Tx("TrainingMenu", "範囲エラー: %1 (%2) が上限の %3 を超えています"),
+                               {Tx("TrainingMenu", what), std::to_string(value), std::to_string(limit)}));
 }
 }  // namespace
 
-void CheckQuestionCount(int32_t len) { CheckLimit(len, kMaxQuestions, "問題数"); }
+void CheckQuestionCount(int32_t len) { CheckLimit(len, kMaxQuestions, TxMark("TrainingMenu", "問題数")); }
 
 // What a menu costs in memory beyond its notes and texts: the object and,
 // per chord, the two array slots and the allocations' own overhead.
@@ -122,8 +123,9 @@ void TTrainingMenu::LoadFromStream(TStream& s) {
     std::string text = s.ReadString(kMaxTextBytes);
     s.Charge(text.size());
     int32_t count = s.ReadInt32();
-    if (count < 0) throw ERangeError("範囲エラー: 和音の数が負です (" + std::to_string(count) + ")");
-    CheckLimit(count, kMaxChords, "和音の数");
+    if (count < 0)
+        throw ERangeError(Fill(Tx("TrainingMenu", "範囲エラー: 和音の数が負です (%1)"), {std::to_string(count)}));
+    CheckLimit(count, kMaxChords, TxMark("TrainingMenu", "和音の数"));
     std::vector<TChord> chords;
     std::vector<std::string> names;
     // Grow as entries arrive: a damaged count must not size the arrays beyond
@@ -132,8 +134,9 @@ void TTrainingMenu::LoadFromStream(TStream& s) {
     names.reserve(static_cast<size_t>(std::min(count, 256)));
     for (int32_t i = 0; i < count; ++i) {
         int32_t notes = s.ReadInt32();
-        if (notes < 0) throw ERangeError("範囲エラー: 音の数が負です (" + std::to_string(notes) + ")");
-        CheckLimit(notes, kMaxNotes, "和音の音の数");
+        if (notes < 0)
+            throw ERangeError(Fill(Tx("TrainingMenu", "範囲エラー: 音の数が負です (%1)"), {std::to_string(notes)}));
+        CheckLimit(notes, kMaxNotes, TxMark("TrainingMenu", "和音の音の数"));
         s.Charge(kChordCost + static_cast<uint64_t>(notes) * sizeof(int32_t));
         TChord chord(static_cast<size_t>(notes));  // at most 16 KiB
         if (notes) s.ReadBuffer(chord.data(), chord.size() * sizeof(int32_t));

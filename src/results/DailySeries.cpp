@@ -7,6 +7,7 @@
 
 #include "Cp932.h"
 #include "ScoreBoard.h"
+#include "Texts.h"
 
 TDateTime DayOf(TDateTime t) {
     // Decoding rounds to the millisecond, so a run is on the day its list line shows.
@@ -105,11 +106,11 @@ DailySeries DailySeriesFor(const TRecordManager& manager, const std::vector<RunL
 
 const char* DailyRangeLabel(DailyRange range) {
     switch (range) {
-        case DailyRange::Week: return "7日";
-        case DailyRange::Month: return "30日";
+        case DailyRange::Week: return TxMark("DailySeries", "7日");
+        case DailyRange::Month: return TxMark("DailySeries", "30日");
         case DailyRange::All: break;
     }
-    return "すべて";
+    return TxMark("DailySeries", "すべて");
 }
 
 int32_t ChartGroup(const std::vector<RunListEntry>& entries, const std::vector<int32_t>& selectedLines) {
@@ -133,5 +134,6 @@ std::string DailyPointText(const DailySeries& series, const DailyPoint& point, i
         const DailyAnswer& a = point.perAnswer[answer];
         return text + series.answerNames[answer] + "  " + score(a.right, a.asked);
     }
-    return text + std::to_string(point.runs) + "回  " + score(point.right, point.answers);
+    return text + Fill(Tx("DailySeries", "%1回"), {std::to_string(point.runs)}) + "  " +
+           score(point.right, point.answers);
 }

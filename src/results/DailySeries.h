@@ -9,16 +9,18 @@
 #include "RecordManager.h"
 #include "ScoreBoard.h"
 #include "TrainingMenu.h"
+#include "Texts.h"
 
 // Which days the chart shows: the last 7 or 30 days up to today, or all.
 enum class DailyRange { Week, Month, All };
-// The range's button text: "7日", "30日", "すべて".
+// The range's button text: "7日", "30日", "すべて", marked for translation:
+// show it through Tx("DailySeries", ...).
 const char* DailyRangeLabel(DailyRange range);
 
-// The chart's series names and axis titles.
-inline constexpr const char* kChartOverallName = "全体";    // the overall accuracy line
-inline constexpr const char* kChartAnswersName = "解答数";  // the bars: answers given per day
-inline constexpr const char* kChartAccuracyAxis = "正答率 (%)";
+// The chart's series names and axis titles; shown through Tx("DailySeries", ...).
+inline constexpr const char* kChartOverallName = TxMark("DailySeries", "全体");    // the overall accuracy line
+inline constexpr const char* kChartAnswersName = TxMark("DailySeries", "解答数");  // the bars: answers given per day
+inline constexpr const char* kChartAccuracyAxis = TxMark("DailySeries", "正答率 (%)");
 
 // One answer's figures of a day: questions whose correct answer it was, and
 // how many of those were answered right.

@@ -11,6 +11,7 @@
 #include "Cp932.h"
 #include "DateTime.h"
 #include "Errors.h"
+#include "Texts.h"
 
 namespace {
 void Mix(size_t& h, size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); }
@@ -178,18 +179,20 @@ std::string FormatPercent(long double percent) {
 std::vector<std::string> AccuracyLines(const TTrainingMenu& menu, const TScoreTable& table) {
     const int32_t n = static_cast<int32_t>(table.size());
     for (const auto& row : table)
-        if (static_cast<int32_t>(row.size()) != n) throw ERangeError("範囲エラー: 成績表が正方形ではありません");
+        if (static_cast<int32_t>(row.size()) != n)
+            throw ERangeError(Tx("ScoreBoard", "範囲エラー: 成績表が正方形ではありません"));
     const int32_t total = TableSum(table);
     if (total == 0) return {};
     int64_t diag = 0;
     for (int32_t i = 0; i < n; ++i) diag += table[i][i];
     // 64 bits keep 100 x diag right beyond 21 million right answers.
-    std::vector<std::string> lines{"全体の正答率: " + FormatPercent(static_cast<long double>(100 * diag) / total)};
+    std::vector<std::string> lines{
+        Fill(Tx("ScoreBoard", "全体の正答率: %1"), {FormatPercent(static_cast<long double>(100 * diag) / total)})};
     const std::vector<std::string> names = menu.AnswerNameList();
     for (int32_t i = 0; i < n; ++i) {
         const std::string& name = i < static_cast<int32_t>(names.size()) ? names[i] : menu.GetAnswerNames(i);
-        lines.push_back(Cp932ToUtf8(name) +
-                        "の正答率: " + FormatPercent(SafeRatio(table[i][i], RowSum(table, i)) * 100));
+        lines.push_back(Fill(Tx("ScoreBoard", "%1の正答率: %2"),
+                             {Cp932ToUtf8(name), FormatPercent(SafeRatio(table[i][i], RowSum(table, i)) * 100)}));
     }
     return lines;
 }
@@ -215,16 +218,19 @@ GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
     GridText g = BlankGrid(n + 2, n + 3, 2, 3);
     auto cell = [&g](int32_t col, int32_t row) -> std::string& { return g.cells[row][col]; };
     auto tip = [&g](int32_t col, int32_t row) -> std::string& { return g.tooltips[row][col]; };
-    cell(0, 0) = kCornerText;
-    tip(0, 0) = "列は正しい答え、行は答えた名前です。数はその組み合わせになった問題の数で、青い斜めの列が正解です。";
-    cell(0, 1) = kCombinedRateHeading;
-    tip(0, 1) =
-        "総合 = 正答率 × 的中率 = 正解の数² ÷ (出題された数 × その名前で答えた数)。"
-        "聞き分けも答え方も確かなときだけ高くなります。";
-    cell(0, 2) = kAskedRateHeading;
-    tip(0, 2) = "正答率 = 正解の数 ÷ 出題された数。その和音が出たとき、正しく答えられた割合です。";
-    cell(1, 0) = kAnsweredRateHeading;
-    tip(1, 0) = "的中率 = 正解の数 ÷ その名前で答えた数。その名前で答えたとき、それが正しかった割合です。";
+    cell(0, 0) = Tx("ScoreBoard", kCornerText);
+    tip(0, 0) =
+        Tx("ScoreBoard",
+           "列は正しい答え、行は答えた名前です。数はその組み合わせになった問題の数で、青い斜めの列が正解です。");
+    cell(0, 1) = Tx("ScoreBoard", kCombinedRateHeading);
+    tip(0, 1) = Tx("ScoreBoard",
+                   "総合 = 正答率 × 的中率 = 正解の数² ÷ (出題された数 × その名前で答えた数)。"
+                   "聞き分けも答え方も確かなときだけ高くなります。");
+    cell(0, 2) = Tx("ScoreBoard", kAskedRateHeading);
+    tip(0, 2) = Tx("ScoreBoard", "正答率 = 正解の数 ÷ 出題された数。その和音が出たとき、正しく答えられた割合です。");
+    cell(1, 0) = Tx("ScoreBoard", kAnsweredRateHeading);
+    tip(1, 0) =
+        Tx("ScoreBoard", "的中率 = 正解の数 ÷ その名前で答えた数。その名前で答えたとき、それが正しかった割合です。");
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = i < static_cast<int32_t>(names.size()) ? Cp932ToUtf8(names[i]) : "";
         const long double d = table[i][i];
@@ -236,16 +242,19 @@ GridText ScoreGrid(const TTrainingMenu& menu, const TScoreTable& table) {
         cell(i + 2, 1) = RateText(SafeRatio(d * d, answered * asked));
         cell(1, i + 3) = RateText(SafeRatio(d, answered));
         cell(i + 2, 2) = RateText(SafeRatio(d, asked));
-        const std::string right = "正解 " + Count(d);
-        const std::string askedText = asked == 0 ? name + "は出題されていません" : right + " ÷ 出題 " + Count(asked);
-        const std::string answeredText =
-            answered == 0 ? name + "と答えたことはありません" : right + " ÷ 回答 " + Count(answered);
-        tip(i + 2, 1) =
-            name + "の総合: " +
-            (asked == 0 || answered == 0 ? std::string(kNoRateText)
-                                         : right + "² ÷ (出題 " + Count(asked) + " × 回答 " + Count(answered) + ")");
-        tip(i + 2, 2) = name + "の正答率: " + askedText;
-        tip(1, i + 3) = name + "の的中率: " + answeredText;
+        const std::string askedText = asked == 0
+                                          ? Fill(Tx("ScoreBoard", "%1は出題されていません"), {name})
+                                          : Fill(Tx("ScoreBoard", "正解 %1 ÷ 出題 %2"), {Count(d), Count(asked)});
+        const std::string answeredText = answered == 0
+                                             ? Fill(Tx("ScoreBoard", "%1と答えたことはありません"), {name})
+                                             : Fill(Tx("ScoreBoard", "正解 %1 ÷ 回答 %2"), {Count(d), Count(answered)});
+        const std::string combinedText =
+            asked == 0 || answered == 0
+                ? std::string(kNoRateText)
+                : Fill(Tx("ScoreBoard", "正解 %1² ÷ (出題 %2 × 回答 %3)"), {Count(d), Count(asked), Count(answered)});
+        tip(i + 2, 1) = Fill(Tx("ScoreBoard", "%1の総合: %2"), {name, combinedText});
+        tip(i + 2, 2) = Fill(Tx("ScoreBoard", "%1の正答率: %2"), {name, askedText});
+        tip(1, i + 3) = Fill(Tx("ScoreBoard", "%1の的中率: %2"), {name, answeredText});
     }
     for (int32_t c = 0; c < n; ++c)
         for (int32_t r = 0; r < n; ++r) cell(c + 2, r + 3) = std::to_string(table[c][r]);
@@ -256,7 +265,8 @@ ResultsView ResultsViewFor(const TRecordManager& manager, const std::vector<int3
     const ScoreTableResult r = ScoreTableFor(manager, selectedRuns);
     switch (r.outcome) {
         case ScoreTableResult::Outcome::NoSelection: return {r.outcome, DesignGrid(), {}};
-        case ScoreTableResult::Outcome::MixedMenus: return {r.outcome, ClearedGrid(), {kMixedMenusText}};
+        case ScoreTableResult::Outcome::MixedMenus:
+            return {r.outcome, ClearedGrid(), {Tx("ScoreBoard", kMixedMenusText)}};
         case ScoreTableResult::Outcome::Table: break;
     }
     return {r.outcome, ScoreGrid(*r.menu, r.table), AccuracyLines(*r.menu, r.table)};

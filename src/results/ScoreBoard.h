@@ -9,19 +9,22 @@
 #include "RecordManager.h"
 #include "ScoreTable.h"
 #include "TrainingMenu.h"
+#include "Texts.h"
 
+// Japanese sources below are marked for translation; translate them with
+// Tx("ScoreBoard", ...) where they are shown.
 // Shown instead of the accuracy lines when the selection mixes menus.
-inline constexpr const char* kMixedMenusText = "複数のメニューが混在";
+inline constexpr const char* kMixedMenusText = TxMark("ScoreBoard", "複数のメニューが混在");
 // The grid's corner: rows are answers given, columns correct answers.
-inline constexpr const char* kCornerText = "回＼正";
+inline constexpr const char* kCornerText = TxMark("ScoreBoard", "回＼正");
 // A rate with nothing to measure (no question asked, no answer given): a
 // number such as -100% would read as a result.
 inline constexpr const char* kNoRateText = "—";
 // Shown instead of the grid until runs are selected.
-inline constexpr const char* kNoSelectionHint = "記録を選ぶと成績表が出ます";
+inline constexpr const char* kNoSelectionHint = TxMark("ScoreBoard", "記録を選ぶと成績表が出ます");
 // Above the run list: the number before each date is the menu's group, not a
 // run number, which is what a new user would take it for.
-inline constexpr const char* kRunListLegend = "番号: 同じメニューの回";
+inline constexpr const char* kRunListLegend = TxMark("ScoreBoard", "番号: 同じメニューの回");
 
 // A hash of the menu's text, Len and chord count: equal menus hash equal,
 // and IsEqual settles the rest.
@@ -82,9 +85,9 @@ struct GridText {
     const std::string& TooltipAt(int32_t col, int32_t row) const { return tooltips[row][col]; }
 };
 // Headings of the rate rows and column, in their fixed cells.
-inline constexpr const char* kCombinedRateHeading = "総合";    // (0,1)
-inline constexpr const char* kAskedRateHeading = "正答率";     // (0,2)
-inline constexpr const char* kAnsweredRateHeading = "的中率";  // (1,0)
+inline constexpr const char* kCombinedRateHeading = TxMark("ScoreBoard", "総合");    // (0,1)
+inline constexpr const char* kAskedRateHeading = TxMark("ScoreBoard", "正答率");     // (0,2)
+inline constexpr const char* kAnsweredRateHeading = TxMark("ScoreBoard", "的中率");  // (1,0)
 // The empty layout the grid has before any table was shown.
 GridText DesignGrid();
 // No cells at all: shown with kMixedMenusText, so that no earlier table

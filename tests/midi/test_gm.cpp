@@ -16,7 +16,7 @@ TEST(GmInstrumentName, NamesEveryProgramOnceAndNothingOutside) {
         {127, "銃声"},
     };
     for (auto [program, name] : cases) EXPECT_EQ(GmInstrumentName(program), name) << program;
-    std::set<std::string_view> seen;
+    std::set<std::string> seen;
     for (int p = 0; p < 128; ++p) {
         EXPECT_FALSE(GmInstrumentName(p).empty()) << p;
         seen.insert(GmInstrumentName(p));
