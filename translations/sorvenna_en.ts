@@ -1198,6 +1198,10 @@
         <source>内蔵シンセサイザーの音声出力が止まりました。サウンドサーバーとの接続が切れたようです</source>
         <translation>The built-in synthesizer&apos;s audio output stopped; the connection to the sound server seems lost</translation>
     </message>
+    <message>
+        <source>内蔵シンセサイザー</source>
+        <translation>Built-in synthesizer</translation>
+    </message>
 </context>
 <context>
     <name>SystemPorts</name>
@@ -1317,12 +1321,8 @@
 <context>
     <name>TForm1</name>
     <message>
-        <source>メニュー</source>
-        <translation>menus</translation>
-    </message>
-    <message>
         <source>成績</source>
-        <translation>records</translation>
+        <translation>Results</translation>
     </message>
     <message>
         <source>終了時に</source>
@@ -1483,6 +1483,16 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>テスト中はほかのページに移れません。「中止」で止めてから移ってください。</source>
         <translation>Other pages cannot be opened during a test. Stop it with “Stop” first.</translation>
+    </message>
+    <message>
+        <source>メニュー</source>
+        <comment>in a sentence</comment>
+        <translation>menus</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <comment>in a sentence</comment>
+        <translation>records</translation>
     </message>
 </context>
 <context>

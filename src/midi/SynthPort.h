@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Texts.h"
+
 #include "MidiPort.h"
 
 struct TSynthOptions {
@@ -28,7 +30,8 @@ struct TSynthOptions {
 
 class TSynthPortService : public TMidiPortService {
 public:
-    static constexpr const char* Name = "内蔵シンセサイザー";
+    // Kept in config.ini as the chosen output: translated only where shown.
+    static constexpr const char* Name = TxMark("SynthPort", "内蔵シンセサイザー");
     // Chosen with bench_sound_server on a shared two-core virtual machine,
     // one core spinning (p95 click-to-sound; chords with dropouts):
     //   frames / request   PulseAudio          PipeWire

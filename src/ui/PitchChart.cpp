@@ -32,7 +32,7 @@ TPitchChart::TPitchChart(QWidget* parent) : QWidget(parent) {
     View->setAccessibleName(tr("単音テストの移り変わり"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    Reached = new QLabel(QString::fromUtf8(kAbsolutePitchText), this);
+    Reached = new QLabel(UiTx("PitchTest", kAbsolutePitchText), this);
     Reached->setStyleSheet("color: #1e7a1e; font-weight: bold;");
     Reached->hide();
     auto* head = new QHBoxLayout;

@@ -38,7 +38,7 @@ TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
     top->addWidget(Title, 1);
     int id = 0;
     for (DailyRange r : {DailyRange::Week, DailyRange::Month, DailyRange::All}) {
-        auto* b = new QPushButton(QString::fromUtf8(DailyRangeLabel(r)), this);
+        auto* b = new QPushButton(UiTx("DailySeries", DailyRangeLabel(r)), this);
         b->setCheckable(true);
         b->setChecked(r == FRange);
         RangeButtons->addButton(b, id++);
@@ -94,10 +94,10 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
     x->setTickCount(std::clamp<int>(static_cast<int>((last - first) / kDayMs) + 3, 3, 8));
     auto* accuracy = new QValueAxis;
     accuracy->setRange(0, 100);
-    accuracy->setTitleText(QString::fromUtf8(kChartAccuracyAxis));
+    accuracy->setTitleText(UiTx("DailySeries", kChartAccuracyAxis));
     accuracy->setLabelFormat("%d");
     auto* answers = new QValueAxis;
-    answers->setTitleText(QString::fromUtf8(kChartAnswersName));
+    answers->setTitleText(UiTx("DailySeries", kChartAnswersName));
     answers->setLabelFormat("%d");
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(accuracy, Qt::AlignLeft);
@@ -106,7 +106,7 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
     // Answers per day as bars: one vertical stroke a day, as wide as the
     // range lets it be.
     auto* bars = new QLineSeries;
-    bars->setName(QString::fromUtf8(kChartAnswersName));
+    bars->setName(UiTx("DailySeries", kChartAnswersName));
     int32_t most = 1;
     // Points go in as one list: appending one by one signals every point.
     QList<QPointF> strokes;
@@ -154,7 +154,7 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
                 [this, answer](const QPointF& p, bool state) { Hovered(answer, p, state); });
         return line;
     };
-    addLine(-1, QString::fromUtf8(kChartOverallName), QColor(64, 64, 64), 3);
+    addLine(-1, UiTx("DailySeries", kChartOverallName), QColor(64, 64, 64), 3);
     for (size_t i = 0; i < series.answerNames.size(); ++i)
         addLine(static_cast<int>(i), FromUtf8(series.answerNames[i]), i < colours.size() ? colours[i] : QColor(), 1.5);
 

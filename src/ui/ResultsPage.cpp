@@ -157,11 +157,11 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
     StringGrid1->setMinimumHeight(150);
-    Hint = new QLabel(QString::fromUtf8(kNoSelectionHint), this);
+    Hint = new QLabel(UiTx("ScoreBoard", kNoSelectionHint), this);
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setStyleSheet("color: #505050;");
 
-    ListLegend = new QLabel(QString::fromUtf8(kRunListLegend), this);
+    ListLegend = new QLabel(UiTx("ScoreBoard", kRunListLegend), this);
     ListBox2 = new QListView(this);
     ListBox2->setAccessibleName(tr("テストの記録"));
     ListBox2->setModel(new TRunListModel(ListBox2));

@@ -36,7 +36,7 @@ std::vector<TAnswerLook> AnswerLooks(const TPageContext& context, const TTrainin
         const TRgb ink = TextColourOn(rgb);
         look.Background = QColor(rgb.R, rgb.G, rgb.B);
         look.Text = QColor(ink.R, ink.G, ink.B);
-        look.ColourName = own.isValid() ? own.name() : FromUtf8(defaults[a].Name);
+        look.ColourName = own.isValid() ? own.name() : UiTx("ChordColours", defaults[a].Name.c_str());
         look.Own = own.isValid();
         looks.push_back(look);
     }

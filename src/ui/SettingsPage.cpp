@@ -22,6 +22,7 @@
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
+#include "SynthPort.h"
 #include "Reminders.h"
 #include "UiText.h"
 #include "uMidi.h"
@@ -331,13 +332,19 @@ void TSettingsPage::ShowSetting(TSettingKey key) {
 
 void TSettingsPage::ShowPorts() {
     ListBox1->clear();
-    for (const std::string& name : FContext.Device->DeviceList()) ListBox1->addItem(FromUtf8(name));
+    // The list shows the built-in synthesizer's name translated; the kept name is the port's own.
+    for (const std::string& name : FContext.Device->DeviceList()) {
+        auto* item = new QListWidgetItem(name == TSynthPortService::Name ? UiTx("SynthPort", TSynthPortService::Name)
+                                                                         : FromUtf8(name),
+                                         ListBox1);
+        item->setData(Qt::UserRole, FromUtf8(name));
+    }
 }
 
 void TSettingsPage::SelectRemembered() {
     const QString remembered = FromUtf8(FContext.Settings().Text(TSettingKey::Dev));
     for (int i = 0; i < ListBox1->count(); ++i)
-        if (ListBox1->item(i)->text().compare(remembered, Qt::CaseInsensitive) == 0) {
+        if (PortNameAt(i).compare(remembered, Qt::CaseInsensitive) == 0) {
             ListBox1->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
             break;
         }
@@ -345,8 +352,10 @@ void TSettingsPage::SelectRemembered() {
 
 QString TSettingsPage::SelectedPortName() const {
     const int row = SelectedRow(ListBox1);
-    return row < 0 ? QString() : ListBox1->item(row)->text();
+    return row < 0 ? QString() : PortNameAt(row);
 }
+
+QString TSettingsPage::PortNameAt(int row) const { return ListBox1->item(row)->data(Qt::UserRole).toString(); }
 
 void TSettingsPage::Button1Click(QObject* Sender) {
     const int row = SelectedRow(ListBox1);
@@ -370,7 +379,7 @@ void TSettingsPage::Button1Click(QObject* Sender) {
             Page->Button6Click(nullptr);
         }
     } after{this};
-    if (Sender) FContext.Learner->Set(TSettingKey::Dev, ToUtf8(ListBox1->item(row)->text()));
+    if (Sender) FContext.Learner->Set(TSettingKey::Dev, ToUtf8(PortNameAt(row)));
 }
 
 std::optional<int> TSettingsPage::Program() const {

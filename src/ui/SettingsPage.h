@@ -74,6 +74,7 @@ public:
     void SelectRemembered();
     // The selected port's name; null when none is selected.
     QString SelectedPortName() const;
+    QString PortNameAt(int row) const;  // the port's own name, as kept in config.ini
 
     void Button1Click(QObject* Sender);
     void Button6Click(QObject* Sender);

@@ -55,7 +55,8 @@ QString ProblemText(const TDataProblem& p) {
     // The settings' store words its own failure.
     if (p.File == TDataProblem::TFile::Settings) return cause;
     if (p.Action == TDataProblem::TAction::ExitSave || p.Action == TDataProblem::TAction::LeaveSave) {
-        const QString what = p.File == TDataProblem::TFile::Menus ? QCoreApplication::translate("TForm1", "メニュー") : QCoreApplication::translate("TForm1", "成績");
+        const QString what = p.File == TDataProblem::TFile::Menus ? QCoreApplication::translate("TForm1", "メニュー", "in a sentence")
+                                                                   : QCoreApplication::translate("TForm1", "成績", "in a sentence");
         const QString when = p.Action == TDataProblem::TAction::ExitSave ? QCoreApplication::translate("TForm1", "終了時に") : QCoreApplication::translate("TForm1", "学習者を切り替える前に");
         QString text = p.Blocked
                            ? QCoreApplication::translate("TForm1", "%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
@@ -398,9 +399,9 @@ void TForm1::CheckReminders() {
         const TTodayCount today = TodayCount(records, now);
         MakeNotifier();
         FNotifier->Notify(
-            kReminderAppName, QString::fromUtf8(kReminderSummary),
+            kReminderAppName, UiTx("Reminders", kReminderSummary),
             FromUtf8(ReminderBody(FLearners->Learner(), today.Runs, FLearners->Settings().Int(TSettingKey::DailyGoal))),
-            "practice", QString::fromUtf8(kReminderAction));
+            "practice", UiTx("Reminders", kReminderAction));
     }
     ArmReminder();
 }

@@ -37,6 +37,8 @@ private slots:
     void lockThatIsNoFileIsRefused();
     void sigtermSaves_data();
     void sigtermSaves();
+    void textsFollowTheDesktopLanguage_data();
+    void textsFollowTheDesktopLanguage();
 };
 
 void TestProgram::secondInstanceLeavesAtOnce() {
@@ -194,3 +196,45 @@ void TestProgram::sigtermSaves() {
 
 QTEST_GUILESS_MAIN(TestProgram)
 #include "test_program.moc"
+
+void TestProgram::textsFollowTheDesktopLanguage_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("usage");
+    QTest::addColumn<QString>("lockError");
+    QTest::newRow("en_US") << "en_US.UTF-8" << "usage: sorvenna" << "cannot start because the lock file";
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8" << "使い方: sorvenna" << "を使えないため、起動できません";
+    QTest::newRow("C") << "C" << "使い方: sorvenna" << "を使えないため、起動できません";
+}
+
+// The program as started from a desktop: its help and an error box's text
+// (also on stderr) in the desktop's language.
+void TestProgram::textsFollowTheDesktopLanguage() {
+    QFETCH(QString, lang);
+    QFETCH(QString, usage);
+    QFETCH(QString, lockError);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("SORVENNA_DATA_DIR", FDir.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("LANG", lang);
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) env.remove(name);
+
+    QProcess help;
+    help.setProcessEnvironment(env);
+    help.start(SORVENNA_EXE, {"--help"});
+    QVERIFY(help.waitForFinished(10000));
+    QCOMPARE(help.exitCode(), 0);
+    QVERIFY(QString::fromUtf8(help.readAllStandardOutput()).startsWith(usage));
+
+    const QString lock = FDir.filePath("sorvenna.lock");
+    QVERIFY(QDir().mkdir(lock));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(SORVENNA_EXE, {});
+    QVERIFY(p.waitForStarted());
+    QByteArray err;
+    QTRY_VERIFY_WITH_TIMEOUT((err += p.readAllStandardError()).contains("sorvenna.lock"), 10000);
+    QVERIFY2(QString::fromUtf8(err).contains(lockError), err.constData());
+    ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+    QVERIFY(p.waitForFinished(10000));
+    QDir(lock).removeRecursively();
+}

@@ -1,0 +1,232 @@
+// The window in English and in Japanese: the desktop's language and the
+// learner's setting decide, before any widget is made. Offscreen, real files.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <map>
+
+#include "FakeClock.h"
+#include "KeyButton.h"
+#include "PageControl.h"
+#include "RecordingPort.h"
+#include "ResultsPage.h"
+#include "SettingsPage.h"
+#include "TestPage.h"
+#include "Unit1.h"
+
+namespace {
+
+using TEnv = std::map<std::string, std::string>;
+
+// Any kana or kanji: an English text must hold none (names from the data aside).
+const QRegularExpression kJapanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+
+struct Fixture {
+    QTemporaryDir dir;
+    QStringList errors;
+    std::unique_ptr<TForm1> form;
+    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
+
+    explicit Fixture(const QString& languageSetting = {}) {
+        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/dev", "テスト用ポート");
+        if (!languageSetting.isEmpty()) ini.setValue("a/language", languageSetting);
+    }
+    TForm1& Start(TEnv env) {
+        TForm1Options o;
+        o.DataDir = dir.path();
+        o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
+        o.Seed = 1;
+        o.Clock = clock;
+        o.ShowError = [this](const QString& t) { errors << t; };
+        o.Beep = [] {};
+        o.Confirm = [](const QString&) { return true; };
+        o.Environment = [env](const std::string& name) -> std::optional<std::string> {
+            const auto it = env.find(name);
+            if (it == env.end()) return std::nullopt;
+            return it->second;
+        };
+        form = std::make_unique<TForm1>(std::move(o));
+        form->show();
+        form->FinishStartUp();
+        form->Stores().Records();
+        QApplication::processEvents();
+        return *form;
+    }
+    QList<TKeyButton*> Keys() const {
+        return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
+    }
+    QStringList Tabs() const {
+        QStringList tabs;
+        for (int i = 0; i < 3; ++i) tabs << form->PageControl1->tabBar()->tabText(i);
+        return tabs;
+    }
+};
+
+}  // namespace
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pagesFollowTheDesktop_data();
+    void pagesFollowTheDesktop();
+    void theSettingOverridesTheDesktop_data();
+    void theSettingOverridesTheDesktop();
+    void choosingALanguageIsKeptForTheNextStart();
+    void answerNamesGetLetterNamesInEnglish();
+    void englishLayoutsShowEveryControl();
+};
+
+void TestLanguage::pagesFollowTheDesktop_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("english");
+    QTest::newRow("en_US") << "en_US.UTF-8" << "" << true;
+    QTest::newRow("en_GB") << "en_GB.UTF-8" << "" << true;
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8" << "" << false;
+    QTest::newRow("C") << "C" << "" << false;
+    QTest::newRow("unset") << "" << "" << false;
+    QTest::newRow("de_DE") << "de_DE.UTF-8" << "" << false;
+    QTest::newRow("LANGUAGE first") << "ja_JP.UTF-8" << "en:ja" << true;
+    QTest::newRow("LANGUAGE not under C") << "C" << "en" << false;
+}
+
+void TestLanguage::pagesFollowTheDesktop() {
+    QFETCH(QString, lang);
+    QFETCH(QString, language);
+    QFETCH(bool, english);
+    Fixture f;
+    // A damaged menus file: a message box with the model's reason in it.
+    {
+        QFile bad(f.dir.filePath("menus.dat"));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a menus file");
+    }
+    TEnv env;
+    if (!lang.isEmpty()) env["LANG"] = lang.toStdString();
+    if (!language.isEmpty()) env["LANGUAGE"] = language.toStdString();
+    TForm1& w = f.Start(env);
+
+    QCOMPARE(f.Tabs(), english ? QStringList({"Settings", "Test", "Results"}) : QStringList({"設定", "テスト", "成績"}));
+    QCOMPARE(w.SettingsPage->Button1->text(), english ? "Change" : "変更");
+    QCOMPARE(w.TestPage->Button3->text(), english ? "Start" : "スタート");
+    QCOMPARE(w.TestPage->PitchTestButton->text(), english ? "Pitch test" : "単音テスト");
+    // Texts made below the window: a General MIDI name and the results page's hint.
+    QCOMPARE(w.SettingsPage->InstrumentName->text(), english ? "Acoustic Grand Piano" : "アコースティック・グランドピアノ");
+    QCOMPARE(w.ResultsPage->Hint->text(),
+             english ? "Select runs to see the score table" : "記録を選ぶと成績表が出ます");
+
+    // The error box, whole: the window's sentence and the model's reason.
+    QCOMPARE(f.errors.size(), 1);
+    const QString error = f.errors[0];
+    QVERIFY2(error.contains(english ? "could not be read" : "を読み込めませんでした"), qPrintable(error));
+    if (english) QVERIFY2(!error.contains(kJapanese), qPrintable(error));
+
+    // A notice: a page change refused during a run.
+    w.PageControl1->setCurrentIndex(1);
+    w.TestPage->ListBox3->setCurrentRow(0);
+    QTest::mouseClick(w.TestPage->Button3, Qt::LeftButton);
+    QCOMPARE(w.TestPage->Button3->text(), english ? "Stop" : "中止");
+    QTabBar* bar = w.PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+    QCOMPARE(w.PageControl1->currentIndex(), 1);
+    const QString notice = w.TestPage->Notice->text();
+    QCOMPARE(notice, english ? "Other pages cannot be opened during a test. Stop it with “Stop” first."
+                             : "テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
+}
+
+void TestLanguage::theSettingOverridesTheDesktop_data() {
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<int>("shown");  // the combo's row
+    QTest::newRow("ja on an English desktop") << "ja" << "en_US.UTF-8" << false << 1;
+    QTest::newRow("en under C") << "en" << "C" << true << 2;
+    QTest::newRow("en on a Japanese desktop") << "en" << "ja_JP.UTF-8" << true << 2;
+    QTest::newRow("auto follows") << "auto" << "en_GB.UTF-8" << true << 0;
+    QTest::newRow("unknown is auto") << "fr" << "ja_JP.UTF-8" << false << 0;
+}
+
+void TestLanguage::theSettingOverridesTheDesktop() {
+    QFETCH(QString, setting);
+    QFETCH(QString, lang);
+    QFETCH(bool, english);
+    QFETCH(int, shown);
+    Fixture f(setting);
+    TForm1& w = f.Start({{"LANG", lang.toStdString()}});
+    QCOMPARE(f.Tabs()[0], english ? "Settings" : "設定");
+    QCOMPARE(w.SettingsPage->LanguageBox->currentIndex(), shown);
+    QVERIFY(!w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
+}
+
+void TestLanguage::choosingALanguageIsKeptForTheNextStart() {
+    Fixture f;
+    {
+        TForm1& w = f.Start({{"LANG", "C"}});
+        QComboBox* box = w.SettingsPage->LanguageBox;
+        QCOMPARE(box->itemText(2), "English");
+        box->setCurrentIndex(2);
+        QVERIFY(w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
+        QCOMPARE(w.SettingsPage->LanguageNote->text(), "次に起動したときから、この言語で表示します。");
+        QCOMPARE(QSettings(f.dir.filePath("config.ini"), QSettings::IniFormat).value("a/language").toString(), "en");
+        f.form.reset();
+    }
+    TForm1& again = f.Start({{"LANG", "C"}});
+    QCOMPARE(f.Tabs()[0], "Settings");
+    QCOMPARE(again.SettingsPage->LanguageBox->currentIndex(), 2);
+    again.SettingsPage->LanguageBox->setCurrentIndex(0);
+    QCOMPARE(QSettings(f.dir.filePath("config.ini"), QSettings::IniFormat).value("a/language").toString(), "auto");
+}
+
+void TestLanguage::answerNamesGetLetterNamesInEnglish() {
+    for (const bool english : {true, false}) {
+        Fixture f;
+        TForm1& w = f.Start({{"LANG", english ? "en_US.UTF-8" : "ja_JP.UTF-8"}});
+        w.PageControl1->setCurrentIndex(1);
+        w.TestPage->ListBox3->setCurrentRow(0);
+        QApplication::processEvents();
+        QVERIFY(!f.Keys().isEmpty());
+        // The default menu: ドミソ4 and the rest, named as stored.
+        TKeyButton* first = f.Keys()[0];
+        QCOMPARE(first->text(), "ドミソ4");
+        QCOMPARE(first->Reading(), english ? "C-E-G" : "");
+        for (TKeyButton* key : f.Keys()) QCOMPARE(key->Reading().isEmpty(), !english);
+    }
+}
+
+// Longer English texts must still fit: every page at the window's minimum size.
+void TestLanguage::englishLayoutsShowEveryControl() {
+    Fixture f;
+    TForm1& w = f.Start({{"LANG", "en_US.UTF-8"}});
+    w.resize(300, 200);  // the window keeps its minimum
+    QApplication::processEvents();
+    for (int tab : {0, 1, 2}) {
+        w.PageControl1->setCurrentIndex(tab);
+        QApplication::processEvents();
+        QWidget* page = w.PageControl1->widget(tab);
+        for (QWidget* c : page->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
+            const QString what = c->metaObject()->className() + QString(" ") + c->accessibleName() + " " +
+                                 c->property("text").toString();
+            QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), qPrintable(what));
+            QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
+                     qPrintable(what + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
+            // A text wider than its button or label is cut.
+            if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty())
+                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(what));
+        }
+    }
+}
+
+QTEST_MAIN(TestLanguage)
+#include "test_language.moc"
