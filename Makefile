@@ -52,6 +52,8 @@ fuzz: deps
 screenshots: build
 	@scripts/screenshots screenshots build
 	@QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2 build
+	@LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= scripts/screenshots screenshots/en build
+	@LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= QT_SCALE_FACTOR=2 scripts/screenshots screenshots/en/scale2 build
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -897,7 +897,7 @@
     <name>PracticeCalendar</name>
     <message>
         <source>連続 %1日（最長 %2日）</source>
-        <translation>Streak: %1 days (longest: %2 days)</translation>
+        <translation>Days in a row: %1 (longest: %2)</translation>
     </message>
 </context>
 <context>
@@ -990,11 +990,11 @@
     <name>Reminders</name>
     <message>
         <source>%1: 今日 %2/%3回</source>
-        <translation>%1: %2/%3 runs today</translation>
+        <translation>%1: today&apos;s runs %2/%3</translation>
     </message>
     <message>
         <source>%1: 今日 %2回</source>
-        <translation>%1: %2 runs today</translation>
+        <translation>%1: today&apos;s runs %2</translation>
     </message>
     <message>
         <source>練習の時間です</source>
@@ -2026,7 +2026,7 @@ Training tips
     <name>TodayCount</name>
     <message>
         <source>今日 %1/%2回（%3問）</source>
-        <translation>Today: %1/%2 runs (%3 questions)</translation>
+        <translation>Today&apos;s runs: %1/%2 (questions: %3)</translation>
     </message>
 </context>
 <context>

@@ -232,6 +232,15 @@ void TResultsPage::ShowGrid(const GridText& g) {
             StringGrid1->setItem(row, col, item);
         }
     }
+    // Letter names make the headings longer: the columns widen to hold them.
+    const int width = StringGrid1->horizontalHeader()->defaultSectionSize();
+    for (int col = 0; col < g.cols; ++col) {
+        int needed = width;
+        if (LanguageInUse() == TLanguage::English)
+            for (int row = 0; row < g.rows; ++row)
+                needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(StringGrid1->item(row, col)->text()) + 12);
+        StringGrid1->setColumnWidth(col, needed);
+    }
 }
 
 std::vector<int32_t> TResultsPage::SelectedLines() const {

@@ -179,14 +179,19 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     run->addWidget(PitchResult);
     run->addWidget(PitchGrid, 0, Qt::AlignLeft);
     run->addStretch(1);
+    // The course's steps on one row, the pitch test and the child's screen
+    // below: longer (English) texts fit beside the lists.
     auto* course = new QHBoxLayout;
     course->addWidget(CourseButton);
     course->addWidget(PreviousStepButton);
     course->addWidget(NextStepButton);
-    course->addWidget(PitchTestButton);
     course->addStretch(1);
-    course->addWidget(ChildButton);
     run->addLayout(course);
+    auto* others = new QHBoxLayout;
+    others->addWidget(PitchTestButton);
+    others->addStretch(1);
+    others->addWidget(ChildButton);
+    run->addLayout(others);
     run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
     lower->addLayout(run, 3);
