@@ -24,6 +24,7 @@
 #include "GmInstruments.h"
 #include "SynthPort.h"
 #include "Reminders.h"
+#include "Translation.h"
 #include "UiText.h"
 #include "uMidi.h"
 
@@ -301,8 +302,9 @@ void TSettingsPage::BindSettings() {
             connect(choice, &QComboBox::currentIndexChanged, this, [this, k, choice](int i) {
                 FContext.Guarded([this, k, choice, i] {
                     FContext.Learner->Set(k, ToUtf8(choice->itemData(i).toString()));
-                    // The pages keep the texts they were made with.
-                    if (k == TSettingKey::Language) LanguageNote->show();
+                    // The pages keep the texts they were made with until the next start.
+                    if (k == TSettingKey::Language)
+                        LanguageNote->setVisible(ChooseLanguage(FContext.Settings().Text(k)) != LanguageInUse());
                 });
             });
         ShowSetting(k);

@@ -44,6 +44,7 @@ struct Fixture {
     TForm1& Start(TEnv env) {
         TForm1Options o;
         o.DataDir = dir.path();
+        o.Arguments = {"-authoring"};
         o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
         o.Seed = 1;
         o.Clock = clock;
@@ -67,7 +68,7 @@ struct Fixture {
     }
     QStringList Tabs() const {
         QStringList tabs;
-        for (int i = 0; i < 3; ++i) tabs << form->PageControl1->tabBar()->tabText(i);
+        for (int i = 0; i < 6; ++i) tabs << form->PageControl1->tabBar()->tabText(i);
         return tabs;
     }
 };
@@ -117,7 +118,8 @@ void TestLanguage::pagesFollowTheDesktop() {
     if (!language.isEmpty()) env["LANGUAGE"] = language.toStdString();
     TForm1& w = f.Start(env);
 
-    QCOMPARE(f.Tabs(), english ? QStringList({"Settings", "Test", "Results"}) : QStringList({"設定", "テスト", "成績"}));
+    QCOMPARE(f.Tabs(), english ? QStringList({"Settings", "Test", "Results", "Make menus", "Menu helper", "Menu helper 2"})
+                               : QStringList({"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"}));
     QCOMPARE(w.SettingsPage->Button1->text(), english ? "Change" : "変更");
     QCOMPARE(w.TestPage->Button3->text(), english ? "Start" : "スタート");
     QCOMPARE(w.TestPage->PitchTestButton->text(), english ? "Pitch test" : "単音テスト");
@@ -175,6 +177,8 @@ void TestLanguage::choosingALanguageIsKeptForTheNextStart() {
         TForm1& w = f.Start({{"LANG", "C"}});
         QComboBox* box = w.SettingsPage->LanguageBox;
         QCOMPARE(box->itemText(2), "English");
+        box->setCurrentIndex(1);  // Japanese, as shown: nothing to wait for
+        QVERIFY(!w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
         box->setCurrentIndex(2);
         QVERIFY(w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
         QCOMPARE(w.SettingsPage->LanguageNote->text(), "次に起動したときから、この言語で表示します。");
@@ -210,7 +214,7 @@ void TestLanguage::englishLayoutsShowEveryControl() {
     TForm1& w = f.Start({{"LANG", "en_US.UTF-8"}});
     w.resize(300, 200);  // the window keeps its minimum
     QApplication::processEvents();
-    for (int tab : {0, 1, 2}) {
+    for (int tab : {0, 1, 2, 3, 4, 5}) {
         w.PageControl1->setCurrentIndex(tab);
         QApplication::processEvents();
         QWidget* page = w.PageControl1->widget(tab);
@@ -219,8 +223,11 @@ void TestLanguage::englishLayoutsShowEveryControl() {
             const QString what = c->metaObject()->className() + QString(" ") + c->accessibleName() + " " +
                                  c->property("text").toString();
             QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), qPrintable(what));
-            QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                     qPrintable(what + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
+            // The first three pages are laid out: nothing may be squeezed below its minimum.
+            // The authoring pages keep their fixed places, so there only the text must fit.
+            if (tab < 3)
+                QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
+                         qPrintable(what + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
             // A text wider than its button or label is cut.
             if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty())
                 QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(what));
