@@ -801,7 +801,7 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
         const char* errHas;
     };
     const std::vector<Refused> refused = {
-        {{"--profile", "じろう", "stats"}, "学習者「じろう」はいません"},
+        {{"--profile", "じろう", "stats"}, "There is no learner “じろう”"},
         {{"--profile"}, "--profile needs a learner's name"},
         {{"--profile", "たろう"}, "no command"},
         {{"--profile", "Hana", "stats", taroRecords}, "usage: sorvenna-data stats"},
