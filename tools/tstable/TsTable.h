@@ -10,6 +10,7 @@ struct TTsMessage {
     std::string Source;
     std::string Comment;  // the disambiguation; empty for none
     std::string Translation;
+    bool operator==(const TTsMessage&) const = default;
 };
 
 // The finished messages of a .ts file in file order, XML entities decoded and
