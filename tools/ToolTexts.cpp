@@ -1,10 +1,42 @@
 #include "ToolTexts.h"
 
+#include <algorithm>
 #include <map>
+
+#include "Texts.h"
+#include "TranslationTable.h"
 
 namespace {
 
 TLanguage Current = TLanguage::English;
+
+// The contexts below the tool whose texts are messages: they say why a file,
+// a learner or a menu failed, so they follow the tool's language. Every other
+// context is left in Japanese: the reports the tool prints as the window shows
+// them (stats: ScoreBoard; course: CourseGate; DailySeries; PitchTest ...).
+const std::vector<std::string_view> kMessageContexts = {
+    "Cp932",         // text that Shift_JIS cannot hold, or that is not UTF-8
+    "DataFile",      // a load that failed, where, and the nouns put into it
+    "DataStores",    // the cause of a failed load when it has none of its own
+    "FileStream",    // opening, reading, writing, inflating and replacing files
+    "Generators",    // a generator's lowest or highest note outside MIDI
+    "Limits",        // sizes put into the limit errors
+    "MenuManager",   // an index outside the menus
+    "MenuText",      // a menu written as text that cannot be read
+    "Profiles",      // learners' names and the profiles file (--profile)
+    "RecordsImage",  // the records' image that cannot be written
+    "SaveRescue",    // no free name for a rescued file
+    "Stream",        // data that ends early or is beyond the limits
+    "TestRecord",    // a run that does not fit its menu
+    "TrainingMenu",  // a menu's counts beyond the limits, with their nouns
+};
+
+// Tx under English: the window's English for the messages, the Japanese for the rest.
+std::string EnglishMessage(const char* context, const char* source) {
+    if (std::find(kMessageContexts.begin(), kMessageContexts.end(), context) == kMessageContexts.end()) return source;
+    const TTranslation* t = FindTranslation(EnglishTranslation(), context, source);
+    return t ? std::string(t->Translation) : std::string(source);
+}
 
 // English, then Japanese. The usage texts are copies of those in
 // sorvenna_data.cpp, character for character: a copy that drifts is no
@@ -313,7 +345,10 @@ const std::map<std::string_view, const char*>& Japanese() {
 
 }  // namespace
 
-void SetToolLanguage(TLanguage language) { Current = language; }
+void SetToolLanguage(TLanguage language) {
+    Current = language;
+    SetTextTranslator(language == TLanguage::English ? EnglishMessage : nullptr);
+}
 
 TLanguage ToolLanguageOf(const TEnvironment& env) { return DesktopLanguage(env, TLanguage::English); }
 
@@ -342,3 +377,5 @@ std::string Tr(const char* english, std::initializer_list<std::string> args) {
 }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& ToolTranslations() { return kTexts; }
+
+const std::vector<std::string_view>& ToolMessageContexts() { return kMessageContexts; }

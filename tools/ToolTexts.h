@@ -11,7 +11,9 @@
 
 #include "Language.h"
 
-// The language the texts come out in; English until set.
+// The language the texts come out in; English until set. Under English the
+// messages of the layers below (Tx in the contexts of ToolMessageContexts)
+// come out in the window's English too; Japanese leaves them as they are.
 void SetToolLanguage(TLanguage language);
 // The command-line convention: the locale decides, and English where it
 // names neither English nor Japanese (C, POSIX, no locale).
@@ -24,3 +26,7 @@ std::string Tr(const char* english, std::initializer_list<std::string> args);
 
 // Every English text with its Japanese translation, in the order of the table.
 const std::vector<std::pair<std::string_view, std::string_view>>& ToolTranslations();
+
+// The Tx contexts whose texts are messages (errors, warnings and the words
+// put into them), in the order of the list.
+const std::vector<std::string_view>& ToolMessageContexts();

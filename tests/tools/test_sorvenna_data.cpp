@@ -801,7 +801,7 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
         const char* errHas;
     };
     const std::vector<Refused> refused = {
-        {{"--profile", "じろう", "stats"}, "学習者「じろう」はいません"},
+        {{"--profile", "じろう", "stats"}, "There is no learner “じろう”"},
         {{"--profile"}, "--profile needs a learner's name"},
         {{"--profile", "たろう"}, "no command"},
         {{"--profile", "Hana", "stats", taroRecords}, "usage: sorvenna-data stats"},
@@ -955,6 +955,92 @@ TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
         ASSERT_EQ(english.status, 0) << args[0];
         EXPECT_FALSE(english.out.empty());
         for (const Locale& l : locales) EXPECT_EQ(Run(args, l.vars).out, english.out) << args[0];
+    }
+}
+
+// Kana, kanji or Japanese punctuation in UTF-8 text.
+bool HasJapanese(const std::string& text) {
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        const auto b = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
+        if (b(0) < 0xE3 || b(0) > 0xEF || (b(1) & 0xC0) != 0x80) continue;
+        const uint32_t c = ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+        if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xFF00 && c <= 0xFFEF)) return true;
+    }
+    return false;
+}
+
+// The reasons the model gives for a file it cannot load come in the tool's
+// language too; the reports the tool prints stay as the window shows them.
+TEST_F(Tool, ReasonsFollowTheLocaleAndReportsDoNot) {
+    const std::string missing = Path("records-missing.dat");
+    WriteFile(Path("records-notzlib.dat"), {'n', 'o', 't', ' ', 'z', 'l', 'i', 'b'});
+    WriteFile(Path("records-huge.dat"), Deflate({Builder().I32(INT32_MAX).b}));
+    const Bytes menu = StreamForm(*CreateDefaultMenu());
+    WriteFile(Path("menus-cut.dat"), Deflate({Builder().I32(2).Add(menu).b, Bytes(menu.begin(), menu.begin() + 9)}));
+    const std::string secondAt = std::to_string(4 + menu.size()), cutAt = std::to_string(4 + menu.size() + 9);
+    struct Case {
+        std::vector<std::string> args;
+        std::string english, japanese;  // in stderr
+    };
+    const std::vector<Case> cases = {
+        {{"check", missing},
+         missing + ": cannot be read: Cannot open “" + missing + "”: ",
+         missing + ": 読めません: ファイル \"" + missing + "\" を開けません: "},
+        {{"stats", missing}, "Cannot open “" + missing + "”: ", "ファイル \"" + missing + "\" を開けません: "},
+        {{"check", Path("records-notzlib.dat")},
+         "the compressed data is damaged: The compressed data is damaged (",
+         "圧縮データが壊れています: 圧縮データが壊れています ("},
+        {{"check", Path("records-huge.dat")},
+         "Range error: record count (2147483647) exceeds the limit of 1000000",
+         "範囲エラー: 記録の数 (2147483647) が上限の 1000000 を超えています"},
+        {{"dump", Path("menus-cut.dat")},
+         "the data ends early, at byte " + cutAt + " of the uncompressed data (the menu starts at byte " + secondAt +
+             "): Stream read error: the data ends too early; the 1 menu before it can be read",
+         "データが途中で終わっています。展開後のデータの " + cutAt + " バイト目（このメニューは " + secondAt +
+             " バイト目から）: ストリームの読み込みエラー: データが途中で終わっています。その前のメニュー 1 "
+             "件は読めます"},
+        {{"--profile", "じろう", "stats"}, "There is no learner “じろう”", "学習者「じろう」はいません"},
+    };
+    const std::vector<std::pair<std::vector<std::string>, bool>> locales = {
+        {{}, false}, {{"LANG=C"}, false}, {{"LANG=en_US.UTF-8"}, false}, {{"LANG=ja_JP.UTF-8"}, true}};
+    for (const auto& [vars, japanese] : locales) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE((vars.empty() ? "" : vars[0]) + " " + c.args[0] + " " + c.args[1]);
+            const Result r = Run(c.args, vars);
+            EXPECT_NE(r.status, 0);
+            EXPECT_NE(r.err.find(japanese ? c.japanese : c.english), std::string::npos) << r.err;
+            if (!japanese) {
+                std::string reason = r.err;
+                for (const std::string& name : {std::string("“じろう”"), std::string("“学習者1”")})
+                    for (size_t at; (at = reason.find(name)) != std::string::npos;) reason.erase(at, name.size());
+                EXPECT_FALSE(HasJapanese(reason)) << r.err;
+            }
+        }
+    }
+
+    // The score table, its accuracy lines and the course's gate lines are
+    // the same in every language: only the tool's own headings change.
+    TMenuManager step4;
+    step4.Add(CourseStepMenu(4));
+    step4.SaveToFile(Path("menus-step4.dat"));
+    const std::vector<std::string> statsArgs = {"stats", Path("records-examples.dat"), "--runs", "1"};
+    const std::vector<std::string> courseArgs = {"course", Path("records-examples.dat"), Path("menus-step4.dat")};
+    const auto afterHeadings = [](const std::string& out) {
+        return out.substr(std::min(out.find("\n\n"), out.size()));
+    };
+    const auto gateLines = [](const std::string& out) {
+        std::string lines;
+        for (const std::string& line : Lines(out))
+            if (line.rfind("  ", 0) == 0) lines += line + "\n";
+        return lines;
+    };
+    const std::string table = afterHeadings(Run(statsArgs, {"LANG=C"}).out);
+    const std::string gate = gateLines(Run(courseArgs, {"LANG=C"}).out);
+    EXPECT_NE(table.find("全体の正答率: "), std::string::npos) << table;
+    EXPECT_EQ(gate, "  この段階はまだ始めていません。\n");
+    for (const auto& [vars, japanese] : locales) {
+        EXPECT_EQ(afterHeadings(Run(statsArgs, vars).out), table);
+        EXPECT_EQ(gateLines(Run(courseArgs, vars).out), gate);
     }
 }
 
