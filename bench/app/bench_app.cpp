@@ -88,22 +88,42 @@ int Child(int argc, char** argv) {
 
 QStringList ChildArgs(const QString& mode, const QString& dir) { return {"--child", mode, dir}; }
 
-double StartupSeconds(const QString& mode, const QString& dir) {
-    std::vector<double> times;
-    for (int i = 0; i < 7; ++i) {
-        QProcess p;
-        QElapsedTimer t;
-        t.start();
-        p.start(QCoreApplication::applicationFilePath(), ChildArgs(mode, dir));
-        if (!p.waitForReadyRead(60000)) {
-            std::fprintf(stderr, "child %s did not show its window\n", qPrintable(mode));
-            return -1;
-        }
-        times.push_back(t.nsecsElapsed() / 1e9);
-        p.waitForFinished(30000);
+double StartOnce(const QString& mode, const QString& dir) {
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(QCoreApplication::applicationFilePath(), ChildArgs(mode, dir));
+    if (!p.waitForReadyRead(60000)) {
+        std::fprintf(stderr, "child %s did not show its window\n", qPrintable(mode));
+        return -1;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    const double seconds = t.nsecsElapsed() / 1e9;
+    p.waitForFinished(30000);
+    return seconds;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+struct TStartKind {
+    QString Mode, Dir;
+    std::vector<double> Seconds;  // one per round
+};
+
+// One start of each kind per round, so that a shared machine growing busier
+// or quieter meanwhile moves every kind alike; a kind's ratio to the first
+// kind is the median of the rounds' ratios.
+void StartRounds(std::vector<TStartKind>& kinds, int rounds) {
+    for (int r = 0; r < rounds; ++r)
+        for (TStartKind& k : kinds) k.Seconds.push_back(StartOnce(k.Mode, k.Dir));
+}
+
+double RatioToFirst(const std::vector<TStartKind>& kinds, size_t i) {
+    std::vector<double> ratios;
+    for (size_t r = 0; r < kinds[i].Seconds.size(); ++r) ratios.push_back(kinds[i].Seconds[r] / kinds[0].Seconds[r]);
+    return Median(ratios);
 }
 
 struct TProcStat {
@@ -217,18 +237,22 @@ int main(int argc, char** argv) {
         QSettings ini(QDir(dir).filePath("config.ini"), QSettings::IniFormat);
         ini.setValue("a/dev", "");
     }
-    const double minimal = StartupSeconds("minimal", empty.path());
-    const double minimalText = StartupSeconds("minimal-text", empty.path());
-    const double none = StartupSeconds("window", empty.path());
-    const double many = StartupSeconds("window", full.path());
     // A first start: no "dev" key, so the built-in synth is chosen (and opened after the first paint).
-    const double synthStart = StartupSeconds("window", synth.path());
-    std::printf("start-up to first paint (median of 7):\n");
-    std::printf("  minimal Qt window          %6.3f s\n", minimal);
-    std::printf("  minimal, one Japanese label %6.3f s\n", minimalText);
-    std::printf("  empty data folder          %6.3f s  (%.2f x minimal)\n", none, none / minimal);
-    std::printf("  100,000 stored runs        %6.3f s  (%.2f x minimal)\n", many, many / minimal);
-    std::printf("  first start, built-in synth %6.3f s  (%.2f x minimal)\n", synthStart, synthStart / minimal);
+    std::vector<TStartKind> kinds = {{"minimal", empty.path(), {}},
+                                     {"minimal-text", empty.path(), {}},
+                                     {"window", empty.path(), {}},
+                                     {"window", full.path(), {}},
+                                     {"window", synth.path(), {}}};
+    const int rounds = 11;
+    StartRounds(kinds, rounds);
+    const char* names[] = {"minimal Qt window", "minimal, one Japanese label", "empty data folder",
+                           "100,000 stored runs", "first start, built-in synth"};
+    std::printf("start-up to first paint (median of %d rounds, each kind once a round):\n", rounds);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        std::printf("  %-28s %6.3f s", names[i], Median(kinds[i].Seconds));
+        if (i > 0) std::printf("  (%.2f x minimal)", RatioToFirst(kinds, i));
+        std::printf("\n");
+    }
 
     Idle("idle on the test page, no port", empty.path());
     {

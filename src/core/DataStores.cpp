@@ -61,7 +61,7 @@ void TDataStores::Report(const TDataProblem& p) {
     if (OnProblem) OnProblem(p);
 }
 
-void TDataStores::Load(std::function<void()> onRecordsRead) {
+void TDataStores::Load(std::function<void()> onRecordsRead, bool holdRecords) {
     // What killed saves left behind; a save in progress elsewhere is young or alive.
     RemoveStaleTempFiles(FOptions.Folder);
     const std::string menus = MenuLoc();
@@ -75,9 +75,17 @@ void TDataStores::Load(std::function<void()> onRecordsRead) {
         }
     }
 
+    if (holdRecords) {
+        FHeldRead = std::move(onRecordsRead);
+        return;
+    }
     const std::string records = RecordLoc();
     if (!fs::exists(records, ec)) return;
     FLoad = std::make_unique<TLoad>();
+    StartLoadThread(records, std::move(onRecordsRead));
+}
+
+void TDataStores::StartLoadThread(const std::string& records, std::function<void()> onRecordsRead) {
     // The thread gets the path and its own store, nothing else; its store has
     // no listener, so no listener runs on it.
     FLoad->Thread = std::jthread([store = FLoad->Store.get(), image = &FLoad->Image, error = &FLoad->Error, records,
@@ -100,7 +108,19 @@ void TDataStores::Load(std::function<void()> onRecordsRead) {
     });
 }
 
+void TDataStores::StartRecordsLoad() {
+    if (!FHeldRead) return;
+    std::function<void()> onRecordsRead = std::move(*FHeldRead);
+    FHeldRead.reset();
+    std::error_code ec;
+    const std::string records = RecordLoc();
+    if (!fs::exists(records, ec)) return;
+    FLoad = std::make_unique<TLoad>();
+    StartLoadThread(records, std::move(onRecordsRead));
+}
+
 TRecordManager& TDataStores::Records() {
+    StartRecordsLoad();
     if (!FLoad) return *FRecords;
     // Taken off first: a problem report may run the window's event loop, and
     // a handover queued by the thread must then find nothing left to do.

@@ -71,7 +71,10 @@ public:
     // Reads menus.dat now, and starts reading records.dat on its own thread;
     // onRecordsRead runs on that thread when it is done (the window queues
     // the handover with it). Missing files are no problem.
-    void Load(std::function<void()> onRecordsRead = {});
+    // holdRecords: records.dat's thread waits for StartRecordsLoad (or the
+    // first Records()), so that it takes nothing from the window's first paint.
+    void Load(std::function<void()> onRecordsRead = {}, bool holdRecords = false);
+    void StartRecordsLoad();
     // From now on every change of the menu store is saved at once.
     void StartSaving() { FSaving = true; }
 
@@ -79,7 +82,7 @@ public:
     // The records; waits for the background load first and takes it over.
     TRecordManager& Records();
     // True while records.dat is still being read.
-    bool RecordsLoading() const { return FLoad != nullptr; }
+    bool RecordsLoading() const { return FLoad != nullptr || FHeldRead.has_value(); }
 
     // Stores a copy of the finished run, dated now, and hands records.dat to
     // the writer thread: the caller never waits for the compression and the
@@ -111,6 +114,7 @@ public:
 
 private:
     struct TLoad;
+    void StartLoadThread(const std::string& records, std::function<void()> onRecordsRead);
     void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error, bool& blocked);
     void Report(const TDataProblem& p);
     void SyncImage();
@@ -124,6 +128,7 @@ private:
     bool FMenusBlocked = false;
     bool FRecordsBlocked = false;
     std::unique_ptr<TLoad> FLoad;  // null: nothing pending
+    std::optional<std::function<void()>> FHeldRead;  // a held load's onRecordsRead
     TRecordsImage FImage;          // records.dat's content, grown with each run
     std::mutex FFailuresLock;
     std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread

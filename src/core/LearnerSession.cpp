@@ -15,7 +15,8 @@ bool SameLearner(const TProfiles& p, const std::string& a, const std::string& b)
 
 }  // namespace
 
-TLearnerSession::TLearnerSession(TLearnerSessionOptions options) : FOptions(std::move(options)) {
+TLearnerSession::TLearnerSession(TLearnerSessionOptions options)
+    : FOptions(std::move(options)), FHoldRecords(FOptions.HoldFirstRecordsLoad) {
     try {
         FProfiles = std::make_unique<TProfiles>(FOptions.DataFolder);
         FLearner = FProfiles->StartLearner();
@@ -113,11 +114,14 @@ void TLearnerSession::OpenLearner() {
     });
     // The records can be many: the window shows while they load, and the
     // stores take them over when the loading thread is done.
-    stores->Load([this, stores, post] {
-        post([this, stores] {
-            if (stores == FStores.get()) FStores->Records();
-        });
-    });
+    const bool hold = std::exchange(FHoldRecords, false);
+    stores->Load(
+        [this, stores, post] {
+            post([this, stores] {
+                if (stores == FStores.get()) FStores->Records();
+            });
+        },
+        hold);
     TMenuManager& menus = stores->Menus();
     if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
     stores->StartSaving();

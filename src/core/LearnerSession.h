@@ -29,6 +29,9 @@ struct TLearnerSessionOptions {
     // The local date and time, for the weighted draw; none: NowLocal().
     std::function<TDateTime()> LocalNow;
     std::function<void()> BeforeRecordsLoad;                       // see TDataStoresOptions
+    // The first learner's records.dat is read only from StartRecordsLoad (or
+    // their first use): the window starts it after its first paint.
+    bool HoldFirstRecordsLoad = false;
     std::function<std::string(const std::string& path)> SetAside;  // see TDataStoresOptions
 };
 
@@ -89,6 +92,8 @@ public:
     TDataStores& Stores() { return *FStores; }
     const TDataStores& Stores() const { return *FStores; }
     TRunSession& Run() { return FRun; }
+    // Starts a load held by HoldFirstRecordsLoad; nothing when none is held.
+    void StartRecordsLoad() { FStores->StartRecordsLoad(); }
     const TRunSession& Run() const { return FRun; }
 
     const TSettings& Settings() const { return FSettings; }
@@ -131,6 +136,7 @@ private:
     std::unique_ptr<TConfigStore> FLearnerConfig;  // the learner's; null for the first learner (FProgramConfig)
     std::unique_ptr<TDataStores> FStores;
     bool FOpen = false;
+    bool FHoldRecords;  // the first open's records wait for StartRecordsLoad
     bool FLeaving = false;  // CloseLearner before another learner's files are opened
     bool FHolding = false;  // problems wait in FHeld (their files are about to move)
     std::vector<TDataProblem> FHeld;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -98,7 +99,6 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
     Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width
-    Memo7->setPlainText(tr(GuideText));
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
     PortStatus = new QLabel(this);
@@ -241,6 +241,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
             [this](bool on) { FContext.Guarded([this, on] { AutostartToggled(on); }); });
     ShowSetting(TSettingKey::Reminders);
     ShowAutostart();
+}
+
+void TSettingsPage::FillGuide() {
+    if (Memo7->document()->isEmpty()) Memo7->setPlainText(tr(GuideText));
 }
 
 void TSettingsPage::ReminderEditFinished() {

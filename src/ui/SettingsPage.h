@@ -74,6 +74,9 @@ public:
     void SelectRemembered();
     // The selected port's name; null when none is selected.
     QString SelectedPortName() const;
+    // The guide's text: shaping its many glyphs is the first page's largest
+    // cost, so it comes right after the first paint.
+    void FillGuide();
     QString PortNameAt(int row) const;  // the port's own name, as kept in config.ini
 
     void Button1Click(QObject* Sender);

@@ -108,6 +108,7 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     learner.LocalNow = [clock = FClock] { return clock->LocalNow(); };
     learner.BeforeRecordsLoad = FOptions.BeforeRecordsLoad;
     learner.SetAside = FOptions.SetAside;
+    learner.HoldFirstRecordsLoad = true;
     FLearners = std::make_unique<TLearnerSession>(std::move(learner));
     // Before any widget, so that every text is made in the learner's language.
     UseLanguage(ChooseLanguage(FLearners->LanguageSetting(),
@@ -214,6 +215,8 @@ void TForm1::FinishStartUp() {
     if (FFinished || FDestroying) return;
     FFinished = true;
     removeEventFilter(this);
+    // Read only now, so that the reading takes nothing from the first paint.
+    FLearners->StartRecordsLoad();
     auto fill = [](QWidget* sheet, QWidget* page) {
         auto* layout = new QVBoxLayout(sheet);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -236,6 +239,7 @@ void TForm1::FinishStartUp() {
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
         if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
     });
+    SettingsPage->FillGuide();
     // The ports are looked for, and the output opened (with its start-up
     // chord), once the window shows.
     SettingsPage->ShowPorts();

@@ -103,6 +103,36 @@ TEST(DataStores, RecordsLoadInTheBackgroundAndAreTakenOverOnFirstUse) {
     EXPECT_EQ(r.recordChanges, 2);
 }
 
+// A held load reads nothing until it is started, yet any use of the records
+// (a run finished meanwhile, the exit's save) reads them first: no save may
+// write a history without them.
+TEST(DataStores, AHeldLoadWaitsForItsStartButNotForAUse) {
+    for (const bool started : {true, false}) {
+        SCOPED_TRACE(started ? "started" : "used first");
+        Rig r;
+        WriteRuns(r.dir.File("records.dat"), 3);
+        std::atomic<bool> told{false};
+        TDataStores& s = r.Open();
+        s.Load([&] { told = true; }, true);
+        EXPECT_TRUE(s.RecordsLoading());
+        // What is read is the file as it is at the start, not at Load.
+        WriteRuns(r.dir.File("records.dat"), 5);
+        if (started) {
+            s.StartRecordsLoad();
+            EXPECT_EQ(s.Records().Count(), 5);
+        } else {
+            s.AddRun(AnsweredRun());
+            ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
+            TRecordManager onDisk;
+            onDisk.LoadFromFile(s.RecordLoc());
+            EXPECT_EQ(onDisk.Count(), 6);
+        }
+        EXPECT_TRUE(told);
+        EXPECT_FALSE(s.RecordsLoading());
+        EXPECT_TRUE(r.problems.empty());
+    }
+}
+
 TEST(DataStores, RunFinishedDuringTheLoadJoinsTheHistory) {
     Rig r;
     WriteRuns(r.dir.File("records.dat"), 3);
