@@ -131,10 +131,15 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     PitchGrid->horizontalHeader()->setDefaultSectionSize(27);
     PitchGrid->verticalHeader()->setDefaultSectionSize(17);
     {
-        QStringList names;
-        for (const char* name : kPitchClassNames) names << QString::fromUtf8(name);
+        QStringList names, rows;
+        for (const char* name : kPitchClassNames) {
+            names << QString::fromUtf8(name);
+            // The rows have room for the letter names (in English); the narrow columns keep the syllables.
+            rows << AnswerNameText(names.back());
+        }
         PitchGrid->setHorizontalHeaderLabels(names);
-        PitchGrid->setVerticalHeaderLabels(names);
+        PitchGrid->setVerticalHeaderLabels(rows);
+        for (int i = 1; i < names.size(); ++i) PitchGrid->horizontalHeaderItem(i)->setToolTip(rows[i]);
         PitchGrid->horizontalHeaderItem(0)->setToolTip(tr("列: 答えた音名"));
         PitchGrid->verticalHeaderItem(0)->setToolTip(tr("行: 出した音"));
     }
