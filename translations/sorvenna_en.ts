@@ -1984,7 +1984,8 @@ Training tips
     </message>
     <message>
         <source>× 正解は %1</source>
-        <translation>× The answer is %1</translation>
+        <translation>× The answer is
+%1</translation>
     </message>
     <message>
         <source>この回の答えは保存されません。中止しますか？</source>
