@@ -30,6 +30,8 @@ void Drop(std::unique_ptr<QTranslator>& t) {
 }  // namespace
 
 void UseLanguage(TLanguage language) {
+    // main() sets the desktop's language and the window the learner's: mostly the same one.
+    if (QtTexts && language == InUse) return;
     Drop(ProgramTexts);
     Drop(QtTexts);
     QtTexts = std::make_unique<QTranslator>();
