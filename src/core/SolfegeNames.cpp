@@ -32,7 +32,7 @@ bool TakePrefix(std::string_view& text, std::string_view prefix) {
 
 }  // namespace
 
-std::string WithLetterNames(const std::string& name) {
+std::string LetterNames(const std::string& name) {
     try {
         std::string_view rest = name;
         std::string letters;
@@ -54,13 +54,18 @@ std::string WithLetterNames(const std::string& name) {
                 }
             any = true;
         }
-        if (!any) return name;
+        if (!any) return {};
         // Only an octave number may follow: "ドミx", "ド♯♯" or "ドミソ 4 (2)"
         // are not names this aid can read.
         for (char c : rest)
-            if (c < '0' || c > '9') return name;
-        return name + " (" + letters + ")";
+            if (c < '0' || c > '9') return {};
+        return letters;
     } catch (...) {
-        return name;
+        return {};
     }
+}
+
+std::string WithLetterNames(const std::string& name) {
+    const std::string letters = LetterNames(name);
+    return letters.empty() ? name : name + " (" + letters + ")";
 }

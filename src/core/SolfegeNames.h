@@ -9,3 +9,6 @@
 // digits); the accidentals keep their form. Any other name, and text that is
 // not valid UTF-8, comes back unchanged. UTF-8 in and out; never throws.
 std::string WithLetterNames(const std::string& name);
+
+// The letter names alone ("C-E-G"); empty for a name WithLetterNames leaves unchanged.
+std::string LetterNames(const std::string& name);

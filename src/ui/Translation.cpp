@@ -36,9 +36,8 @@ void UseLanguage(TLanguage language) {
     Drop(QtTexts);
     QtTexts = std::make_unique<QTranslator>();
     // Qt's own texts are English as built; only Japanese needs its file.
-    if (language == TLanguage::Japanese &&
-        QtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
-                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (language == TLanguage::Japanese && QtTexts->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                                                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(QtTexts.get());
     if (language == TLanguage::English) {
         ProgramTexts = std::make_unique<QTranslator>();
@@ -69,8 +68,6 @@ QString AnswerNameText(const QString& name) {
 }
 
 QString LetterNamesOf(const QString& name) {
-    const QString both = AnswerNameText(name);
-    if (both == name) return QString();
-    // "name (letters)"
-    return both.mid(name.size() + 2).chopped(1);
+    if (InUse != TLanguage::English) return QString();
+    return FromUtf8(LetterNames(ToUtf8(name)));
 }
