@@ -34,10 +34,15 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
         struct stat st {};
         if (::lstat(path.constData(), &st) == 0) {
             if (S_ISLNK(st.st_mode))
+                return fail(QT_TRANSLATE_NOOP("TInstanceLock",
+                                              "シンボリックリンクになっています。リンクの先には書き込みません。取り除い"
+                                              "てから起動してください。"));
+            if (S_ISDIR(st.st_mode))
                 return fail(
-                    QT_TRANSLATE_NOOP("TInstanceLock", "シンボリックリンクになっています。リンクの先には書き込みません。取り除いてから起動してください。"));
-            if (S_ISDIR(st.st_mode)) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "フォルダーになっています。取り除いてから起動してください。"));
-            if (!S_ISREG(st.st_mode)) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "通常のファイルではありません。取り除いてから起動してください。"));
+                    QT_TRANSLATE_NOOP("TInstanceLock", "フォルダーになっています。取り除いてから起動してください。"));
+            if (!S_ISREG(st.st_mode))
+                return fail(QT_TRANSLATE_NOOP("TInstanceLock",
+                                              "通常のファイルではありません。取り除いてから起動してください。"));
         }
         // O_NOFOLLOW: a link put there after the check is not followed either.
         int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -45,16 +50,19 @@ TInstanceLock::TResult TInstanceLock::Acquire() {
             // An unreadable lock that no live process can be holding open for
             // us to see: replace it.
             if (::unlink(path.constData()) != 0)
-                return fail(
-                    QT_TRANSLATE_NOOP("TInstanceLock", "開けず、消すこともできません (%1)。"), QString::fromLocal8Bit(std::strerror(errno)));
+                return fail(QT_TRANSLATE_NOOP("TInstanceLock", "開けず、消すこともできません (%1)。"),
+                            QString::fromLocal8Bit(std::strerror(errno)));
             continue;
         }
-        if (fd < 0) return fail(QT_TRANSLATE_NOOP("TInstanceLock", "開けません (%1)。"), QString::fromLocal8Bit(std::strerror(errno)));
+        if (fd < 0)
+            return fail(QT_TRANSLATE_NOOP("TInstanceLock", "開けません (%1)。"),
+                        QString::fromLocal8Bit(std::strerror(errno)));
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             ::close(fd);
             if (e == EWOULDBLOCK) return TResult::Running;
-            return fail(QT_TRANSLATE_NOOP("TInstanceLock", "ロックできません (%1)。"), QString::fromLocal8Bit(std::strerror(e)));
+            return fail(QT_TRANSLATE_NOOP("TInstanceLock", "ロックできません (%1)。"),
+                        QString::fromLocal8Bit(std::strerror(e)));
         }
         // The holder before us may have removed the name between our open and
         // our flock: then we hold a file nobody else will see.

@@ -19,22 +19,23 @@
 
 namespace {
 
-const char* const Usage = QT_TRANSLATE_NOOP("main",
-    "使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]\n"
-    "和音による絶対音感トレーニング。\n"
-    "\n"
-    "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
-    "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
-    "              表示する(大文字小文字は区別しない)\n"
-    "  --profile NAME     学習者 NAME として始める (設定ページの「学習者」)\n"
-    "  --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ\n"
-    "                     (「ログイン時に起動して待つ」はこれで起動する)\n"
-    "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
-    "  --help      この説明を表示して終了する\n"
-    "  --version   版を表示して終了する\n"
-    "\n"
-    "データ(menus.dat, records.dat, config.ini)の場所: $SORVENNA_DATA_DIR、\n"
-    "なければ $XDG_DATA_HOME/sorvenna (通常は ~/.local/share/sorvenna)\n");
+const char* const Usage =
+    QT_TRANSLATE_NOOP("main",
+                      "使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]\n"
+                      "和音による絶対音感トレーニング。\n"
+                      "\n"
+                      "  -canning    テスト画面に「かんにんぐ」ボタンを表示する(大文字小文字は区別しない)\n"
+                      "  -authoring  メニューを作るページ(メニューの作成、メニュー補助、メニュー補助2)を\n"
+                      "              表示する(大文字小文字は区別しない)\n"
+                      "  --profile NAME     学習者 NAME として始める (設定ページの「学習者」)\n"
+                      "  --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ\n"
+                      "                     (「ログイン時に起動して待つ」はこれで起動する)\n"
+                      "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
+                      "  --help      この説明を表示して終了する\n"
+                      "  --version   版を表示して終了する\n"
+                      "\n"
+                      "データ(menus.dat, records.dat, config.ini)の場所: $SORVENNA_DATA_DIR、\n"
+                      "なければ $XDG_DATA_HOME/sorvenna (通常は ~/.local/share/sorvenna)\n");
 
 bool HasDisplay() {
     return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
@@ -81,7 +82,8 @@ int main(int argc, char** argv) {
         if (lock == TInstanceLock::TResult::Failed && haveDir)
             std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
         const char* const noDisplay = QT_TRANSLATE_NOOP(
-            "main", "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n");
+            "main",
+            "sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。\n");
         std::fputs(TranslateEarly(desktop, "main", noDisplay).toLocal8Bit().constData(), stderr);
         return 1;
     }
@@ -98,8 +100,9 @@ int main(int argc, char** argv) {
     if (!haveDir) {
         // Started from a desktop menu nobody reads stderr: say it in a box.
         QMessageBox::critical(nullptr, "Sorvenna",
-                              QCoreApplication::translate("main", "データフォルダー「%1」を作れません。\n"
-                                      "SORVENNA_DATA_DIR で書き込める場所を指定してください。")
+                              QCoreApplication::translate("main",
+                                                          "データフォルダー「%1」を作れません。\n"
+                                                          "SORVENNA_DATA_DIR で書き込める場所を指定してください。")
                                   .arg(dataDir));
         return 1;
     }

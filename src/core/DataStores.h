@@ -127,9 +127,9 @@ private:
     bool FSaving = false;
     bool FMenusBlocked = false;
     bool FRecordsBlocked = false;
-    std::unique_ptr<TLoad> FLoad;  // null: nothing pending
+    std::unique_ptr<TLoad> FLoad;                    // null: nothing pending
     std::optional<std::function<void()>> FHeldRead;  // a held load's onRecordsRead
-    TRecordsImage FImage;          // records.dat's content, grown with each run
+    TRecordsImage FImage;                            // records.dat's content, grown with each run
     std::mutex FFailuresLock;
     std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread
     std::unique_ptr<TBackgroundWriter> FWriter;                  // last: its thread stops before the rest goes

@@ -28,7 +28,7 @@ struct TLearnerSessionOptions {
     std::function<void(std::function<void()>)> Post;
     // The local date and time, for the weighted draw; none: NowLocal().
     std::function<TDateTime()> LocalNow;
-    std::function<void()> BeforeRecordsLoad;                       // see TDataStoresOptions
+    std::function<void()> BeforeRecordsLoad;  // see TDataStoresOptions
     // The first learner's records.dat is read only from StartRecordsLoad (or
     // their first use): the window starts it after its first paint.
     bool HoldFirstRecordsLoad = false;
@@ -136,7 +136,7 @@ private:
     std::unique_ptr<TConfigStore> FLearnerConfig;  // the learner's; null for the first learner (FProgramConfig)
     std::unique_ptr<TDataStores> FStores;
     bool FOpen = false;
-    bool FHoldRecords;  // the first open's records wait for StartRecordsLoad
+    bool FHoldRecords;      // the first open's records wait for StartRecordsLoad
     bool FLeaving = false;  // CloseLearner before another learner's files are opened
     bool FHolding = false;  // problems wait in FHeld (their files are about to move)
     std::vector<TDataProblem> FHeld;

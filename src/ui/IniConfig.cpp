@@ -28,5 +28,6 @@ void TIniConfigStore::Remove(const std::string& key) { FIni.remove(FromUtf8(key)
 void TIniConfigStore::Sync() {
     FIni.sync();
     if (FIni.status() != QSettings::NoError)
-        throw EWriteError(ToUtf8(QCoreApplication::translate("TIniConfigStore", "設定を「%1」に保存できませんでした。").arg(FIni.fileName())));
+        throw EWriteError(ToUtf8(QCoreApplication::translate("TIniConfigStore", "設定を「%1」に保存できませんでした。")
+                                     .arg(FIni.fileName())));
 }

@@ -11,9 +11,13 @@ const char* const kLegend[] = {QT_TRANSLATE_NOOP("TPracticeCalendarView", "練�
                                QT_TRANSLATE_NOOP("TPracticeCalendarView", "練習あり"),
                                QT_TRANSLATE_NOOP("TPracticeCalendarView", "目標達成")};
 // Monday, Wednesday and Friday name their rows, as few as read easily.
-const char* const kRowNames[] = {QT_TRANSLATE_NOOP("TPracticeCalendarView", "月"), nullptr,
-                                 QT_TRANSLATE_NOOP("TPracticeCalendarView", "水"), nullptr,
-                                 QT_TRANSLATE_NOOP("TPracticeCalendarView", "金"), nullptr, nullptr};
+const char* const kRowNames[] = {QT_TRANSLATE_NOOP("TPracticeCalendarView", "月"),
+                                 nullptr,
+                                 QT_TRANSLATE_NOOP("TPracticeCalendarView", "水"),
+                                 nullptr,
+                                 QT_TRANSLATE_NOOP("TPracticeCalendarView", "金"),
+                                 nullptr,
+                                 nullptr};
 const char* const kMonths[] = {
     QT_TRANSLATE_NOOP("TPracticeCalendarView", "1月"),  QT_TRANSLATE_NOOP("TPracticeCalendarView", "2月"),
     QT_TRANSLATE_NOOP("TPracticeCalendarView", "3月"),  QT_TRANSLATE_NOOP("TPracticeCalendarView", "4月"),

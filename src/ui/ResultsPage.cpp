@@ -238,7 +238,8 @@ void TResultsPage::ShowGrid(const GridText& g) {
         int needed = width;
         if (LanguageInUse() == TLanguage::English)
             for (int row = 0; row < g.rows; ++row)
-                needed = std::max(needed, StringGrid1->fontMetrics().horizontalAdvance(StringGrid1->item(row, col)->text()) + 12);
+                needed = std::max(
+                    needed, StringGrid1->fontMetrics().horizontalAdvance(StringGrid1->item(row, col)->text()) + 12);
         StringGrid1->setColumnWidth(col, needed);
     }
 }

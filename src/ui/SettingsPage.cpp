@@ -32,35 +32,36 @@
 namespace {
 
 // One text, so that a translation reads as a whole.
-const char* const GuideText = QT_TRANSLATE_NOOP("TSettingsPage",
-    "操作手順\n"
-    "・デバイスを選んで音色を選ぶ。ピアノがオススメ\n"
-    "(ストレッチチューニングはまだ気にしなくて大丈夫。あとで矯正可能)\n"
-    "\n"
-    "・テストをする。\n"
-    "\n"
-    "・成績を見る。\n"
-    "\n"
-    "---------------------\n"
-    "トレーニングの流れ\n"
-    "・和音の転回形を覚える 12 * 3\n"
-    "・単音のテストをする\n"
-    "俺の場合毎日欠かさず練習して9ヶ月かかったので気長に。\n"
-    "\n"
-    "---------------------------------\n"
-    "トレーニング てぃっぷす\n"
-    "・まったく分からない問題で何回やっても無駄。入念にピアノで音を覚えてか\n"
-    "らこのソフトで練習する\n"
-    "・和音の転回形を覚えることが肝なんだけど。これは実はかなり難しいこと。\n"
-    "最初まったく分からなくてもあきらめないで\n"
-    "和音の転回形が全部覚えられれば単音は余裕\n"
-    "・ちなみに最初のCの転回形を区別するのに、2ヶ月かかったwww\n"
-    "・俺の場合だけど、毎日ピアノで和音の響きを想像 -> 弾いて確認っていうの\n"
-    "を日に何度もやった(暇だった)\n"
-    "そのときに、その和音が使われてる曲を思い浮かべて練習した。\n"
-    "(アイマスのgo my way はEの第1転回形。みたいな感じで)\n"
-    "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
-    "集中しながらやる");
+const char* const GuideText =
+    QT_TRANSLATE_NOOP("TSettingsPage",
+                      "操作手順\n"
+                      "・デバイスを選んで音色を選ぶ。ピアノがオススメ\n"
+                      "(ストレッチチューニングはまだ気にしなくて大丈夫。あとで矯正可能)\n"
+                      "\n"
+                      "・テストをする。\n"
+                      "\n"
+                      "・成績を見る。\n"
+                      "\n"
+                      "---------------------\n"
+                      "トレーニングの流れ\n"
+                      "・和音の転回形を覚える 12 * 3\n"
+                      "・単音のテストをする\n"
+                      "俺の場合毎日欠かさず練習して9ヶ月かかったので気長に。\n"
+                      "\n"
+                      "---------------------------------\n"
+                      "トレーニング てぃっぷす\n"
+                      "・まったく分からない問題で何回やっても無駄。入念にピアノで音を覚えてか\n"
+                      "らこのソフトで練習する\n"
+                      "・和音の転回形を覚えることが肝なんだけど。これは実はかなり難しいこと。\n"
+                      "最初まったく分からなくてもあきらめないで\n"
+                      "和音の転回形が全部覚えられれば単音は余裕\n"
+                      "・ちなみに最初のCの転回形を区別するのに、2ヶ月かかったwww\n"
+                      "・俺の場合だけど、毎日ピアノで和音の響きを想像 -> 弾いて確認っていうの\n"
+                      "を日に何度もやった(暇だった)\n"
+                      "そのときに、その和音が使われてる曲を思い浮かべて練習した。\n"
+                      "(アイマスのgo my way はEの第1転回形。みたいな感じで)\n"
+                      "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
+                      "集中しながらやる");
 
 }  // namespace
 
@@ -253,7 +254,7 @@ void TSettingsPage::ReminderEditFinished() {
         // The entry stays in the field to be mended; the kept times are unchanged.
         ReminderStatus->setText(
             tr("時刻は 08:00 のように 00:00〜23:59 で、いくつかあるときはコンマで区切って入れてください。"
-            "この入力は保存していません。"));
+               "この入力は保存していません。"));
         ReminderStatus->show();
         return;
     }
@@ -340,9 +341,8 @@ void TSettingsPage::ShowPorts() {
     ListBox1->clear();
     // The list shows the built-in synthesizer's name translated; the kept name is the port's own.
     for (const std::string& name : FContext.Device->DeviceList()) {
-        auto* item = new QListWidgetItem(name == TSynthPortService::Name ? UiTx("SynthPort", TSynthPortService::Name)
-                                                                         : FromUtf8(name),
-                                         ListBox1);
+        auto* item = new QListWidgetItem(
+            name == TSynthPortService::Name ? UiTx("SynthPort", TSynthPortService::Name) : FromUtf8(name), ListBox1);
         item->setData(Qt::UserRole, FromUtf8(name));
     }
 }
@@ -374,8 +374,8 @@ void TSettingsPage::Button1Click(QObject* Sender) {
     if (dev.Open())
         PortStatus->clear();
     else
-        PortStatus->setText(tr("「%1」を開けませんでした: %2")
-                                .arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
+        PortStatus->setText(
+            tr("「%1」を開けませんでした: %2").arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
     // What the user applies is kept at once, not only at exit; a file that
     // cannot be written is said, and the port stays applied.
     struct TAfter {

@@ -476,7 +476,9 @@ bool TTestPage::StartRun(int index) {
     TMenuManager& menus = FContext.Stores().Menus();
     switch (::StartRun(FContext, index < 0 || index >= menus.Count() ? nullptr : &menus.Menus(index))) {
         case TRunSession::TStart::NoMenu: return false;
-        case TRunSession::TStart::TooFewQuestions: Label2->setText(UiTx("RunSession", TRunSession::kTooFewQuestions)); return false;
+        case TRunSession::TStart::TooFewQuestions:
+            Label2->setText(UiTx("RunSession", TRunSession::kTooFewQuestions));
+            return false;
         case TRunSession::TStart::Started: break;
     }
     Button3->setText(tr("中止"));

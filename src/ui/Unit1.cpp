@@ -55,33 +55,45 @@ QString ProblemText(const TDataProblem& p) {
     // The settings' store words its own failure.
     if (p.File == TDataProblem::TFile::Settings) return cause;
     if (p.Action == TDataProblem::TAction::ExitSave || p.Action == TDataProblem::TAction::LeaveSave) {
-        const QString what = p.File == TDataProblem::TFile::Menus ? QCoreApplication::translate("TForm1", "メニュー", "in a sentence")
-                                                                   : QCoreApplication::translate("TForm1", "成績", "in a sentence");
-        const QString when = p.Action == TDataProblem::TAction::ExitSave ? QCoreApplication::translate("TForm1", "終了時に") : QCoreApplication::translate("TForm1", "学習者を切り替える前に");
-        QString text = p.Blocked
-                           ? QCoreApplication::translate("TForm1", "%1のファイル「%2」は読み込めなかったため、上書きしていません。\n").arg(what, file)
-                           : QCoreApplication::translate("TForm1", "%1%2を「%3」へ保存できませんでした。\n%4\n").arg(when, what, file, cause);
+        const QString what = p.File == TDataProblem::TFile::Menus
+                                 ? QCoreApplication::translate("TForm1", "メニュー", "in a sentence")
+                                 : QCoreApplication::translate("TForm1", "成績", "in a sentence");
+        const QString when = p.Action == TDataProblem::TAction::ExitSave
+                                 ? QCoreApplication::translate("TForm1", "終了時に")
+                                 : QCoreApplication::translate("TForm1", "学習者を切り替える前に");
+        QString text = p.Blocked ? QCoreApplication::translate(
+                                       "TForm1", "%1のファイル「%2」は読み込めなかったため、上書きしていません。\n")
+                                       .arg(what, file)
+                                 : QCoreApplication::translate("TForm1", "%1%2を「%3」へ保存できませんでした。\n%4\n")
+                                       .arg(when, what, file, cause);
         if (!p.RescuedTo.empty())
-            text += QCoreApplication::translate("TForm1", "%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
+            text +=
+                QCoreApplication::translate("TForm1", "%1は「%2」に保存しました。").arg(what, FromUtf8(p.RescuedTo));
         else
-            text += QCoreApplication::translate("TForm1", "%1を保存できる場所がありませんでした。\n%2").arg(what, cause);
+            text +=
+                QCoreApplication::translate("TForm1", "%1を保存できる場所がありませんでした。\n%2").arg(what, cause);
         return text;
     }
     if (p.Action == TDataProblem::TAction::Save) {
         if (p.File == TDataProblem::TFile::Menus)
-            return QCoreApplication::translate("TForm1", "メニューを保存できませんでした。\n%"
+            return QCoreApplication::translate(
+                       "TForm1",
+                       "メニューを保存できませんでした。\n%"
                        "1\n\nメニューは残っています。次の変更か終了のときにもう一度保存します。")
                 .arg(cause);
-        return QCoreApplication::translate("TForm1", "成績を保存できませんでした。\n%"
-                   "1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
+        return QCoreApplication::translate("TForm1",
+                                           "成績を保存できませんでした。\n%"
+                                           "1\n\n成績は残っています。次のテストの後か終了のときにもう一度保存します。")
             .arg(cause);
     }
     QString text = QCoreApplication::translate("TForm1", "「%1」を読み込めませんでした。\n%2\n\n").arg(file, cause);
     if (p.Kept) text += QCoreApplication::translate("TForm1", "読み込めた %1 件は使えます。\n").arg(*p.Kept);
     if (p.SetAsideAs.empty())
-        text += QCoreApplication::translate("TForm1", "このファイルの名前を変えられなかったため、上書きしないよう、このファイルへの保存を行いません。");
+        text += QCoreApplication::translate(
+            "TForm1", "このファイルの名前を変えられなかったため、上書きしないよう、このファイルへの保存を行いません。");
     else
-        text += QCoreApplication::translate("TForm1", "元のファイルは「%1」として残してあります。").arg(FromUtf8(p.SetAsideAs));
+        text += QCoreApplication::translate("TForm1", "元のファイルは「%1」として残してあります。")
+                    .arg(FromUtf8(p.SetAsideAs));
     return text;
 }
 
@@ -143,7 +155,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     TabSheet4 = new QWidget;
     TabSheet5 = new QWidget;
     TabSheet6 = new QWidget;
-    const QString captions[] = {tr("設定"), tr("テスト"), tr("成績"), tr("メニューの作成"), tr("メニュー補助"), tr("メニュー補助2")};
+    const QString captions[] = {tr("設定"),           tr("テスト"),       tr("成績"),
+                                tr("メニューの作成"), tr("メニュー補助"), tr("メニュー補助2")};
     QWidget* sheets[] = {TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6};
     for (int i = 0; i < 6; ++i) PageControl1->addTab(sheets[i], captions[i]);
     if (!AuthoringMode)
@@ -324,8 +337,8 @@ void TForm1::FormCreate(QObject*) {
 
     for (const TStartNote& note : FLearners->StartNotes()) {
         if (note.Kind == TStartNote::TKind::LearnersUnreadable)
-            ShowErrorBox(tr("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1")
-                             .arg(FromUtf8(note.Detail)));
+            ShowErrorBox(
+                tr("学習者の一覧を読めませんでした。最初の学習者のデータで始めます。\n%1").arg(FromUtf8(note.Detail)));
         else
             ShowErrorBox(tr("学習者「%1」はいません。「%2」で始めます。").arg(FromUtf8(note.Detail), Learner()));
     }
@@ -511,9 +524,12 @@ bool TForm1::ShowChange(const TLearnerChange& change) {
         case O::Unchanged:
         case O::NoLearners: return false;
         case O::RunGoing:
-            ShowErrorBox(tr("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。"));
+            ShowErrorBox(
+                tr("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。"));
             return false;
-        case O::FirstLearner: ShowErrorBox(tr("最初の学習者は削除できません。名前を変えることはできます。")); return false;
+        case O::FirstLearner:
+            ShowErrorBox(tr("最初の学習者は削除できません。名前を変えることはできます。"));
+            return false;
         case O::Refused: ShowErrorBox(FromUtf8(change.Message)); return false;
     }
     return false;
@@ -548,8 +564,8 @@ bool TForm1::RenameLearner(const QString& name, const QString& newName) {
 bool TForm1::RemoveLearner(const QString& name) {
     if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
     if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
-    if (!AskYesNo(tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。")
-                      .arg(name)))
+    if (!AskYesNo(
+            tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
         return false;
     const TLearnerChange change = FLearners->Remove(ToUtf8(name));
     if (!ShowChange(change)) return false;
@@ -568,7 +584,8 @@ void TForm1::ShowNewestRun() {
 void TForm1::CheckOutput() {
     if (!TestPage) return;
     if (!FDevice->IsOpen()) {
-        TestPage->ShowOutputState(tr("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。"));
+        TestPage->ShowOutputState(
+            tr("音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。"));
         return;
     }
     // The output's own text says that the next note tries again.
@@ -594,7 +611,8 @@ void TForm1::MenusChange(void*) {
 
 void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
     AllowChange = !Session().Running();
-    if (!AllowChange) TestPage->ShowNotice(tr("テスト中はほかのページに移れません。「中止」で止めてから移ってください。"));
+    if (!AllowChange)
+        TestPage->ShowNotice(tr("テスト中はほかのページに移れません。「中止」で止めてから移ってください。"));
 }
 
 bool TForm1::SaveChildScreenshots(const QString& folder) {

@@ -92,14 +92,22 @@ void TestLanguage::pagesFollowTheDesktop_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("language");
     QTest::addColumn<bool>("english");
-    QTest::newRow("en_US") << "en_US.UTF-8" << "" << true;
-    QTest::newRow("en_GB") << "en_GB.UTF-8" << "" << true;
-    QTest::newRow("ja_JP") << "ja_JP.UTF-8" << "" << false;
-    QTest::newRow("C") << "C" << "" << false;
-    QTest::newRow("unset") << "" << "" << false;
-    QTest::newRow("de_DE") << "de_DE.UTF-8" << "" << false;
-    QTest::newRow("LANGUAGE first") << "ja_JP.UTF-8" << "en:ja" << true;
-    QTest::newRow("LANGUAGE not under C") << "C" << "en" << false;
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "" << true;
+    QTest::newRow("en_GB") << "en_GB.UTF-8"
+                           << "" << true;
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8"
+                           << "" << false;
+    QTest::newRow("C") << "C"
+                       << "" << false;
+    QTest::newRow("unset") << ""
+                           << "" << false;
+    QTest::newRow("de_DE") << "de_DE.UTF-8"
+                           << "" << false;
+    QTest::newRow("LANGUAGE first") << "ja_JP.UTF-8"
+                                    << "en:ja" << true;
+    QTest::newRow("LANGUAGE not under C") << "C"
+                                          << "en" << false;
 }
 
 void TestLanguage::pagesFollowTheDesktop() {
@@ -118,13 +126,15 @@ void TestLanguage::pagesFollowTheDesktop() {
     if (!language.isEmpty()) env["LANGUAGE"] = language.toStdString();
     TForm1& w = f.Start(env);
 
-    QCOMPARE(f.Tabs(), english ? QStringList({"Settings", "Test", "Results", "Make menus", "Menu helper", "Menu helper 2"})
-                               : QStringList({"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"}));
+    QCOMPARE(f.Tabs(),
+             english ? QStringList({"Settings", "Test", "Results", "Make menus", "Menu helper", "Menu helper 2"})
+                     : QStringList({"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"}));
     QCOMPARE(w.SettingsPage->Button1->text(), english ? "Change" : "変更");
     QCOMPARE(w.TestPage->Button3->text(), english ? "Start" : "スタート");
     QCOMPARE(w.TestPage->PitchTestButton->text(), english ? "Pitch test" : "単音テスト");
     // Texts made below the window: a General MIDI name and the results page's hint.
-    QCOMPARE(w.SettingsPage->InstrumentName->text(), english ? "Acoustic Grand Piano" : "アコースティック・グランドピアノ");
+    QCOMPARE(w.SettingsPage->InstrumentName->text(),
+             english ? "Acoustic Grand Piano" : "アコースティック・グランドピアノ");
     QCOMPARE(w.ResultsPage->Hint->text(),
              english ? "Select runs to see the score table" : "記録を選ぶと成績表が出ます");
 
@@ -152,11 +162,16 @@ void TestLanguage::theSettingOverridesTheDesktop_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<bool>("english");
     QTest::addColumn<int>("shown");  // the combo's row
-    QTest::newRow("ja on an English desktop") << "ja" << "en_US.UTF-8" << false << 1;
-    QTest::newRow("en under C") << "en" << "C" << true << 2;
-    QTest::newRow("en on a Japanese desktop") << "en" << "ja_JP.UTF-8" << true << 2;
-    QTest::newRow("auto follows") << "auto" << "en_GB.UTF-8" << true << 0;
-    QTest::newRow("unknown is auto") << "fr" << "ja_JP.UTF-8" << false << 0;
+    QTest::newRow("ja on an English desktop") << "ja"
+                                              << "en_US.UTF-8" << false << 1;
+    QTest::newRow("en under C") << "en"
+                                << "C" << true << 2;
+    QTest::newRow("en on a Japanese desktop") << "en"
+                                              << "ja_JP.UTF-8" << true << 2;
+    QTest::newRow("auto follows") << "auto"
+                                  << "en_GB.UTF-8" << true << 0;
+    QTest::newRow("unknown is auto") << "fr"
+                                     << "ja_JP.UTF-8" << false << 0;
 }
 
 void TestLanguage::theSettingOverridesTheDesktop() {

@@ -201,9 +201,15 @@ void TestProgram::textsFollowTheDesktopLanguage_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QString>("usage");
     QTest::addColumn<QString>("lockError");
-    QTest::newRow("en_US") << "en_US.UTF-8" << "usage: sorvenna" << "cannot start because the lock file";
-    QTest::newRow("ja_JP") << "ja_JP.UTF-8" << "使い方: sorvenna" << "を使えないため、起動できません";
-    QTest::newRow("C") << "C" << "使い方: sorvenna" << "を使えないため、起動できません";
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "usage: sorvenna"
+                           << "cannot start because the lock file";
+    QTest::newRow("ja_JP") << "ja_JP.UTF-8"
+                           << "使い方: sorvenna"
+                           << "を使えないため、起動できません";
+    QTest::newRow("C") << "C"
+                       << "使い方: sorvenna"
+                       << "を使えないため、起動できません";
 }
 
 // The program as started from a desktop: its help and an error box's text
