@@ -59,6 +59,8 @@ private:
 
 int Child(int argc, char** argv) {
     const QString mode = argv[2];
+    // The window starts as main() starts it; the minimal windows as plain Qt programs do.
+    if (!mode.startsWith("minimal")) StartFontSetup();
     QApplication app(argc, argv);
     QApplication::setFont(UiFont(11));
     TFirstPaint watch;

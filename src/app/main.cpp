@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    StartFontSetup();
     QString dataDir = FromUtf8(DataFolder());
     const qsizetype shots = arguments.indexOf("--screenshots");
     QTemporaryDir shotData;

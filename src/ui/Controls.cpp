@@ -2,6 +2,23 @@
 
 #include <QFontDatabase>
 #include <QListWidget>
+#include <fontconfig/fontconfig.h>
+#include <future>
+
+namespace {
+
+std::future<void>& FontSetup() {
+    static std::future<void> setup;
+    return setup;
+}
+
+}  // namespace
+
+void StartFontSetup() {
+    // Fontconfig loads its configuration once per process, safely from any
+    // thread; Qt's own first use then finds it loaded.
+    if (!FontSetup().valid()) FontSetup() = std::async(std::launch::async, [] { FcInit(); });
+}
 
 int SelectedRow(const QListWidget* list) {
     const QList<QListWidgetItem*> items = list->selectedItems();
@@ -11,9 +28,12 @@ int SelectedRow(const QListWidget* list) {
 QFont UiFont(int pixelHeight) {
     // Meiryo where it is installed, otherwise Noto Sans CJK JP. Naming the
     // family keeps fontconfig from choosing a monospaced Japanese font.
-    static const QString family = QFontDatabase::hasFamily("Meiryo")              ? QString("Meiryo")
-                                  : QFontDatabase::hasFamily(QString("メイリオ")) ? QString("メイリオ")
-                                                                                  : QString("Noto Sans CJK JP");
+    static const QString family = [] {
+        if (FontSetup().valid()) FontSetup().wait();
+        return QFontDatabase::hasFamily("Meiryo")              ? QString("Meiryo")
+               : QFontDatabase::hasFamily(QString("メイリオ")) ? QString("メイリオ")
+                                                               : QString("Noto Sans CJK JP");
+    }();
     QFont f(family);
     f.setPixelSize(pixelHeight);
     return f;

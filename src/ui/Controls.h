@@ -19,3 +19,9 @@ W* Place(W* w, int left, int top, int width, int height) {
 
 // The window's Japanese UI font at a character height in pixels.
 QFont UiFont(int pixelHeight);
+
+// Starts reading the font configuration on a thread of its own. That reading
+// takes several milliseconds the first window would otherwise wait for;
+// begun before QApplication, it runs while the application starts. UiFont
+// waits for it. Call it once, first thing; calling it is never required.
+void StartFontSetup();
