@@ -350,8 +350,10 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::LearnerOpened() {
     setWindowTitle(FromUtf8(FLearners->Title()));
-    SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
+    // Before the first paint only the title. The learner list follows right
+    // after it with the other pages: its bold line needs a font face of its own.
     if (!TestPage) return;
+    SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
     TDataStores& stores = FLearners->Stores();
     if (stores.RecordsLoading())
         ResultsPage->ShowLoading();
