@@ -90,8 +90,9 @@ int Child(int argc, char** argv) {
 
 QStringList ChildArgs(const QString& mode, const QString& dir) { return {"--child", mode, dir}; }
 
-double StartOnce(const QString& mode, const QString& dir) {
+double StartOnce(const QString& mode, const QString& dir, const QProcessEnvironment& env) {
     QProcess p;
+    p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
     p.start(QCoreApplication::applicationFilePath(), ChildArgs(mode, dir));
@@ -117,9 +118,9 @@ struct TStartKind {
 // One start of each kind per round, so that a shared machine growing busier
 // or quieter meanwhile moves every kind alike; a kind's ratio to the first
 // kind is the median of the rounds' ratios.
-void StartRounds(std::vector<TStartKind>& kinds, int rounds) {
+void StartRounds(std::vector<TStartKind>& kinds, int rounds, const QProcessEnvironment& env) {
     for (int r = 0; r < rounds; ++r)
-        for (TStartKind& k : kinds) k.Seconds.push_back(StartOnce(k.Mode, k.Dir));
+        for (TStartKind& k : kinds) k.Seconds.push_back(StartOnce(k.Mode, k.Dir, env));
 }
 
 double RatioToFirst(const std::vector<TStartKind>& kinds, size_t i) {
@@ -222,6 +223,28 @@ void WriteRuns(const QString& dir, int n) {
     store.SaveToFile(QDir(dir).filePath("records.dat").toStdString());
 }
 
+// Start-up to first paint of every kind, in the given environment. The
+// synth folder has no "dev" key: a first start, which chooses the built-in
+// synth (and opens it after the first paint); the others have no port.
+void ReportStartUp(const QProcessEnvironment& env, const QString& empty, const QString& full, const QString& synth) {
+    std::vector<TStartKind> kinds = {{"minimal", empty, {}},
+                                     {"minimal-text", empty, {}},
+                                     {"window", empty, {}},
+                                     {"window", full, {}},
+                                     {"window", synth, {}}};
+    const int rounds = 11;
+    StartRounds(kinds, rounds, env);
+    const char* names[] = {"minimal Qt window", "minimal, one Japanese label", "empty data folder",
+                           "100,000 stored runs", "first start, built-in synth"};
+    std::printf("start-up to first paint (median of %d rounds, each kind once a round):\n", rounds);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        std::printf("  %-28s %6.3f s", names[i], Median(kinds[i].Seconds));
+        if (i > 0) std::printf("  (%.2f x minimal)", RatioToFirst(kinds, i));
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,21 +262,23 @@ int main(int argc, char** argv) {
         QSettings ini(QDir(dir).filePath("config.ini"), QSettings::IniFormat);
         ini.setValue("a/dev", "");
     }
-    // A first start: no "dev" key, so the built-in synth is chosen (and opened after the first paint).
-    std::vector<TStartKind> kinds = {{"minimal", empty.path(), {}},
-                                     {"minimal-text", empty.path(), {}},
-                                     {"window", empty.path(), {}},
-                                     {"window", full.path(), {}},
-                                     {"window", synth.path(), {}}};
-    const int rounds = 11;
-    StartRounds(kinds, rounds);
-    const char* names[] = {"minimal Qt window", "minimal, one Japanese label", "empty data folder",
-                           "100,000 stored runs", "first start, built-in synth"};
-    std::printf("start-up to first paint (median of %d rounds, each kind once a round):\n", rounds);
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        std::printf("  %-28s %6.3f s", names[i], Median(kinds[i].Seconds));
-        if (i > 0) std::printf("  (%.2f x minimal)", RatioToFirst(kinds, i));
-        std::printf("\n");
+    ReportStartUp(QProcessEnvironment::systemEnvironment(), empty.path(), full.path(), synth.path());
+    // Offscreen leaves out what a desktop adds (the X connection, a real
+    // window): the same starts on a private X server, where one is installed.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        QProcess x;
+        x.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"});
+        QByteArray display;
+        while (x.waitForReadyRead(10000) && !display.endsWith('\n')) display += x.readAllStandardOutput();
+        if (!display.trimmed().isEmpty()) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove("QT_QPA_PLATFORM");
+            env.insert("DISPLAY", ":" + QString::fromLatin1(display.trimmed()));
+            std::printf("platform: xcb (a private Xvfb)\n");
+            ReportStartUp(env, empty.path(), full.path(), synth.path());
+        }
+        x.terminate();
+        x.waitForFinished(5000);
     }
 
     Idle("idle on the test page, no port", empty.path());
