@@ -94,12 +94,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("sorvenna");
     QApplication::setApplicationVersion(SORVENNA_VERSION);
     QApplication::setDesktopFileName("sorvenna");
-    QApplication::setFont(UiFont(11));
+    // The window sets the program's font once its learner is open, so that
+    // the font configuration's reading overlaps that work; a box shown
+    // before the window sets it here.
+    auto boxFont = [] { QApplication::setFont(UiFont(11)); };
     UseLanguage(desktop);
     if (lock == TInstanceLock::TResult::Failed && haveDir)
         std::fprintf(stderr, "sorvenna: %s\n", instance.Error().toLocal8Bit().constData());
     if (!haveDir) {
         // Started from a desktop menu nobody reads stderr: say it in a box.
+        boxFont();
         QMessageBox::critical(nullptr, "Sorvenna",
                               QCoreApplication::translate("main",
                                                           "データフォルダー「%1」を作れません。\n"
@@ -108,6 +112,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (lock == TInstanceLock::TResult::Failed) {
+        boxFont();
         QMessageBox box(QMessageBox::Critical, "Sorvenna", instance.Error());
         TSignalCloser closer([&box] { box.reject(); });  // a signal closes the box, and the program ends
         box.exec();
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
             ResolveProfileFolder(ToUtf8(dataDir), ToUtf8(options.Profile));
         } catch (const std::exception& e) {
             std::fprintf(stderr, "sorvenna: %s\n", e.what());
+            boxFont();
             QMessageBox::critical(nullptr, "Sorvenna", QString::fromUtf8(e.what()));
             return 2;
         }

@@ -141,6 +141,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
                 [this] { SoundBeep(); },
                 [this](const QString& q) { return AskYesNo(q); }};
 
+    // The program's font, its dialogs' too. Only now: the work above needs
+    // no font, so the font configuration's reading (begun by main) overlaps it.
+    QApplication::setFont(UiFont(11));
     setFont(UiFont(11));
     FScreens = new QStackedWidget(this);
     PageControl1 = new TPageControl(FScreens);
