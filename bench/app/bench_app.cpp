@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <random>
 #include <cstdio>
 #include <thread>
 #include <unistd.h>
@@ -62,7 +63,7 @@ int Child(int argc, char** argv) {
     // The window starts as main() starts it; the minimal windows as plain Qt programs do.
     if (!mode.startsWith("minimal")) StartFontSetup();
     QApplication app(argc, argv);
-    QApplication::setFont(UiFont(11));
+    if (mode.startsWith("minimal")) QApplication::setFont(UiFont(11));
     TFirstPaint watch;
     watch.FStay = mode == "idle";
     if (mode == "minimal" || mode == "minimal-text") {
@@ -117,10 +118,17 @@ struct TStartKind {
 
 // One start of each kind per round, so that a shared machine growing busier
 // or quieter meanwhile moves every kind alike; a kind's ratio to the first
-// kind is the median of the rounds' ratios.
+// kind is the median of the rounds' ratios. The order within a round is
+// shuffled: a start right after another's exit runs slower, and a fixed
+// order would give that to the same kind every time.
 void StartRounds(std::vector<TStartKind>& kinds, int rounds, const QProcessEnvironment& env) {
-    for (int r = 0; r < rounds; ++r)
-        for (TStartKind& k : kinds) k.Seconds.push_back(StartOnce(k.Mode, k.Dir, env));
+    std::mt19937 random(20261216);
+    std::vector<TStartKind*> order;
+    for (TStartKind& k : kinds) order.push_back(&k);
+    for (int r = 0; r < rounds; ++r) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (TStartKind* k : order) k->Seconds.push_back(StartOnce(k->Mode, k->Dir, env));
+    }
 }
 
 double RatioToFirst(const std::vector<TStartKind>& kinds, size_t i) {
@@ -232,7 +240,7 @@ void ReportStartUp(const QProcessEnvironment& env, const QString& empty, const Q
                                      {"window", empty, {}},
                                      {"window", full, {}},
                                      {"window", synth, {}}};
-    const int rounds = 11;
+    const int rounds = 31;
     StartRounds(kinds, rounds, env);
     const char* names[] = {"minimal Qt window", "minimal, one Japanese label", "empty data folder",
                            "100,000 stored runs", "first start, built-in synth"};
