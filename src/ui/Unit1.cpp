@@ -222,8 +222,11 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
 QString TForm1::Learner() const { return FromUtf8(FLearners->Learner()); }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == this && e->type() == QEvent::Paint && !FFinished)
-        QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+    // The rest of the start-up follows the first paint; a window shown
+    // minimized (started at login) paints nothing until raised, so there it
+    // follows the show.
+    const bool shown = e->type() == QEvent::Paint || (e->type() == QEvent::Show && isMinimized());
+    if (watched == this && shown && !FFinished) QTimer::singleShot(0, this, [this] { FinishStartUp(); });
     return QMainWindow::eventFilter(watched, e);
 }
 

@@ -150,7 +150,14 @@ constexpr int64_t kMinute = 60'000;
 // A window on a fresh data folder with the given session times, its clock at
 // 2026-12-15 10:00, and (when the bus runs) the notification service owned on
 // a connection of the test's own.
+// Keeps every paint from the widget it watches.
+class TNoPaint : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Paint; }
+};
+
 struct Fixture {
+    TNoPaint noPaint;  // outlives the window it watches
     QTemporaryDir dir;
     std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
     std::unique_ptr<TForm1> form;
@@ -178,7 +185,10 @@ struct Fixture {
         c.unregisterObject(kNotificationsPath);
         QDBusConnection::disconnectFromBus(connectionName);
     }
-    TForm1& Start(const QString& profile = {}) {
+    // minimized: shown as at login, minimized, and never painted (a window
+    // manager leaves a minimized window unexposed), with the rest of the
+    // start-up left to the window.
+    TForm1& Start(const QString& profile = {}, bool minimized = false) {
         TForm1Options o;
         o.DataDir = dir.path();
         o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
@@ -190,6 +200,11 @@ struct Fixture {
         o.Confirm = [](const QString&) { return true; };
         o.Alert = [this] { ++alerts; };
         form = std::make_unique<TForm1>(std::move(o));
+        if (minimized) {
+            form->installEventFilter(&noPaint);
+            form->showMinimized();
+            return *form;
+        }
         form->show();
         form->FinishStartUp();
         return *form;
@@ -222,6 +237,7 @@ private slots:
     void noReminderWhenSessionDone();
     void eachTimeOnceADay();
     void actionBringsTheWindowUp();
+    void windowWaitingMinimizedReminds();
     void withoutServiceTheWindowAsksForAttention();
     void autostartFollowsTheCheckBox();
     void reminderField_data();
@@ -323,6 +339,21 @@ void TestPracticeDay::actionBringsTheWindowUp() {
     invoke(1);
     QVERIFY(Until([&] { return !w.isMinimized(); }));
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
+}
+
+// At login the window waits minimized and paints nothing until raised: the
+// runs it reads only after its first paint must not hold its reminders back.
+void TestPracticeDay::windowWaitingMinimizedReminds() {
+    SKIP_WITHOUT_BUS();
+    Fixture f("10:30");
+    WriteRuns(f.dir.filePath("records.dat"), {At(14, 20)});
+    TForm1& w = f.Start({}, true);
+    QVERIFY(Until([&] { return !w.Stores().RecordsLoading(); }));
+    f.clock->Advance(30 * kMinute);
+    f.Flush();
+    QCOMPARE(f.service.Calls.size(), 1);
+    QVERIFY(w.isMinimized());
+    QVERIFY(f.errors.isEmpty());
 }
 
 void TestPracticeDay::withoutServiceTheWindowAsksForAttention() {
