@@ -226,12 +226,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     // minimized (started at login) paints nothing until raised, so there it
     // follows the show.
     const bool shown = e->type() == QEvent::Paint || (e->type() == QEvent::Show && isMinimized());
-    if (watched == this && shown && !FFinished) QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+    if (watched == this && shown && !FFinished)
+        QTimer::singleShot(0, this, [this] {
+            // What the first page still lacks is painted first: making the
+            // other pages and opening the output take far longer.
+            if (!FFirstPageFull) {
+                FillFirstPage();
+                SettingsPage->repaint();
+            }
+            QTimer::singleShot(0, this, [this] { FinishStartUp(); });
+        });
     return QMainWindow::eventFilter(watched, e);
+}
+
+void TForm1::FillFirstPage() {
+    if (FFirstPageFull || FDestroying) return;
+    FFirstPageFull = true;
+    SettingsPage->FillGuide();
+    SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
 }
 
 void TForm1::FinishStartUp() {
     if (FFinished || FDestroying) return;
+    FillFirstPage();
     FFinished = true;
     removeEventFilter(this);
     // Read only now, so that the reading takes nothing from the first paint.
@@ -258,7 +275,6 @@ void TForm1::FinishStartUp() {
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
         if (FLearners->Settings().Bool(TSettingKey::Child)) ShowChildScreen();
     });
-    SettingsPage->FillGuide();
     // The ports are looked for, and the output opened (with its start-up
     // chord), once the window shows.
     SettingsPage->ShowPorts();
@@ -356,10 +372,11 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::LearnerOpened() {
     setWindowTitle(FromUtf8(FLearners->Title()));
-    // Before the first paint only the title. The learner list follows right
-    // after it with the other pages: its bold line needs a font face of its own.
-    if (!TestPage) return;
+    // Before the first paint only the title: the learner list's bold line
+    // needs a font face of its own, and FillFirstPage shows the list.
+    if (!FFirstPageFull) return;
     SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
+    if (!TestPage) return;
     TDataStores& stores = FLearners->Stores();
     if (stores.RecordsLoading())
         ResultsPage->ShowLoading();

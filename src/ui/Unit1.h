@@ -140,6 +140,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Fills in what the first page shows but its first paint did not wait for.
+    void FillFirstPage();
     void RunGuarded(const std::function<void()>& handler);
     void ShowErrorBox(const QString& text);
     void SoundBeep();
@@ -179,9 +181,10 @@ private:
     QStackedWidget* FScreens = nullptr;  // the pages, or the child's screen
     bool FMaximisedBeforeChild = false;
     QRect FGeometryBeforeChild;
-    bool FDestroying = false;  // FormDestroy done: handlers no longer run
-    bool FStarted = false;     // FormCreate done
-    bool FFinished = false;    // FinishStartUp done
+    bool FDestroying = false;     // FormDestroy done: handlers no longer run
+    bool FStarted = false;        // FormCreate done
+    bool FFinished = false;       // FinishStartUp done
+    bool FFirstPageFull = false;  // FillFirstPage done
     bool FOutputProblemShown = false;
     TReminderSchedule FReminders;
     std::unique_ptr<TClockTimer> FReminderTimer;

@@ -120,7 +120,8 @@ struct Fixture {
         ini.setValue("a/dev", "テスト用ポート");
         ini.setValue("a/feedback", feedback);
     }
-    TForm1& Start(QStringList args = {}, QString profile = {}) {
+    // finish: the rest of the start-up at once, not after the first paint.
+    TForm1& Start(QStringList args = {}, QString profile = {}, bool finish = true) {
         auto ports = std::make_unique<TRecordingPortService>(portNames);
         port = ports.get();
         TForm1Options o;
@@ -139,6 +140,7 @@ struct Fixture {
         if (holdLoad) o.BeforeRecordsLoad = [this] { loadGate.tryAcquire(1, 10000); };
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
+        if (!finish) return *form;
         form->FinishStartUp();
         form->PageControl1->setCurrentIndex(1);
         return *form;
@@ -190,6 +192,7 @@ private slots:
     void portThatFailsToOpenSaysWhy();
     void damagedRecordsAreSetAside();
     void undrawableFirstMenuDoesNotStopStartUp();
+    void firstPageIsDrawnWholeBeforeTheOthersAreMade();
     void runFinishedDuringLoadJoinsTheHistory();
     void closingDuringLoadKeepsTheHistory_data();
     void closingDuringLoadKeepsTheHistory();
@@ -521,6 +524,28 @@ void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
     TMenuManager onDisk;
     onDisk.LoadFromFile(w.Stores().MenuLoc());
     QCOMPARE(onDisk.Count(), 2);
+}
+
+// The other pages and the output take far longer to make than the first
+// page to finish: the learner list is drawn filled before they are begun.
+void TestWindow::firstPageIsDrawnWholeBeforeTheOthersAreMade() {
+    Fixture f;
+    TForm1& w = f.Start({}, {}, false);
+    QVERIFY(!w.TestPage);
+    struct TListPaints : QObject {
+        TForm1* Form;
+        std::vector<std::pair<int, bool>> Seen;  // items, other pages made
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint)
+                Seen.emplace_back(Form->SettingsPage->LearnerList->count(), Form->TestPage != nullptr);
+            return false;
+        }
+    } paints;
+    paints.Form = &w;
+    w.SettingsPage->LearnerList->viewport()->installEventFilter(&paints);
+    QTRY_VERIFY(w.TestPage);  // the first paint and what follows it
+    const auto filledAlone = std::find(paints.Seen.begin(), paints.Seen.end(), std::pair{1, false});
+    QVERIFY(filledAlone != paints.Seen.end());
 }
 
 void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
