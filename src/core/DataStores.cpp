@@ -75,14 +75,8 @@ void TDataStores::Load(std::function<void()> onRecordsRead, bool holdRecords) {
         }
     }
 
-    if (holdRecords) {
-        FHeldRead = std::move(onRecordsRead);
-        return;
-    }
-    const std::string records = RecordLoc();
-    if (!fs::exists(records, ec)) return;
-    FLoad = std::make_unique<TLoad>();
-    StartLoadThread(records, std::move(onRecordsRead));
+    FHeldRead = std::move(onRecordsRead);
+    if (!holdRecords) StartRecordsLoad();
 }
 
 void TDataStores::StartLoadThread(const std::string& records, std::function<void()> onRecordsRead) {

@@ -144,7 +144,6 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     // The program's font, its dialogs' too. Only now: the work above needs
     // no font, so the font configuration's reading (begun by main) overlaps it.
     QApplication::setFont(UiFont(11));
-    setFont(UiFont(11));
     FScreens = new QStackedWidget(this);
     PageControl1 = new TPageControl(FScreens);
     FScreens->addWidget(PageControl1);
@@ -243,7 +242,7 @@ void TForm1::FillFirstPage() {
     if (FFirstPageFull || FDestroying) return;
     FFirstPageFull = true;
     SettingsPage->FillGuide();
-    SettingsPage->ShowLearners(FLearners->Learners(), FLearners->Learner(), FLearners->Profiles() != nullptr);
+    LearnerOpened();
 }
 
 void TForm1::FinishStartUp() {
