@@ -144,6 +144,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     // The program's font, its dialogs' too. Only now: the work above needs
     // no font, so the font configuration's reading (begun by main) overlaps it.
     QApplication::setFont(UiFont(11));
+    // The window's own too: it reaches the widgets that the platform gives a
+    // font of their class, which the application's font does not.
+    setFont(UiFont(11));
     FScreens = new QStackedWidget(this);
     PageControl1 = new TPageControl(FScreens);
     FScreens->addWidget(PageControl1);
