@@ -219,6 +219,9 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)), FReminders
     installEventFilter(this);
     resize(695, 702);
     RunGuarded([this] { FormCreate(this); });
+    // A learner who starts on the child's screen must never see the settings
+    // page: the window is made whole before it shows, the child's screen first.
+    if (FStarted && FLearners->Settings().Bool(TSettingKey::Child)) FinishStartUp();
 }
 
 QString TForm1::Learner() const { return FromUtf8(FLearners->Learner()); }
@@ -525,7 +528,11 @@ void TForm1::ShowChildScreen() {
     // Without a window manager (a kiosk, a bare X session) nobody maximises
     // the window: it takes the screen itself.
     if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
-    showMaximized();
+    // Not yet shown (a start on this screen): the show to come maximises it.
+    if (isVisible())
+        showMaximized();
+    else
+        setWindowState(windowState() | Qt::WindowMaximized);
     FDevice->PrepareOutput();
     ChildScreen->setFocus();
 }
@@ -590,7 +597,12 @@ bool TForm1::RenameLearner(const QString& name, const QString& newName) {
 
 bool TForm1::RemoveLearner(const QString& name) {
     if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
-    if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
+    if (*Profiles()->Find(ToUtf8(name)) == 0) {
+        // Refused before the question, which would otherwise be asked for nothing.
+        TLearnerChange refused;
+        refused.Outcome = TLearnerChange::TOutcome::FirstLearner;
+        return ShowChange(refused);
+    }
     if (!AskYesNo(
             tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
         return false;

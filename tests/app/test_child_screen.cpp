@@ -1,5 +1,7 @@
 // The child's screen driven through its real widgets: offscreen, a temporary
 // data folder, a recording MIDI port, a fixed seed and a clock moved by hand.
+#include <optional>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -40,7 +42,8 @@ struct Fixture {
         ini.setValue("a/feedback", false);
         if (child) ini.setValue("a/child", 1);
     }
-    TForm1& Start() {
+    // finish: run the rest of the start-up at once, as the first paint would.
+    TForm1& Start(bool finish = true) {
         auto ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
         port = ports.get();
         TForm1Options o;
@@ -56,7 +59,7 @@ struct Fixture {
         };
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
-        form->FinishStartUp();
+        if (finish) form->FinishStartUp();
         return *form;
     }
     // The test page's こどもモード button, then the window at a set size.
@@ -341,11 +344,28 @@ void TestChildScreen::testPageFollowsTheChildsMenu() {
 
 void TestChildScreen::childLearnerStartsOnTheScreen() {
     {
+        // Left to the event loop, as in the program: the very first paint is
+        // already the child's screen, never the settings page.
         Fixture f(true);
-        TForm1& w = f.Start();
-        QVERIFY(w.ChildScreenShown());
+        TForm1& w = f.Start(false);
+        struct TFirstPaint : QObject {
+            TForm1* Form;
+            std::optional<bool> ChildShown;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                auto* widget = qobject_cast<QWidget*>(o);
+                if (e->type() == QEvent::Paint && widget && widget->window() == Form && !ChildShown)
+                    ChildShown = Form->ChildScreenShown();
+                return false;
+            }
+        } paint;
+        paint.Form = &w;
+        // Any of the window's widgets: the first to be drawn need not be the window itself.
+        qApp->installEventFilter(&paint);
+        QTRY_VERIFY(paint.ChildShown.has_value());
+        QVERIFY(*paint.ChildShown);
         QVERIFY(w.isMaximized());
         QVERIFY(w.SettingsPage->ChildCheck->isChecked());
+        QVERIFY(f.errors.isEmpty());
     }
     Fixture f;
     TForm1& w = f.Start();
