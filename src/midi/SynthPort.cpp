@@ -10,7 +10,7 @@
 #include <mutex>
 #include <utility>
 
-#include "DefaultPorts.h"
+#include "AudioEnvironment.h"
 #include "Texts.h"
 
 namespace {
@@ -79,13 +79,17 @@ bool HasDriver(fluid_settings_t* settings, const std::string& name) {
 }  // namespace
 
 void InstallSynthLog() {
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
-        fluid_set_log_function(level, CaptureLog, nullptr);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+            fluid_set_log_function(level, CaptureLog, nullptr);
+    });
 }
 
 std::vector<std::string> TSynthPortService::SoundFontCandidates() {
     std::vector<std::string> paths;
     if (const char* env = std::getenv("SORVENNA_SOUNDFONT"); env && *env) paths.push_back(env);
+    InstallSynthLog();
     if (fluid_settings_t* s = new_fluid_settings()) {
         char* def = nullptr;
         if (fluid_settings_dupstr(s, "synth.default-soundfont", &def) == FLUID_OK && def) {
@@ -102,6 +106,7 @@ std::vector<std::string> TSynthPortService::SoundFontCandidates() {
 
 TSynthPortService::TSynthPortService(TSynthOptions options) : FOptions(std::move(options)) {
     PrepareAudioEnvironment();
+    InstallSynthLog();
 }
 
 TSynthPortService::~TSynthPortService() { Close(); }

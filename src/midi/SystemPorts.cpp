@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "DefaultPorts.h"
+#include "AudioEnvironment.h"
 #include "Texts.h"
 
 std::string StripPortNumbers(const std::string& name) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "AudioEnvironment.h"
 #include "uMidi.h"
 
 extern char** environ;
