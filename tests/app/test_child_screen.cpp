@@ -343,6 +343,7 @@ void TestChildScreen::testPageFollowsTheChildsMenu() {
 }
 
 void TestChildScreen::childLearnerStartsOnTheScreen() {
+    QSize left;
     {
         // Left to the event loop, as in the program: the very first paint is
         // already the child's screen, never the settings page.
@@ -366,10 +367,18 @@ void TestChildScreen::childLearnerStartsOnTheScreen() {
         QVERIFY(w.isMaximized());
         QVERIFY(w.SettingsPage->ChildCheck->isChecked());
         QVERIFY(f.errors.isEmpty());
+        // A grown-up who leaves finds the window as a start on the settings page shows it.
+        QTest::keyPress(w.ChildScreen, Qt::Key_Escape);
+        f.clock->Advance(THoldToLeave::kHoldMs);
+        QTest::keyRelease(w.ChildScreen, Qt::Key_Escape);
+        QVERIFY(!w.ChildScreenShown());
+        QVERIFY(!w.isMaximized());
+        left = w.size();
     }
     Fixture f;
     TForm1& w = f.Start();
     QVERIFY(!w.ChildScreenShown());
+    QCOMPARE(left, w.size());
     const QString first = QString::fromStdString(w.Learners().Learners()[0]);
     QVERIFY(w.AddLearner("ゆき"));
     QVERIFY(w.SwitchLearner("ゆき"));
