@@ -597,12 +597,7 @@ bool TForm1::RenameLearner(const QString& name, const QString& newName) {
 
 bool TForm1::RemoveLearner(const QString& name) {
     if (!Profiles() || !Profiles()->Find(ToUtf8(name))) return false;
-    if (*Profiles()->Find(ToUtf8(name)) == 0) {
-        // Refused before the question, which would otherwise be asked for nothing.
-        TLearnerChange refused;
-        refused.Outcome = TLearnerChange::TOutcome::FirstLearner;
-        return ShowChange(refused);
-    }
+    if (*Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
     if (!AskYesNo(
             tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
         return false;
