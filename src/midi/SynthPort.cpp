@@ -76,8 +76,10 @@ bool HasDriver(fluid_settings_t* settings, const std::string& name) {
     return look.second;
 }
 
-}  // namespace
-
+// Routes FluidSynth's messages into a buffer instead of the terminal; the last
+// error is quoted in a failed Open's reason, and an audio driver's failure
+// (a lost sound server) is counted so that the port can notice it. Called
+// before anything here touches FluidSynth; installed once.
 void InstallSynthLog() {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -85,6 +87,8 @@ void InstallSynthLog() {
             fluid_set_log_function(level, CaptureLog, nullptr);
     });
 }
+
+}  // namespace
 
 std::vector<std::string> TSynthPortService::SoundFontCandidates() {
     std::vector<std::string> paths;

@@ -88,9 +88,3 @@ private:
     std::string FProblem;           // why the last attempt to take the output failed
     std::chrono::steady_clock::time_point FLastAttempt;
 };
-
-// Routes FluidSynth's messages into a buffer instead of the terminal; the last
-// error is quoted in a failed Open's reason, and an audio driver's failure
-// (a lost sound server) is counted so that the port can notice it.
-// Idempotent; the synth port calls it before it touches FluidSynth.
-void InstallSynthLog();
