@@ -147,15 +147,15 @@ void AddRunNow(TForm1& w, const TClock& clock) {
 TDateTime At(int day, int hour, int minute = 0) { return EncodeDateTime({2026, 12, day, hour, minute, 0, 0}); }
 constexpr int64_t kMinute = 60'000;
 
-// A window on a fresh data folder with the given session times, its clock at
-// 2026-12-15 10:00, and (when the bus runs) the notification service owned on
-// a connection of the test's own.
 // Keeps every paint from the widget it watches.
 class TNoPaint : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Paint; }
 };
 
+// A window on a fresh data folder with the given session times, its clock at
+// 2026-12-15 10:00, and (when the bus runs) the notification service owned on
+// a connection of the test's own.
 struct Fixture {
     TNoPaint noPaint;  // outlives the window it watches
     QTemporaryDir dir;
