@@ -18,7 +18,6 @@
 
 #include "Autostart.h"
 #include "ChordPlayer.h"
-#include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
