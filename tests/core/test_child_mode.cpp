@@ -128,14 +128,10 @@ TEST(ChildMenu, CourseStepBeforeTheSelectedMenu) {
         int32_t selected, child;
     };
     const Case cases[] = {
-        {"nothing selected: the first", menus, -1, 0},
-        {"the selected menu", menus, 1, 1},
-        {"selected one past the last", menus, 2, 0},
-        {"a stale selection", menus, 7, 0},
-        {"in the course: its highest step", course, 1, 3},
-        {"in the course, nothing selected", course, -1, 3},
-        {"a step chosen on the test page", course, 4, 4},
-        {"in the course, one past the last", course, 5, 3},
+        {"nothing selected: the first", menus, -1, 0},     {"the selected menu", menus, 1, 1},
+        {"selected one past the last", menus, 2, 0},       {"a stale selection", menus, 7, 0},
+        {"in the course: its highest step", course, 1, 3}, {"in the course, nothing selected", course, -1, 3},
+        {"a step chosen on the test page", course, 4, 4},  {"in the course, one past the last", course, 5, 3},
     };
     for (const Case& c : cases) EXPECT_EQ(ChildMenuIndex(c.menus, c.selected), c.child) << c.what;
 }
