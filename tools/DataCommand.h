@@ -5,10 +5,11 @@
 // stores' own reading, so the tool sees them exactly as the program does;
 // what goes wrong is said on stderr in the tool's language.
 //
-// A new command is a function taking Args (in a file of its own, declared
-// here) and one row in kCommands (sorvenna_data.cpp): the main usage, the
-// short usage, its --help, its options and what --profile gives it all come
-// from the row.
+// A new command is a function taking Args and one row in kCommands
+// (sorvenna_data.cpp): the main usage, the short usage, its --help, its
+// options and what --profile gives it all come from the row. A command in a
+// file of its own includes this header, is declared above kCommands and
+// writes its messages as ToolText where it uses them.
 #include <cstdint>
 #include <map>
 #include <optional>

@@ -179,8 +179,9 @@ const char* Tr(const char* english) {
 
 const char* Tr(const ToolText& text) { return Current == TLanguage::Japanese ? text.japanese : text.english; }
 
-std::string Tr(const char* english, std::initializer_list<std::string> args) {
-    const std::string_view text = Tr(english);
+namespace {
+
+std::string Filled(std::string_view text, std::initializer_list<std::string> args) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         // "{N}" with one digit: nine places are more than any message needs.
@@ -196,6 +197,12 @@ std::string Tr(const char* english, std::initializer_list<std::string> args) {
     }
     return out;
 }
+
+}  // namespace
+
+std::string Tr(const char* english, std::initializer_list<std::string> args) { return Filled(Tr(english), args); }
+
+std::string Tr(const ToolText& text, std::initializer_list<std::string> args) { return Filled(Tr(text), args); }
 
 const std::vector<std::pair<std::string_view, std::string_view>>& ToolTranslations() { return kTexts; }
 

@@ -288,7 +288,7 @@ TEST(LearnerSession, SettingAValueItAlreadyHasAnnouncesNothing) {
     s.Set(TSettingKey::DailyGoal, int32_t{20});
     s.Set(TSettingKey::Reminders, std::string("07:00,18:00"));
     std::vector<TSettingKey> told;
-    s.OnSettingChange = [&](TSettingKey k) { told.push_back(k); };
+    const TSubscription listening = s.OnSettingChange.Subscribe([&](TSettingKey k) { told.push_back(k); });
     const std::pair<TSettingKey, TSettingValue> same[] = {
         {TSettingKey::DailyGoal, int32_t{20}},
         {TSettingKey::DailyGoal, int32_t{99}},  // brought into range: 20

@@ -1112,11 +1112,14 @@ TEST(ToolTexts, TranslationsKeepTheirPlaces) {
 }
 
 TEST(ToolTexts, ArgumentsFillTheirPlacesOnce) {
+    const ToolText own = {"{1} takes {2}", "{1} には {2} を書きます"};
     SetToolLanguage(TLanguage::English);
     EXPECT_EQ(Tr("{1}: cannot be read: {2}", {"a{2}.dat", "no such file"}), "a{2}.dat: cannot be read: no such file");
     EXPECT_EQ(Tr("not in the table {1} {3}", {"x"}), "not in the table x {3}");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report takes --from");
     SetToolLanguage(TLanguage::Japanese);
     EXPECT_EQ(Tr("{1}: {2} {3}, ok\n", {"r.dat", "3", Tr("runs")}), "r.dat: 練習記録 3 件、問題なし\n");
     EXPECT_STREQ(Tr("not in the table"), "not in the table");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report には --from を書きます");
     SetToolLanguage(TLanguage::English);
 }
