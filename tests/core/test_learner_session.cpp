@@ -46,6 +46,9 @@ struct Rig {
     std::unique_ptr<TLearnerSession> session;
     TSubscription told;
 
+    // A learner on the list, with an empty folder of their own.
+    void AddLearner(const std::string& name) { TProfiles(dir.Path.string()).Add(name); }
+
     TLearnerSession& Open(const std::string& profile = {}, std::function<std::string(const std::string&)> aside = {}) {
         TLearnerSessionOptions o;
         o.DataFolder = dir.Path.string();
@@ -92,10 +95,7 @@ TEST(LearnerSession, SwitchingAwayFromAFolderThatCannotBeWrittenRescuesTheRuns) 
     Rig r;
     const std::string state = r.dir.File("state");
     ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-    {
-        TProfiles p(r.dir.Path.string());
-        p.Add("たろう");
-    }
+    r.AddLearner("たろう");
     TLearnerSession& s = r.Open("たろう");
     FinishRun(s);
     FinishRun(s);
@@ -123,10 +123,7 @@ TEST(LearnerSession, ABlockedRecordsFileKeepsItsRunsThroughSwitchAndRename) {
     for (const Case c : {Case{"switch", false}, Case{"rename", true}}) {
         SCOPED_TRACE(c.name);
         Rig r;
-        {
-            TProfiles p(r.dir.Path.string());
-            p.Add("たろう");
-        }
+        r.AddLearner("たろう");
         // A records file that cannot be read nor moved aside is never written.
         const std::string records = r.dir.File("learners/たろう/records.dat");
         std::ofstream(records) << "not a records file";
@@ -153,10 +150,7 @@ TEST(LearnerSession, ABlockedRecordsFileKeepsItsRunsThroughSwitchAndRename) {
 
 TEST(LearnerSession, RenamingTheCurrentLearnerKeepsTheirRunsInTheMovedFolder) {
     Rig r;
-    {
-        TProfiles p(r.dir.Path.string());
-        p.Add("たろう");
-    }
+    r.AddLearner("たろう");
     TLearnerSession& s = r.Open("たろう");
     FinishRun(s);
     ASSERT_EQ(s.Rename("たろう", "じろう").Outcome, TLearnerChange::TOutcome::Done);
@@ -172,10 +166,7 @@ TEST(LearnerSession, RenamingTheCurrentLearnerKeepsTheirRunsInTheMovedFolder) {
 
 TEST(LearnerSession, ChangesAreRefusedDuringARunAndTheRunGoesOn) {
     Rig r;
-    {
-        TProfiles p(r.dir.Path.string());
-        p.Add("たろう");
-    }
+    r.AddLearner("たろう");
     TLearnerSession& s = r.Open();
     auto m = CreateDefaultMenu();
     ASSERT_EQ(s.Run().Start(m.get()), TRunSession::TStart::Started);
@@ -203,10 +194,7 @@ TEST(LearnerSession, TheCurrentLearnerStaysDuringARun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig r;
-        {
-            TProfiles p(r.dir.Path.string());
-            p.Add("たろう");
-        }
+        r.AddLearner("たろう");
         TLearnerSession& s = r.Open("たろう");
         StartRun(s);
         EXPECT_EQ(c.change(s).Outcome, TLearnerChange::TOutcome::RunGoing);
@@ -225,10 +213,7 @@ TEST(LearnerSession, TheCurrentLearnerStaysDuringARun) {
 // learner whole: the next start still opens them under their old name.
 TEST(LearnerSession, ARenameThatCannotBeSavedKeepsTheLearnerAndTheirStart) {
     Rig r;
-    {
-        TProfiles p(r.dir.Path.string());
-        p.Add("たろう");
-    }
+    r.AddLearner("たろう");
     TLearnerSession& s = r.Open("たろう");
     FinishRun(s);
     // A folder in the list's place: it cannot be replaced, even by root.
@@ -305,10 +290,7 @@ TEST(LearnerSession, SettingAValueItAlreadyHasAnnouncesNothing) {
 
 TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComputer) {
     Rig r;
-    {
-        TProfiles p(r.dir.Path.string());
-        p.Add("たろう");
-    }
+    r.AddLearner("たろう");
     TLearnerSession& s = r.Open();
     s.Set(TSettingKey::Feedback, false);
     s.Set(TSettingKey::DailyGoal, int32_t{6});
