@@ -18,7 +18,6 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
-#include "CourseGate.h"
 #include "DateTime.h"
 #include "PitchChart.h"
 #include "PitchTest.h"

@@ -21,7 +21,6 @@
 #include "PracticeDayKeeper.h"
 #include <QInputDialog>
 #include "ChordPlayer.h"
-#include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
