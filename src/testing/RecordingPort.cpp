@@ -152,6 +152,10 @@ public:
     void ReleaseOutput() override { FService->ReleaseOutput(); }
     void AcquireOutput() override { FService->AcquireOutput(); }
     std::string OutputProblem() const override { return FService->OutputProblem(); }
+    void SetReferencePitch(double a4Hz) override { FService->SetReferencePitch(a4Hz); }
+    void SetSoundFont(const std::string& path) override { FService->SetSoundFont(path); }
+    std::string OpenNotice() const override { return FService->OpenNotice(); }
+    TReadyWait WaitBefore(uint32_t msg) override { return FService->WaitBefore(msg); }
 
 private:
     std::shared_ptr<TMidiPortService> FService;

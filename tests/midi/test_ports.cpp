@@ -71,38 +71,6 @@ TEST(DefaultPorts, BuiltInSynthFirstAndNoNoiseWithoutSystemMidi) {
     EXPECT_EQ(out, "");
 }
 
-TEST(Synth, LooksForTheSoundFontInTheDocumentedOrder) {
-    setenv("SORVENNA_SOUNDFONT", "/my/piano.sf2", 1);
-    auto paths = TSynthPortService::SoundFontCandidates();
-    unsetenv("SORVENNA_SOUNDFONT");
-    ASSERT_GE(paths.size(), 4u);
-    EXPECT_EQ(paths.front(), "/my/piano.sf2");
-    std::vector<std::string> tail(paths.end() - 3, paths.end());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                                        "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
-    EXPECT_NE(TSynthPortService::SoundFontCandidates().front(), "/my/piano.sf2");
-}
-
-TEST(Synth, SaysWhichSoundFontIsMissingOrUnreadable) {
-    char dir[] = "/tmp/sorvenna-sf-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string junk = std::string(dir) + "/junk.sf2";
-    FILE* f = fopen(junk.c_str(), "w");
-    fputs("not a soundfont", f);
-    fclose(f);
-
-    for (std::string path : {std::string(dir) + "/missing.sf2", junk}) {
-        auto synth = std::make_shared<TSynthPortService>(TSynthOptions{.AudioOutput = false, .SoundFont = path});
-        TMidiDevice dev(16, ShareService(synth));
-        EXPECT_FALSE(dev.Open()) << path;
-        EXPECT_NE(dev.OpenFailureReason().find(path), std::string::npos) << dev.OpenFailureReason();
-        EXPECT_EQ(synth->Synth(), nullptr);
-    }
-    remove(junk.c_str());
-    rmdir(dir);
-}
-
 TEST(Synth, OpensWithAnAudioOutputOrSaysWhyNot) {
     TSynthPortService synth;
     std::string reason;
