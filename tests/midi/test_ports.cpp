@@ -83,3 +83,23 @@ TEST(Synth, OpensWithAnAudioOutputOrSaysWhyNot) {
     EXPECT_NE(reason.find("alsa"), std::string::npos) << reason;
     EXPECT_EQ(synth.Synth(), nullptr);
 }
+
+TEST(MasterTuning, TheUniversalMessagesForEachReference) {
+    using B = std::vector<uint8_t>;
+    struct Case {
+        double a4;
+        uint8_t coarse, fineLsb, fineMsb;
+    };
+    // 442 Hz: +7.85 cents, 0x2000 + 643 = 0x2283; 415 Hz: -101.3 cents, a
+    // semitone down and 1.3 cents more; 466 Hz: +99.4, a semitone up less 0.6.
+    const Case cases[] = {
+        {440, 0x40, 0x00, 0x40}, {442, 0x40, 0x03, 0x45}, {443, 0x40, 0x44, 0x47},
+        {415, 0x3F, 0x18, 0x3F}, {466, 0x41, 0x4E, 0x3F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a4);
+        EXPECT_EQ(MasterTuningMessages(c.a4),
+                  (std::vector<B>{B{0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, c.coarse, 0xF7},
+                                  B{0xF0, 0x7F, 0x7F, 0x04, 0x03, c.fineLsb, c.fineMsb, 0xF7}}));
+    }
+}
