@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
     };
     TPulseServer server;
     const bool pulse = program && *SORVENNA_EXE && server.Missing().empty() && server.Start();
-    std::printf("worst deviation of keys 36-96 from equal temperament (cents), first measuring and a start with\n"
-                "it kept (s), RSS (MB): this process before the synth, with the synth open%s\n",
-                pulse ? ", the program (offscreen, private PulseAudio)" : "");
+    std::printf(
+        "worst deviation of keys 36-96 from equal temperament (cents), first measuring and a start with\n"
+        "it kept (s), RSS (MB): this process before the synth, with the synth open%s\n",
+        pulse ? ", the program (offscreen, private PulseAudio)" : "");
     std::printf("%-24s %8s %8s %8s %10s %10s %9s %9s%s\n", "soundfont", "before", "at 440", "at 442", "first (s)",
                 "kept (s)", "base", "synth", pulse ? "   program" : "");
     for (const auto& [name, font] : fonts) {
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
             std::printf("%-24s not installed\n", name);
             continue;
         }
-        const std::string cache = (fs::temp_directory_path() / ("sorvenna-bench-cache-" + std::to_string(getpid()))).string();
+        const std::string cache =
+            (fs::temp_directory_path() / ("sorvenna-bench-cache-" + std::to_string(getpid()))).string();
         std::fflush(stdout);
         if (pid_t child = fork(); child == 0) {
             Measure(name, font, cache + "/sorvenna/tuning");

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<double> Windowed(const float* x, size_t n) {
     std::vector<double> y(n);
-    for (size_t i = 0; i < n; ++i) y[i] = x[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1)));
+    for (size_t i = 0; i < n; ++i)
+        y[i] = x[i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n - 1)));
     return y;
 }
 

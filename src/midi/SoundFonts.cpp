@@ -54,7 +54,10 @@ TSoundFontFile DescribeSoundFont(const std::string& path) {
     std::replace(name.begin(), name.end(), '_', ' ');
     f.Name = name;
     const std::string lower = Lower(name);
-    f.Rank = lower.starts_with("musescore general") ? 0 : lower.starts_with("fluidr3") ? 1 : lower.starts_with("timgm6mb") ? 2 : 3;
+    f.Rank = lower.starts_with("musescore general") ? 0
+             : lower.starts_with("fluidr3")         ? 1
+             : lower.starts_with("timgm6mb")        ? 2
+                                                    : 3;
     return f;
 }
 

@@ -106,8 +106,13 @@ class TKeyTuner {
 public:
     TKeyTuner(fluid_settings_t* settings, fluid_synth_t* synth, int fontId, const std::string& font,
               const TSynthOptions& options)
-        : FSettings(settings), FSynth(synth), FFontId(fontId), FFont(font), FCache(options.TuningCache),
-          FTuneKeys(options.TuneKeys), FReference(options.ReferenceHz) {
+        : FSettings(settings),
+          FSynth(synth),
+          FFontId(fontId),
+          FFont(font),
+          FCache(options.TuningCache),
+          FTuneKeys(options.TuneKeys),
+          FReference(options.ReferenceHz) {
         FSpec.SampleRate = options.SampleRate;
         try {
             FStamp = StampOf(font);

@@ -34,7 +34,7 @@ struct TSynthOptions {
     // Buffered audio asked of the sound server, which then negotiates its own
     // side (PulseAudio's adjust-latency; PipeWire sets its quantum from it).
     // PULSE_LATENCY_MSEC in the environment wins, as libpulse means it to.
-    int LatencyMs = 0;  // 0: DefaultLatencyMs
+    int LatencyMs = 0;         // 0: DefaultLatencyMs
     double ReferenceHz = 440;  // A4
     // False: the keys sound as the soundfont has them, only moved to the
     // reference pitch (what the benchmark compares with).

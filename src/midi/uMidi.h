@@ -69,7 +69,7 @@ private:
     uint64_t FNotices = 0;  // bumped with every notification, so none is missed while unlocked
     std::atomic<uint64_t> FWakeUps{0};
     std::stop_source FStop;  // ends a wait for the port (TMidiDevice::WaitBefore)
-    std::thread FThread;  // last: starts once everything above exists
+    std::thread FThread;     // last: starts once everything above exists
 };
 
 class TMidiChannel {

@@ -68,10 +68,10 @@ void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>&
         inst.U16(izone);
         for (int half = 0; half < 2; ++half) {
             ibag.U16(igenCount), ibag.U16(0);
-            igen.U16(43), igen.U8(half ? 64 : 0), igen.U8(half ? 127 : 63);  // key range
+            igen.U16(43), igen.U8(half ? 64 : 0), igen.U8(half ? 127 : 63);              // key range
             igen.U16(52), igen.U16(uint16_t(int16_t(half ? t.HighCents : t.LowCents)));  // fine tune
-            igen.U16(54), igen.U16(1);  // looped
-            igen.U16(53), igen.U16(0);  // the sample, last
+            igen.U16(54), igen.U16(1);                                                   // looped
+            igen.U16(53), igen.U16(0);                                                   // the sample, last
             igenCount += 4, ++izone;
         }
     }

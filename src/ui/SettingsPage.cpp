@@ -204,9 +204,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     auto* usual = new QHBoxLayout;
     for (QPushButton* b : PitchButtons) usual->addWidget(b);
     sound->addLayout(usual, 0, 2);
-    auto* pitchNote = new QLabel(tr("内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。"
-                                    "受け取らない楽器は、その楽器のチューニングのままです。"),
-                                 this);
+    auto* pitchNote =
+        new QLabel(tr("内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。"
+                      "受け取らない楽器は、その楽器のチューニングのままです。"),
+                   this);
     pitchNote->setWordWrap(true);
     sound->addWidget(pitchNote, 1, 0, 1, 3);
     sound->addWidget(new QLabel(tr("内蔵シンセサイザーの音色ファイル"), this), 2, 0);

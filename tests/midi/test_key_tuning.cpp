@@ -13,6 +13,7 @@
 #include "KeyTuning.h"
 #include "SoundAnalysis.h"
 #include "SynthPort.h"
+#include "TempFolder.h"
 #include "TinySoundFont.h"
 
 namespace fs = std::filesystem;
@@ -23,17 +24,6 @@ namespace {
 constexpr double Rate = 48000;
 
 double EtHz(int key, double a4) { return a4 * std::exp2((key - 69) / 12.0); }
-
-struct TTempDir {
-    TTempDir() {
-        char name[] = "/tmp/sorvenna-tuning-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp");
-        Path = name;
-    }
-    ~TTempDir() { fs::remove_all(Path); }
-    std::string File(const std::string& name) const { return (fs::path(Path) / name).string(); }
-    std::string Path;
-};
 
 std::vector<float> Tone(std::initializer_list<std::pair<double, double>> partials, double seconds, double decay = 0) {
     std::vector<float> x(size_t(seconds * Rate));
@@ -76,16 +66,17 @@ TEST(Fundamental, FindsThePartialsMeanFrequency) {
         } else {
             EXPECT_GT(CentsBetween(*hz, c.guess), 0);
             EXPECT_LT(CentsBetween(*hz, c.guess), 2);
-            EXPECT_NEAR(CentsBetween(*hz, c.guess), CentsBetween(SpectralCentroidHz(c.x, Rate, c.guess), c.guess), 0.01);
+            EXPECT_NEAR(CentsBetween(*hz, c.guess), CentsBetween(SpectralCentroidHz(c.x, Rate, c.guess), c.guess),
+                        0.01);
         }
     }
 }
 
 TEST(KeyTuning, KeyPitchesAreWholeCentsNearestToTheNeed) {
     TKeyCorrections k;
-    k.Cents[0] = -3.4;                                        // key 36
-    k.Cents[69 - TKeyCorrections::First] = 2.6;               // A4
-    k.Cents[TKeyCorrections::Count - 1] = 13.2;               // key 96
+    k.Cents[0] = -3.4;                           // key 36
+    k.Cents[69 - TKeyCorrections::First] = 2.6;  // A4
+    k.Cents[TKeyCorrections::Count - 1] = 13.2;  // key 96
     const auto at440 = k.KeyPitches(440), at442 = k.KeyPitches(442);
     EXPECT_EQ(at440[69], 6903);
     EXPECT_EQ(at442[69], 6910) << "7.85 + 2.6 cents";

@@ -15,6 +15,7 @@
 #include "SoundAnalysis.h"
 #include "SoundFonts.h"
 #include "SynthPort.h"
+#include "TempFolder.h"
 #include "TinySoundFont.h"
 #include "uMidi.h"
 
@@ -24,20 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr double Rate = 48000;
-
-struct TTempDir {
-    TTempDir() {
-        char name[] = "/tmp/sorvenna-fonts-XXXXXX";
-        if (!mkdtemp(name)) throw std::runtime_error("mkdtemp");
-        Path = name;
-    }
-    ~TTempDir() { fs::remove_all(Path); }
-    std::string File(const std::string& name) const {
-        fs::create_directories((fs::path(Path) / name).parent_path());
-        return (fs::path(Path) / name).string();
-    }
-    std::string Path;
-};
 
 void Touch(const std::string& path, const std::string& text = "RIFF\0\0\0\0sfbk") { std::ofstream(path) << text; }
 
