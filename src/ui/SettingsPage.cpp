@@ -66,6 +66,9 @@ const char* const GuideText =
                       "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
                       "集中しながらやる");
 
+// The soundfont list's last item, which asks for a file.
+const char* const FromFileMark = "*file";
+
 }  // namespace
 
 QSpinBox* TSettingsPage::NumberBox(TSettingKey key, const QString& unit, const QString& name) {
@@ -494,7 +497,6 @@ void TSettingsPage::ShowOpenNotice() {
 
 void TSettingsPage::FillSoundFonts() {
     // Asking the folders takes a moment, and only once: the list is kept while the page lives.
-    static const char* const FromFile = "*file";
     const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
     if (SoundFontBox->count() == 0) {
         const auto installed = InstalledSoundFonts();
@@ -504,7 +506,7 @@ void TSettingsPage::FillSoundFonts() {
             SoundFontBox->addItem(FromUtf8(f.Name), FromUtf8(f.Path));
             SoundFontBox->setItemData(SoundFontBox->count() - 1, FromUtf8(f.Path), Qt::ToolTipRole);
         }
-        SoundFontBox->addItem(tr("ファイルから選ぶ…"), QString(FromFile));
+        SoundFontBox->addItem(tr("ファイルから選ぶ…"), QString(FromFileMark));
     }
     int at = SoundFontBox->findData(kept);
     if (at < 0) {
@@ -518,7 +520,7 @@ void TSettingsPage::FillSoundFonts() {
 
 void TSettingsPage::SoundFontChosen(int index) {
     QString path = SoundFontBox->itemData(index).toString();
-    if (path == "*file") {
+    if (path == FromFileMark) {
         const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
         path = QFileDialog::getOpenFileName(this, tr("音色ファイルを選ぶ"),
                                             kept.isEmpty() ? QString() : QFileInfo(kept).absolutePath(),
