@@ -1239,7 +1239,7 @@
     </message>
     <message>
         <source>内蔵シンセサイザーの音色ファイル %1 には音色番号 %2 の音色がありません。別の音色番号か音色ファイルを選んでください。</source>
-        <translation>The built-in synthesizer's sound font %1 has no instrument number %2. Choose another instrument number or sound font.</translation>
+        <translation>The built-in synthesizer&apos;s sound font %1 has no instrument number %2. Choose another instrument number or sound font.</translation>
     </message>
 </context>
 <context>
@@ -1948,7 +1948,7 @@ Training tips
     </message>
     <message>
         <source>内蔵シンセサイザーの音色ファイル</source>
-        <translation>Built-in synthesizer's sound font</translation>
+        <translation>Built-in synthesizer&apos;s sound font</translation>
     </message>
     <message>
         <source>自動（%1）</source>
