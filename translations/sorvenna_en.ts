@@ -906,6 +906,10 @@
         <source>絶対音感の目安に届きました</source>
         <translation>You have reached the mark of absolute pitch</translation>
     </message>
+    <message>
+        <source>A4 = %1 Hz</source>
+        <translation>A4 = %1 Hz</translation>
+    </message>
 </context>
 <context>
     <name>PracticeCalendar</name>
@@ -1152,6 +1156,25 @@
     </message>
 </context>
 <context>
+    <name>SoundFonts</name>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>ファイルではありません</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>読めません（%1）</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>サウンドフォント（.sf2、.sf3）ではありません</source>
+        <translation>it is not a soundfont (.sf2, .sf3)</translation>
+    </message>
+</context>
+<context>
     <name>Stream</name>
     <message>
         <source>ストリームの読み込みエラー: データが途中で終わっています</source>
@@ -1215,6 +1238,22 @@
     <message>
         <source>内蔵シンセサイザー</source>
         <translation>Built-in synthesizer</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>it could not be loaded</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。%3</source>
+        <translation>The chosen sound font %1 cannot be used (%2). %3</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。代わりに %3 で鳴らします。</source>
+        <translation>The chosen sound font %1 cannot be used (%2). Playing with %3 instead.</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーの音色ファイル %1 には音色番号 %2 の音色がありません。別の音色番号か音色ファイルを選んでください。</source>
+        <translation>The built-in synthesizer&apos;s sound font %1 has no instrument number %2. Choose another instrument number or sound font.</translation>
     </message>
 </context>
 <context>
@@ -1865,6 +1904,42 @@ Training tips
     <message>
         <source>（いまの学習者）</source>
         <translation> (current learner)</translation>
+    </message>
+    <message>
+        <source>基準の音の高さ (A4)</source>
+        <translation>Reference pitch (A4)</translation>
+    </message>
+    <message>
+        <source>音色ファイル</source>
+        <translation>Sound font</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。受け取らない楽器は、その楽器のチューニングのままです。</source>
+        <translation>Applies to the built-in synthesizer at once. An external MIDI instrument is sent it as master tuning; an instrument that does not take that message keeps its own tuning.</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーの音色ファイル</source>
+        <translation>Built-in synthesizer&apos;s sound font</translation>
+    </message>
+    <message>
+        <source>自動（%1）</source>
+        <translation>Automatic (%1)</translation>
+    </message>
+    <message>
+        <source>ファイルから選ぶ…</source>
+        <translation>Choose a file…</translation>
+    </message>
+    <message>
+        <source>音色ファイルを選ぶ</source>
+        <translation>Choose a sound font</translation>
+    </message>
+    <message>
+        <source>サウンドフォント (*.sf2 *.sf3)</source>
+        <translation>Sound fonts (*.sf2 *.sf3)</translation>
+    </message>
+    <message>
+        <source>「%1」は音色ファイルとして使えません（%2）。</source>
+        <translation>“%1” cannot be used as a sound font (%2).</translation>
     </message>
     <message>
         <source>学習者の追加</source>
