@@ -1,7 +1,6 @@
 #include "PracticeReport.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -50,13 +49,6 @@ TReportPeriod PeriodBetween(TDateTime first, TDateTime last) {
         throw std::invalid_argument(
             Fill(Tx("PracticeReport", "期間が長すぎます（%1日まで）。"), {std::to_string(kMaxReportDays)}));
     return p;
-}
-
-std::string ReportDayText(int64_t day) {
-    const TDateTimeParts p = DecodeDateTime(static_cast<TDateTime>(day));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
-    return buf;
 }
 
 int32_t LearnerCourseStep(const TRecordManager& records, const TMenuManager& menus) {
@@ -129,6 +121,7 @@ TPracticeReport PracticeReport(const TRecordManager& records, const TMenuManager
     // Answers of a menu never asked in the period say nothing.
     std::erase_if(r.Chords, [](const TChordAccuracy& c) { return c.Answers == 0; });
     r.Confusions = Confusions(records, runs);
+    r.Share = MistakeShare(records, period.First, period.Last);
     std::stable_sort(r.PitchTests.begin(), r.PitchTests.end(),
                      [](const TPitchTestPoint& a, const TPitchTestPoint& b) { return a.Date < b.Date; });
     return r;

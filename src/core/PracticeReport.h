@@ -32,8 +32,6 @@ TReportPeriod LastFourWeeks(TDateTime now);
 // when last is before first, the period is longer than kMaxReportDays, or a
 // date is outside the calendar.
 TReportPeriod PeriodBetween(TDateTime first, TDateTime last);
-// "2024-03-01" of a local day.
-std::string ReportDayText(int64_t day);
 // 0 Monday .. 6 Sunday.
 int32_t WeekdayOf(int64_t day);
 
@@ -66,6 +64,7 @@ struct TPracticeReport {
     // Over the period, in the order the menus list them.
     std::vector<TChordAccuracy> Chords;
     std::vector<TConfusion> Confusions;
+    TMistakeShare Share;  // the period's mistakes with a kind, and the far ones
     std::vector<TPitchTestPoint> PitchTests;  // of the period, oldest first
 };
 

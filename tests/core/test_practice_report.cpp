@@ -1,68 +1,23 @@
-// The teacher's figures on a history made by hand: course runs of step 4
-// (red C-E-G, yellow C-F-A, blue B-D-G, black A-C-F) around February's end
-// of a leap year, a day without practice, far and near confusions, a pitch
-// test, runs just outside the period and one with a damaged date.
+// The teacher's figures on the hand-made history of report_history.h.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <tuple>
 
 #include "Confusions.h"
-#include "Course.h"
-#include "Cp932.h"
+#include "DailySeries.h"
 #include "PracticeReport.h"
+#include "report_history.h"
 
 namespace {
 
-TDateTime At(int month, int day, int hour, int minute, int second = 0) {
-    return EncodeDateTime({2024, month, day, hour, minute, second, 0});
-}
-int64_t Day(int month, int day) { return LocalDay(At(month, day, 0, 0)); }
+using namespace report_history;
 
-// (chord asked, answer given, how many times), in question order.
-using Questions = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
-
-TTestRecord RunOf(const TTrainingMenu& menu, const Questions& questions) {
-    TTestRecord r;
-    r.SetMenu(menu);
-    int32_t q = 0;
-    for (const auto& [chord, answer, times] : questions)
-        for (int32_t k = 0; k < times; ++k, ++q) {
-            r.SetCorrects(q, chord);
-            r.SetAnswers(q, answer);
-        }
-    EXPECT_EQ(q, r.NumRecords());
-    return r;
-}
-
-// The step's answers are its chords in ladder order: 0 red, 1 yellow, 2 blue, 3 black.
 class History : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto step = CourseStepMenu(4);
-        for (const std::string& name : step->AnswerNameList()) names.push_back(Cp932ToUtf8(name));
-        EnterCourseStep(menus, 4);
-        // Before the period: yellow taken for red once.
-        runs.AddRecord(RunOf(*step, {{1, 0, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(2, 26, 23, 59));
-        // Black taken for blue twice (far), red for yellow once (near).
-        runs.AddRecord(RunOf(*step, {{3, 2, 2}, {0, 1, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 5}, {3, 3, 5}}),
-                       At(2, 27, 9, 0));
-        // The 28th without practice; on the 29th blue taken for black (the same far pair).
-        runs.AddRecord(RunOf(*step, {{2, 3, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}),
-                       At(2, 29, 23, 59, 59));
-        runs.AddRecord(RunOf(*step, {{3, 3, 25}}), std::nan(""));
-        // The pitch test: 36 tones, four named a semitone too high.
-        const auto pitch = CreatePitchTestMenu();
-        TTestRecord test;
-        test.SetMenu(*pitch);
-        for (int32_t q = 0; q < 36; ++q) {
-            test.SetCorrects(q, q);
-            test.SetAnswers(q, (q + (q < 4 ? 1 : 0)) % 12);
-        }
-        runs.AddRecord(test, At(3, 1, 10, 0));
-        runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(3, 2, 0, 0, 1));
-        // After the period.
-        runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(3, 3, 0, 0));
+        for (const std::string& name : CourseStepMenu(4)->AnswerNameList()) names.push_back(Cp932ToUtf8(name));
+        MakeHistory(runs, menus);
     }
 
     TRecordManager runs;
@@ -159,7 +114,6 @@ TEST(ReportPeriods, WeeksEndTodayAndDatesAreChecked) {
     EXPECT_EQ(ThisWeek(At(3, 3, 23, 59)).Days(), 7);  // a Sunday
     EXPECT_EQ(LastFourWeeks(At(3, 2, 9, 0)).First, Day(2, 4));
     EXPECT_EQ(LastFourWeeks(At(3, 2, 9, 0)).Days(), 28);
-    EXPECT_EQ(ReportDayText(Day(2, 29)), "2024-02-29");
     EXPECT_EQ(WeekdayOf(Day(3, 3)), 6);
 
     EXPECT_EQ(PeriodBetween(At(2, 27, 0, 0), At(3, 2, 0, 0)).Days(), 5);
@@ -191,7 +145,7 @@ TEST_F(History, ReportOfAPeriodAcrossTheMonthsEnd) {
     };
     ASSERT_EQ(r.Days.size(), rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        SCOPED_TRACE(ReportDayText(rows[i].day));
+        SCOPED_TRACE(DayText(rows[i].day));
         const TReportDay& d = r.Days[i];
         EXPECT_EQ(d.Day, rows[i].day);
         EXPECT_EQ(d.Runs, rows[i].runs);
@@ -214,6 +168,8 @@ TEST_F(History, ReportOfAPeriodAcrossTheMonthsEnd) {
         EXPECT_EQ(r.Chords[i].Right, right) << i;
     }
 
+    EXPECT_EQ(r.Share.Far, 3);
+    EXPECT_EQ(r.Share.Mistakes, 4);
     ASSERT_EQ(r.Confusions.size(), 2u);
     EXPECT_EQ(r.Confusions[0].Count, 3);
     EXPECT_EQ(r.Confusions[0].Kind, TConfusionKind::Far);
