@@ -31,11 +31,16 @@ const std::vector<std::string_view> kMessageContexts = {
     "TrainingMenu",  // a menu's counts beyond the limits, with their nouns
 };
 
+// Tx in the window's English.
+std::string EnglishText(const char* context, const char* source) {
+    const TTranslation* t = FindTranslation(EnglishTranslation(), context, source);
+    return t ? std::string(t->Translation) : std::string(source);
+}
+
 // Tx under English: the window's English for the messages, the Japanese for the rest.
 std::string EnglishMessage(const char* context, const char* source) {
     if (std::find(kMessageContexts.begin(), kMessageContexts.end(), context) == kMessageContexts.end()) return source;
-    const TTranslation* t = FindTranslation(EnglishTranslation(), context, source);
-    return t ? std::string(t->Translation) : std::string(source);
+    return EnglishText(context, source);
 }
 
 // English, then Japanese. The usage texts are copies of those in
@@ -58,6 +63,9 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "                                  accuracy per day as CSV (the results page's chart)\n"
      "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
      "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
+     "  report --from DATE --to DATE --pdf FILE\n"
+     "                                  a learner's practice record for the teacher (PDF)\n"
+     "  class FOLDER... [--pdf FILE]    a teacher's table of pupils as CSV (and PDF)\n"
      "\n"
      "The kind of FILE is told by its name (menus..., records...) unless given.\n"
      "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
@@ -66,7 +74,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  reads the files of the learner NAME in the data folder (any letter case)\n"
      "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
      "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
-     "  the file given by --menus or --records. The data folder is\n"
+     "  the file given by --menus or --records; report reads that learner. The data folder is\n"
      "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
      "  e.g. sorvenna-data --profile たろう stats\n",
      "使い方: sorvenna-data COMMAND [OPTIONS] FILE...\n"
@@ -85,6 +93,9 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "                                  日ごとの正答率を CSV で（成績ページのグラフ）\n"
      "  calendar RECORDS                日ごとの練習回数と問題数を CSV で（練習カレンダー）\n"
      "  pitchtest RECORDS               すべての単音テストの数字を CSV で\n"
+     "  report --from DATE --to DATE --pdf FILE\n"
+     "                                  先生に見せる学習者の練習記録（PDF）\n"
+     "  class FOLDER... [--pdf FILE]    先生のための生徒の一覧を CSV で（と PDF で）\n"
      "\n"
      "FILE の種類は、指定がなければ名前（menus...、records...）で決まります。\n"
      "「sorvenna-data COMMAND --help」でコマンドの説明を表示します。終了ステータス 2: 使い方の誤り。\n"
@@ -93,14 +104,68 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  最初の FILE 引数の代わりに、データフォルダーの学習者 NAME のファイルを\n"
      "  読みます（大文字小文字は問いません）: csv、stats、daily、calendar、\n"
      "  pitchtest では RECORDS、course では RECORDS と MENUS、dump、check、\n"
-     "  repair（IN）では --menus または --records で指定したファイル。データ\n"
+     "  repair（IN）では --menus または --records で指定したファイル。report は\n"
+     "  その学習者の記録を作ります。データ\n"
      "  フォルダーは $SORVENNA_DATA_DIR、なければ $XDG_DATA_HOME/sorvenna、\n"
      "  なければ ~/.local/share/sorvenna です。\n"
      "  例: sorvenna-data --profile たろう stats\n"},
-    {"usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest}"
+    {"usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest|report|class}"
      " [OPTIONS] FILE... (--help for more)\n",
-     "使い方: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest} [OPTIONS] "
+     "使い方: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest|report|class} [OPTIONS] "
      "FILE...（詳しくは --help）\n"},
+    {"usage: sorvenna-data report --from YYYY-MM-DD --to YYYY-MM-DD --pdf FILE [--profile NAME]\n"
+     "Writes a learner's practice record for the teacher as a PDF file (A4): the\n"
+     "days --from to --to (both included, at most 731), the chord course's step\n"
+     "with its gate, one row per day (runs, questions, right %, the chords\n"
+     "missed), each chord's accuracy, the confusions with their kind (far: two\n"
+     "chords that share no note, heard as high and low; near: the others), the\n"
+     "pitch tests and a calendar of the days. The learner is NAME in the data\n"
+     "folder, else the one the program opens; the paper is in the language the\n"
+     "window shows that learner. FILE is written the way the program saves.\n"
+     "Exit status: 0 written, 1 the learner's files cannot be read or FILE cannot\n"
+     "be written, 2 usage error.\n",
+     "使い方: sorvenna-data report --from YYYY-MM-DD --to YYYY-MM-DD --pdf FILE [--profile NAME]\n"
+     "先生に見せる学習者の練習記録を PDF ファイル（A4）に書きます: --from から --to\n"
+     "まで（両日を含み、731 日まで）の日々、和音コースの段階と進級条件、1 日 1 行の\n"
+     "練習（回数、問題数、正答率、間違えた和音）、和音ごとの正答率、種類つきの取り違え\n"
+     "（遠い: 共通の音がない和音で、高低で聞いているしるし。近い: そのほか）、単音\n"
+     "テスト、練習した日のカレンダー。学習者はデータフォルダーの NAME、なければ\n"
+     "プログラムが開く学習者です。記録はその学習者のウィンドウと同じ言語で書きます。\n"
+     "FILE はプログラムと同じやり方で保存します。\n"
+     "終了ステータス: 0 書いた、1 学習者のファイルが読めない、または FILE が書けない、\n"
+     "2 使い方の誤り。\n"},
+    {"usage: sorvenna-data class FOLDER... [--pdf FILE]\n"
+     "A teacher's table of pupils as CSV (UTF-8, CRLF), one row per learner, as of\n"
+     "today. A FOLDER is a learner's folder (records.dat, menus.dat), named after\n"
+     "the learner, or a data folder with its learners (learners.txt). Columns:\n"
+     "  learner, last_run (the newest run's local date), runs_7d (runs on the\n"
+     "  last 7 days), days_28d (days with a run among the last 28), streak (days\n"
+     "  in a row), step (the chord course's step, 0 when not on the course),\n"
+     "  days_on_step, weakest (the step's chord with the lowest accuracy over its\n"
+     "  last 100 answers), weakest_percent, far_percent (confusions of two chords\n"
+     "  that share no note, as a percentage of the last 28 days' mistakes),\n"
+     "  pitch_test_percent (pitch classes named right in the newest pitch test).\n"
+     "  A percentage with nothing to measure is empty.\n"
+     "--pdf FILE: the same table as a PDF page (A4 landscape) too.\n"
+     "A folder that cannot be read is named on stderr with the reason; the others\n"
+     "are still reported.\n"
+     "Exit status: 0 done, 1 no folder could be read or FILE cannot be written,\n"
+     "2 usage error.\n",
+     "使い方: sorvenna-data class FOLDER... [--pdf FILE]\n"
+     "先生のための生徒の一覧を、今日の時点で CSV（UTF-8、CRLF）にします。1 人 1 行です。\n"
+     "FOLDER は学習者のフォルダー（records.dat、menus.dat。フォルダー名を学習者の\n"
+     "名前とします）か、学習者たちのいるデータフォルダー（learners.txt）です。列:\n"
+     "  learner、last_run（最後の練習の日付）、runs_7d（直近 7 日の回数）、days_28d\n"
+     "  （直近 28 日のうち練習した日数）、streak（連続日数）、step（和音コースの段階。\n"
+     "  コース外は 0）、days_on_step、weakest（その段階で直近 100 問の正答率が\n"
+     "  いちばん低い和音）、weakest_percent、far_percent（直近 28 日の間違いのうち、\n"
+     "  共通の音がない和音の取り違えの割合）、pitch_test_percent（いちばん新しい\n"
+     "  単音テストの音名の正答率）。測るものがない割合は空欄です。\n"
+     "--pdf FILE: 同じ表を PDF（A4 横）にも書きます。\n"
+     "読めないフォルダーは理由とともに標準エラーに書き、ほかのフォルダーは一覧に\n"
+     "入れます。\n"
+     "終了ステータス: 0 完了、1 どのフォルダーも読めない、または FILE が書けない、\n"
+     "2 使い方の誤り。\n"},
     {"usage: sorvenna-data dump [--menus|--records] FILE\n"
      "Writes FILE as a JSON array on stdout, one entry per line, texts as UTF-8.\n"
      "  menus.dat:   {\"title\", \"len\", \"chords\": [{\"notes\": [...], \"name\"}]}\n"
@@ -273,6 +338,20 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
     {"daily takes one RECORDS file", "daily には RECORDS ファイルを 1 つ書きます"},
     {"calendar takes one RECORDS file", "calendar には RECORDS ファイルを 1 つ書きます"},
     {"pitchtest takes one RECORDS file", "pitchtest には RECORDS ファイルを 1 つ書きます"},
+    {"{1} needs a value", "{1} には値が要ります"},
+    {"report needs {1}", "report には {1} が要ります"},
+    {"{1} takes a date such as 2024-03-01", "{1} には 2024-03-01 のように日付を書きます"},
+    {"report takes no FILE: it reads the learner's files in the data folder",
+     "report には FILE を書きません: データフォルダーの学習者のファイルを読みます"},
+    {"--to is before --from", "--to が --from より前です"},
+    {"the period is longer than {1} days", "期間が長すぎます（{1} 日まで）"},
+    {"{1}: there is no data folder here", "{1}: ここにはデータフォルダーがありません"},
+    {"class takes one FOLDER or more", "class には FOLDER を 1 つ以上書きます"},
+    {"there is no folder here", "フォルダーがありません"},
+    {"no records.dat, menus.dat or learners.txt: not a Sorvenna data folder",
+     "records.dat も menus.dat も learners.txt もありません: Sorvenna のデータフォルダーではありません"},
+    {"this sorvenna-data was built without Qt and writes no PDF",
+     "この sorvenna-data は Qt なしで作られたので PDF を書けません"},
     {"cannot tell whether {1} holds menus or records: give --menus or --records",
      "{1} がメニューと練習記録のどちらのファイルかわかりません: --menus か --records を指定してください"},
     {"this command reads a records file", "このコマンドが読むのは練習記録のファイルです"},
@@ -348,6 +427,10 @@ const std::map<std::string_view, const char*>& Japanese() {
 void SetToolLanguage(TLanguage language) {
     Current = language;
     SetTextTranslator(language == TLanguage::English ? EnglishMessage : nullptr);
+}
+
+void SetPaperLanguage(TLanguage language) {
+    SetTextTranslator(language == TLanguage::English ? EnglishText : nullptr);
 }
 
 TLanguage ToolLanguageOf(const TEnvironment& env) { return DesktopLanguage(env, TLanguage::English); }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +30,7 @@
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
+#include "ToolCommand.h"
 #include "ToolTexts.h"
 #include "uTrainer.h"
 
@@ -53,6 +55,9 @@ const char* const kMainUsage =
     "                                  accuracy per day as CSV (the results page's chart)\n"
     "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
     "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
+    "  report --from DATE --to DATE --pdf FILE\n"
+    "                                  a learner's practice record for the teacher (PDF)\n"
+    "  class FOLDER... [--pdf FILE]    a teacher's table of pupils as CSV (and PDF)\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
@@ -61,12 +66,12 @@ const char* const kMainUsage =
     "  reads the files of the learner NAME in the data folder (any letter case)\n"
     "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
     "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
-    "  the file given by --menus or --records. The data folder is\n"
+    "  the file given by --menus or --records; report reads that learner. The data folder is\n"
     "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
     "  e.g. sorvenna-data --profile たろう stats\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest}"
+    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest|report|class}"
     " [OPTIONS] FILE... (--help for more)\n";
 
 struct Args;
@@ -74,6 +79,7 @@ struct Command {
     const char* name;
     const char* usage;  // the first line is the short form shown with usage errors
     int (*run)(const Args&);
+    const char* values = nullptr;  // its own options taking a value, e.g. "--from --to"
 };
 
 struct Args {
@@ -82,11 +88,7 @@ struct Args {
     std::optional<bool> records;  // --records (true) or --menus (false)
     std::optional<std::string> runs;
     std::optional<std::string> range;
-};
-
-// A usage error: exit status 2 with the command's short usage.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    std::map<std::string, std::string> values;  // of the command's own options
 };
 
 enum class Kind { Menus, Records };
@@ -496,18 +498,6 @@ int Merge(const Args& a) {
                                : MergeAs<TRecordManager>(first, second, out, kind);
 }
 
-// A number for CSV: two decimals with a point whatever the locale.
-std::string CsvDecimal(long double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", value);
-    for (char* c = buf; *c; ++c)
-        if (*c == ',') *c = '.';
-    return buf;
-}
-
-// A percentage for CSV; empty when there is nothing to measure.
-std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }
-
 int Daily(const Args& a) {
     if (a.files.size() != 1 || a.runs) throw UsageError(Tr("daily takes one RECORDS file"));
     const std::string& path = a.files[0];
@@ -686,6 +676,38 @@ const Command kCommands[] = {
      "  circle, 0 to 6, two decimals; empty when nothing was answered).\n"
      "Exit status: 0 done, 1 no pitch test or an unreadable file, 2 usage error.\n",
      PitchTestCommand},
+    {"report",
+     "usage: sorvenna-data report --from YYYY-MM-DD --to YYYY-MM-DD --pdf FILE [--profile NAME]\n"
+     "Writes a learner's practice record for the teacher as a PDF file (A4): the\n"
+     "days --from to --to (both included, at most 731), the chord course's step\n"
+     "with its gate, one row per day (runs, questions, right %, the chords\n"
+     "missed), each chord's accuracy, the confusions with their kind (far: two\n"
+     "chords that share no note, heard as high and low; near: the others), the\n"
+     "pitch tests and a calendar of the days. The learner is NAME in the data\n"
+     "folder, else the one the program opens; the paper is in the language the\n"
+     "window shows that learner. FILE is written the way the program saves.\n"
+     "Exit status: 0 written, 1 the learner's files cannot be read or FILE cannot\n"
+     "be written, 2 usage error.\n",
+     [](const Args& a) { return ReportCommand({a.files, a.values}); }, "--from --to --pdf --profile"},
+    {"class",
+     "usage: sorvenna-data class FOLDER... [--pdf FILE]\n"
+     "A teacher's table of pupils as CSV (UTF-8, CRLF), one row per learner, as of\n"
+     "today. A FOLDER is a learner's folder (records.dat, menus.dat), named after\n"
+     "the learner, or a data folder with its learners (learners.txt). Columns:\n"
+     "  learner, last_run (the newest run's local date), runs_7d (runs on the\n"
+     "  last 7 days), days_28d (days with a run among the last 28), streak (days\n"
+     "  in a row), step (the chord course's step, 0 when not on the course),\n"
+     "  days_on_step, weakest (the step's chord with the lowest accuracy over its\n"
+     "  last 100 answers), weakest_percent, far_percent (confusions of two chords\n"
+     "  that share no note, as a percentage of the last 28 days' mistakes),\n"
+     "  pitch_test_percent (pitch classes named right in the newest pitch test).\n"
+     "  A percentage with nothing to measure is empty.\n"
+     "--pdf FILE: the same table as a PDF page (A4 landscape) too.\n"
+     "A folder that cannot be read is named on stderr with the reason; the others\n"
+     "are still reported.\n"
+     "Exit status: 0 done, 1 no folder could be read or FILE cannot be written,\n"
+     "2 usage error.\n",
+     [](const Args& a) { return ClassCommand({a.files, a.values}); }, "--pdf"},
 };
 
 std::string ShortUsage(const Command& c) {
@@ -723,6 +745,11 @@ bool Parse(int argc, char** argv, Args& a) {
             } else {
                 a.range = arg.substr(8);
             }
+        } else if (const std::string name = arg.substr(0, arg.find('='));
+                   a.command->values && name.size() > 2 && name.rfind("--", 0) == 0 &&
+                   (std::string(" ") + a.command->values + " ").find(" " + name + " ") != std::string::npos) {
+            if (name == arg && ++i >= argc) throw UsageError(Tr("{1} needs a value", {name}));
+            a.values[name] = name == arg ? argv[i] : arg.substr(name.size() + 1);
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError(Tr("unknown option: {1}", {arg}));
         } else {
@@ -750,6 +777,9 @@ void UseProfile(Args& a, const std::string& name) {
         own = {records};
     } else if (command == "course") {
         own = {records, menus};
+    } else if (command == "report") {
+        a.values["--profile"] = name;
+        return;
     } else if (command == "dump" || command == "check" || command == "repair") {
         if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
         own = {*a.records ? records : menus};
