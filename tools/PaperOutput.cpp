@@ -15,6 +15,13 @@ namespace {
 // it is made only for the paper, offscreen.
 bool Write(const std::function<TPaper()>& make, TLanguage language, const std::string& path) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's notes go to stderr as they would, but for the missing runtime
+    // folder: the offscreen platform has no use for one, and a command line
+    // run from cron or ssh has none.
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (!message.startsWith("QStandardPaths: XDG_RUNTIME_DIR")) qt_message_output(type, context, message);
+        });
     int argc = 1;
     char name[] = "sorvenna-data";
     char* argv[] = {name, nullptr};
@@ -30,6 +37,7 @@ bool Write(const std::function<TPaper()>& make, TLanguage language, const std::s
         SetToolLanguage(ToolLanguageOf());
         std::fprintf(stderr, "%s\n", Tr("{1}: cannot be written: {2}", {path, e.what()}).c_str());
     }
+    qInstallMessageHandler(previous);
     return written;
 }
 
