@@ -24,7 +24,6 @@ constexpr std::array<const char*, 7> kWeekdays = {
     TxMark("PracticeReport", "日")};
 
 QString Html(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toHtmlEscaped(); }
-QString T(const char* context, const char* source) { return Html(Tx(context, source)); }
 
 class TPage {
 public:
@@ -59,7 +58,7 @@ private:
 
 QString DayCell(int64_t day) {
     return Html(DayText(static_cast<TDateTime>(day))) + " (" +
-           T("PracticeReport", kWeekdays[static_cast<size_t>(WeekdayOf(day))]) + ")";
+           Html(Tx("PracticeReport", kWeekdays[static_cast<size_t>(WeekdayOf(day))])) + ")";
 }
 
 QString Count(int32_t n) { return QString::number(n); }
@@ -68,7 +67,7 @@ QString Rate(int32_t right, int32_t of) { return Html(RateText(SafeRatio(right, 
 // Weeks as rows from Monday, the period's days marked by whether they had a run.
 void Calendar(TPage& page, const TPracticeReport& r) {
     QString html = "<table border='1' cellspacing='0' cellpadding='2'><tr>";
-    for (const char* day : kWeekdays) html += "<th width='36' bgcolor='#e8e8e8'>" + T("PracticeReport", day) + "</th>";
+    for (const char* day : kWeekdays) html += "<th width='36' bgcolor='#e8e8e8'>" + Html(Tx("PracticeReport", day)) + "</th>";
     html += "</tr>";
     const int64_t first = r.Period.First - WeekdayOf(r.Period.First);
     const int64_t last = r.Period.Last + 6 - WeekdayOf(r.Period.Last);
@@ -99,9 +98,9 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
     page.Paragraph(Html(Fill(Tx("PracticeReport", "期間: %1 〜 %2（%3日）"), {from, to, std::to_string(r.Period.Days())})) +
                    "<br>" + Html(Fill(Tx("PracticeReport", "作成: %1"), {DateTimeToText(made)})));
 
-    page.Heading(T("PracticeReport", "和音コース"));
+    page.Heading(Html(Tx("PracticeReport", "和音コース")));
     if (r.Step == 0) {
-        page.Paragraph(T("PracticeReport", "和音コースはまだ始めていません。"));
+        page.Paragraph(Html(Tx("PracticeReport", "和音コースはまだ始めていません。")));
     } else {
         QString lines = Html(Fill(Tx("PracticeReport", "%1 段階目: %2"),
                                   {std::to_string(r.Step), Cp932ToUtf8(CourseStepMenu(r.Step)->Text())}));
@@ -109,35 +108,35 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
         page.Paragraph(lines);
     }
 
-    page.Heading(T("PracticeReport", "練習した日"));
+    page.Heading(Html(Tx("PracticeReport", "練習した日")));
     Calendar(page, r);
     std::vector<QStringList> days;
     for (const TReportDay& d : r.Days) {
         QStringList missed;
         for (const TChordCount& c : d.Missed) missed << page.Name(c.Name) + " ×" + Count(c.Count);
         days.push_back({DayCell(d.Day), Count(d.Runs), Count(d.Answers), Rate(d.Right, d.Answers),
-                        missed.join(T("PracticeReport", "、"))});
+                        missed.join(Html(Tx("PracticeReport", "、")))});
     }
-    page.Heading(T("PracticeReport", "毎日の練習"));
-    page.Table({T("PracticeReport", "日付"), T("PracticeReport", "回数"), T("PracticeReport", "問題数"),
-                T("PracticeReport", "正答率"), T("PracticeReport", "間違えた和音（回数）")},
+    page.Heading(Html(Tx("PracticeReport", "毎日の練習")));
+    page.Table({Html(Tx("PracticeReport", "日付")), Html(Tx("PracticeReport", "回数")), Html(Tx("PracticeReport", "問題数")),
+                Html(Tx("PracticeReport", "正答率")), Html(Tx("PracticeReport", "間違えた和音（回数）"))},
                days, {1, 2, 3});
 
-    page.Heading(T("PracticeReport", "和音ごとの正答率"));
+    page.Heading(Html(Tx("PracticeReport", "和音ごとの正答率")));
     if (r.Chords.empty()) {
-        page.Paragraph(T("PracticeReport", "この期間に和音の練習はありません。"));
+        page.Paragraph(Html(Tx("PracticeReport", "この期間に和音の練習はありません。")));
     } else {
         std::vector<QStringList> chords;
         for (const TChordAccuracy& c : r.Chords)
             chords.push_back({page.Name(c.Name), Count(c.Answers), Count(c.Right), Rate(c.Right, c.Answers)});
-        page.Table({T("PracticeReport", "和音"), T("PracticeReport", "問題数"), T("PracticeReport", "正解"),
-                    T("PracticeReport", "正答率")},
+        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "問題数")), Html(Tx("PracticeReport", "正解")),
+                    Html(Tx("PracticeReport", "正答率"))},
                    chords, {1, 2, 3});
     }
 
-    page.Heading(T("PracticeReport", "取り違え"));
+    page.Heading(Html(Tx("PracticeReport", "取り違え")));
     if (r.Confusions.empty()) {
-        page.Paragraph(T("Confusions", "取り違えはありません。"));
+        page.Paragraph(Html(Tx("Confusions", "取り違えはありません。")));
     } else {
         if (r.Share.Mistakes > 0)
             page.Paragraph(Html(Fill(Tx("PracticeReport", "遠い取り違えは間違いの %1（%2回中 %3回）"),
@@ -149,17 +148,17 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
             pairs.push_back({page.Name(c.A), page.Name(c.B), Count(c.Count),
                              c.Kind == TConfusionKind::Far ? "<b>" + kind + "</b>" : kind});
         }
-        page.Table({T("PracticeReport", "和音"), T("PracticeReport", "取り違えた和音"), T("PracticeReport", "回数"),
-                    T("PracticeReport", "種類")},
+        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "取り違えた和音")), Html(Tx("PracticeReport", "回数")),
+                    Html(Tx("PracticeReport", "種類"))},
                    pairs, {2});
-        page.Paragraph(T("PracticeReport",
+        page.Paragraph(Html(Tx("PracticeReport",
                          "遠い: 共通の音がない和音の取り違え。音そのものでなく高低で聞いているしるしです。"
-                         "近い: 共通の音がある和音の取り違え。ふつうの進み方です。"));
+                         "近い: 共通の音がある和音の取り違え。ふつうの進み方です。")));
     }
 
-    page.Heading(T("PracticeReport", "単音テスト"));
+    page.Heading(Html(Tx("PracticeReport", "単音テスト")));
     if (r.PitchTests.empty()) {
-        page.Paragraph(T("PracticeReport", "この期間に単音テストはありません。"));
+        page.Paragraph(Html(Tx("PracticeReport", "この期間に単音テストはありません。")));
     } else {
         std::vector<QStringList> tests;
         for (const TPitchTestPoint& p : r.PitchTests) {
@@ -167,14 +166,14 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
             for (const std::string& line : PitchTestLines(p.Figures)) lines << Html(line);
             tests.push_back({Html(DateTimeToText(p.Date)), lines.join("<br>")});
         }
-        page.Table({T("PracticeReport", "日時"), T("PracticeReport", "結果")}, tests);
+        page.Table({Html(Tx("PracticeReport", "日時")), Html(Tx("PracticeReport", "結果"))}, tests);
     }
     return {QString::fromUtf8(Fill(Tx("PracticeReport", "練習記録 — %1"), {r.Learner})), page.Text(), false};
 }
 
 TPaper ClassTablePaper(const std::vector<TPupilRow>& rows, TLanguage language, TDateTime made) {
     TPage page(language == TLanguage::English);
-    page.Heading(T("ClassTable", "生徒の練習の一覧"), 2);
+    page.Heading(Html(Tx("ClassTable", "生徒の練習の一覧")), 2);
     page.Paragraph(Html(Fill(Tx("PracticeReport", "作成: %1"), {DateTimeToText(made)})));
     std::vector<QStringList> cells;
     const auto percent = [](long double ratio) { return Html(RateText(ratio)); };
@@ -184,15 +183,15 @@ TPaper ClassTablePaper(const std::vector<TPupilRow>& rows, TLanguage language, T
                          p.Step > 0 ? Count(p.DaysOnStep) : "", page.Name(p.Weakest),
                          p.Weakest.empty() ? "" : percent(p.WeakestRatio), percent(p.FarRatio),
                          percent(p.PitchTestRatio)});
-    page.Table({T("ClassTable", "学習者"), T("ClassTable", "最後の練習"), T("ClassTable", "7日の回数"),
-                T("ClassTable", "28日の練習日"), T("ClassTable", "連続日数"), T("ClassTable", "段階"),
-                T("ClassTable", "段階の日数"), T("ClassTable", "いちばん弱い和音"), T("ClassTable", "その正答率"),
-                T("ClassTable", "遠い取り違え"), T("ClassTable", "単音テスト")},
+    page.Table({Html(Tx("ClassTable", "学習者")), Html(Tx("ClassTable", "最後の練習")), Html(Tx("ClassTable", "7日の回数")),
+                Html(Tx("ClassTable", "28日の練習日")), Html(Tx("ClassTable", "連続日数")), Html(Tx("ClassTable", "段階")),
+                Html(Tx("ClassTable", "段階の日数")), Html(Tx("ClassTable", "いちばん弱い和音")), Html(Tx("ClassTable", "その正答率")),
+                Html(Tx("ClassTable", "遠い取り違え")), Html(Tx("ClassTable", "単音テスト"))},
                cells, {2, 3, 4, 5, 6, 8, 9, 10});
-    page.Paragraph(T("ClassTable",
+    page.Paragraph(Html(Tx("ClassTable",
                      "いちばん弱い和音: 今の段階の和音のうち、直近100問の正答率がいちばん低いもの。"
                      "遠い取り違え: 直近28日の間違いのうち、共通の音がない和音の取り違えの割合。"
-                     "単音テスト: いちばん新しい単音テストの音名の正答率。"));
+                     "単音テスト: いちばん新しい単音テストの音名の正答率。")));
     return {QString::fromUtf8(Tx("ClassTable", "生徒の練習の一覧")), page.Text(), true};
 }
 
