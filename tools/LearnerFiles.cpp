@@ -23,5 +23,6 @@ bool LoadIfThere(Store& store, const std::string& path, std::string& why) {
 
 bool LoadLearnerFiles(const std::string& folder, TRecordManager& records, TMenuManager& menus, std::string& why) {
     const std::filesystem::path f(folder);
-    return LoadIfThere(records, (f / "records.dat").string(), why) && LoadIfThere(menus, (f / "menus.dat").string(), why);
+    return LoadIfThere(records, (f / "records.dat").string(), why) &&
+           LoadIfThere(menus, (f / "menus.dat").string(), why);
 }

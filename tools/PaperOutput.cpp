@@ -18,8 +18,8 @@ bool Write(const std::function<TPaper()>& make, TLanguage language, const std::s
     // Qt's notes go to stderr as they would, but for the missing runtime
     // folder: the offscreen platform has no use for one, and a command line
     // run from cron or ssh has none.
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
             if (!message.startsWith("QStandardPaths: XDG_RUNTIME_DIR")) qt_message_output(type, context, message);
         });
     int argc = 1;

@@ -23,8 +23,8 @@ TDateTime Date(const TCommandLine& line, const char* option) {
     const std::string& text = Value(line, option);
     int y = 0, m = 0, d = 0;
     char end = 0;
-    if (text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) == 3 && y >= 1 &&
-        m >= 1 && m <= 12 && d >= 1 && d <= 31) {
+    if (text.size() == 10 && std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &end) == 3 && y >= 1 && m >= 1 &&
+        m <= 12 && d >= 1 && d <= 31) {
         const TDateTime date = EncodeDateTime({y, m, d, 0, 0, 0, 0});
         const TDateTimeParts back = DecodeDateTime(date);
         if (back.year == y && back.month == m && back.day == d) return date;

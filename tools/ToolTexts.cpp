@@ -429,9 +429,7 @@ void SetToolLanguage(TLanguage language) {
     SetTextTranslator(language == TLanguage::English ? EnglishMessage : nullptr);
 }
 
-void SetPaperLanguage(TLanguage language) {
-    SetTextTranslator(language == TLanguage::English ? EnglishText : nullptr);
-}
+void SetPaperLanguage(TLanguage language) { SetTextTranslator(language == TLanguage::English ? EnglishText : nullptr); }
 
 TLanguage ToolLanguageOf(const TEnvironment& env) { return DesktopLanguage(env, TLanguage::English); }
 

@@ -688,7 +688,10 @@ const Command kCommands[] = {
      "window shows that learner. FILE is written the way the program saves.\n"
      "Exit status: 0 written, 1 the learner's files cannot be read or FILE cannot\n"
      "be written, 2 usage error.\n",
-     [](const Args& a) { return ReportCommand({a.files, a.values}); }, "--from --to --pdf --profile"},
+     [](const Args& a) {
+         return ReportCommand({a.files, a.values});
+     },
+     "--from --to --pdf --profile"},
     {"class",
      "usage: sorvenna-data class FOLDER... [--pdf FILE]\n"
      "A teacher's table of pupils as CSV (UTF-8, CRLF), one row per learner, as of\n"
@@ -707,7 +710,10 @@ const Command kCommands[] = {
      "are still reported.\n"
      "Exit status: 0 done, 1 no folder could be read or FILE cannot be written,\n"
      "2 usage error.\n",
-     [](const Args& a) { return ClassCommand({a.files, a.values}); }, "--pdf"},
+     [](const Args& a) {
+         return ClassCommand({a.files, a.values});
+     },
+     "--pdf"},
 };
 
 std::string ShortUsage(const Command& c) {

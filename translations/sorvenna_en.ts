@@ -1136,6 +1136,10 @@
         <source>結果</source>
         <translation>Results</translation>
     </message>
+    <message>
+        <source>取り違えた回数</source>
+        <translation>Times</translation>
+    </message>
 </context>
 <context>
     <name>Profiles</name>

@@ -17,7 +17,8 @@ std::vector<uint32_t> PitchClassMasks(const TTrainingMenu& m) {
     std::vector<uint32_t> masks(static_cast<size_t>(m.NumAnswers()), 0);
     const std::vector<int32_t> answerOf = m.AnswerIndices();
     for (int32_t c = 0; c < m.NumChords(); ++c)
-        for (int32_t note : m.GetChords(c)) masks[static_cast<size_t>(answerOf[static_cast<size_t>(c)])] |= 1u << PositiveMod(note, 12);
+        for (int32_t note : m.GetChords(c))
+            masks[static_cast<size_t>(answerOf[static_cast<size_t>(c)])] |= 1u << PositiveMod(note, 12);
     return masks;
 }
 
@@ -66,7 +67,7 @@ TConfusionKind ConfusionKind(const TTrainingMenu& m, int32_t a, int32_t b) {
     if (IsOneNoteMenu(m)) return TConfusionKind::None;
     const std::vector<uint32_t> masks = PitchClassMasks(m);
     return (masks.at(static_cast<size_t>(a)) & masks.at(static_cast<size_t>(b))) == 0 ? TConfusionKind::Far
-                                                                                       : TConfusionKind::Near;
+                                                                                      : TConfusionKind::Near;
 }
 
 std::vector<TConfusion> Confusions(const TRecordManager& records, const std::vector<int32_t>& runs) {
@@ -125,8 +126,7 @@ std::string KindText(TConfusionKind kind) {
 
 std::string ConfusionLine(const TConfusion& c, bool letterNames) {
     const auto name = [&](const std::string& n) { return letterNames ? WithLetterNames(n) : n; };
-    std::string line =
-        Fill(Tx("Confusions", "%1 と %2: %3回"), {name(c.A), name(c.B), std::to_string(c.Count)});
+    std::string line = Fill(Tx("Confusions", "%1 と %2: %3回"), {name(c.A), name(c.B), std::to_string(c.Count)});
     if (c.Kind != TConfusionKind::None) line += " " + KindText(c.Kind);
     return line;
 }
@@ -141,8 +141,9 @@ std::vector<std::string> ConfusionLines(const std::vector<TConfusion>& confusion
 
 std::string FarWarningLine(const TMistakeShare& s) {
     if (!FarOverQuarter(s)) return {};
-    return Fill(Tx("Confusions",
-                   "この%1日間の間違いの %2 が遠い取り違え（高低で聞いている）です（%3回中 %4回）。先生に伝えましょう。"),
-                {std::to_string(kFarWarningDays), RateText(SafeRatio(s.Far, s.Mistakes)), std::to_string(s.Mistakes),
-                 std::to_string(s.Far)});
+    return Fill(
+        Tx("Confusions",
+           "この%1日間の間違いの %2 が遠い取り違え（高低で聞いている）です（%3回中 %4回）。先生に伝えましょう。"),
+        {std::to_string(kFarWarningDays), RateText(SafeRatio(s.Far, s.Mistakes)), std::to_string(s.Mistakes),
+         std::to_string(s.Far)});
 }

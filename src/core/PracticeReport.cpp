@@ -151,9 +151,8 @@ TPupilRow PupilRow(const TRecordManager& records, const TMenuManager& menus, con
         // Cross-multiplied, so that no rounding decides which is lower; the first of equals.
         const TChordGate* weakest = nullptr;
         for (const TChordGate& c : g.Chords)
-            if (c.WindowAnswers > 0 &&
-                (!weakest || int64_t{c.WindowRight} * weakest->WindowAnswers <
-                                 int64_t{weakest->WindowRight} * c.WindowAnswers))
+            if (c.WindowAnswers > 0 && (!weakest || int64_t{c.WindowRight} * weakest->WindowAnswers <
+                                                        int64_t{weakest->WindowRight} * c.WindowAnswers))
                 weakest = &c;
         if (weakest) {
             row.Weakest = Cp932ToUtf8(weakest->Name);

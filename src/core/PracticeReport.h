@@ -64,7 +64,7 @@ struct TPracticeReport {
     // Over the period, in the order the menus list them.
     std::vector<TChordAccuracy> Chords;
     std::vector<TConfusion> Confusions;
-    TMistakeShare Share;  // the period's mistakes with a kind, and the far ones
+    TMistakeShare Share;                      // the period's mistakes with a kind, and the far ones
     std::vector<TPitchTestPoint> PitchTests;  // of the period, oldest first
 };
 
@@ -91,5 +91,4 @@ struct TPupilRow {
     long double FarRatio = -1;        // far confusions of the last 28 days' mistakes with a kind
     long double PitchTestRatio = -1;  // the newest pitch test's pitch classes named right
 };
-TPupilRow PupilRow(const TRecordManager& records, const TMenuManager& menus, const std::string& learner,
-                   TDateTime now);
+TPupilRow PupilRow(const TRecordManager& records, const TMenuManager& menus, const std::string& learner, TDateTime now);

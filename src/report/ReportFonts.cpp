@@ -73,13 +73,12 @@ void Put16(std::string& s, unsigned v) {
 std::string NameTable(const QString& family, bool bold) {
     const QString style = bold ? "Bold" : "Regular";
     const QString postscript = QString(family).remove(' ') + "-" + style;
-    const std::pair<unsigned, QString> names[] = {
-        {1, family}, {2, style}, {4, family + " " + style}, {6, postscript}};
+    const std::pair<unsigned, QString> names[] = {{1, family}, {2, style}, {4, family + " " + style}, {6, postscript}};
     std::string records, strings;
     for (const auto& [id, text] : names) {
-        Put16(records, 3);       // Windows
-        Put16(records, 1);       // Unicode BMP
-        Put16(records, 0x409);   // en-US
+        Put16(records, 3);      // Windows
+        Put16(records, 1);      // Unicode BMP
+        Put16(records, 0x409);  // en-US
         Put16(records, id);
         Put16(records, static_cast<unsigned>(text.size() * 2));
         Put16(records, static_cast<unsigned>(strings.size()));
@@ -123,8 +122,8 @@ QByteArray Subset(const TFontFile& file, const QString& text, const QString& fam
         hb_face_builder_add_table(named.get(), tags[i], table.get());
     }
     const std::string name = NameTable(family, bold);
-    TBlob nameBlob(hb_blob_create(name.data(), static_cast<unsigned>(name.size()), HB_MEMORY_MODE_DUPLICATE, nullptr,
-                                  nullptr));
+    TBlob nameBlob(
+        hb_blob_create(name.data(), static_cast<unsigned>(name.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr));
     hb_face_builder_add_table(named.get(), HB_TAG('n', 'a', 'm', 'e'), nameBlob.get());
     TBlob out(hb_face_reference_blob(named.get()));
     unsigned length = 0;

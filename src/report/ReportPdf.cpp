@@ -18,12 +18,14 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> kWeekdays = {
-    TxMark("PracticeReport", "月"), TxMark("PracticeReport", "火"), TxMark("PracticeReport", "水"),
-    TxMark("PracticeReport", "木"), TxMark("PracticeReport", "金"), TxMark("PracticeReport", "土"),
-    TxMark("PracticeReport", "日")};
+constexpr std::array<const char*, 7> kWeekdays = {TxMark("PracticeReport", "月"), TxMark("PracticeReport", "火"),
+                                                  TxMark("PracticeReport", "水"), TxMark("PracticeReport", "木"),
+                                                  TxMark("PracticeReport", "金"), TxMark("PracticeReport", "土"),
+                                                  TxMark("PracticeReport", "日")};
 
-QString Html(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toHtmlEscaped(); }
+QString Html(const std::string& utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toHtmlEscaped();
+}
 
 class TPage {
 public:
@@ -31,9 +33,7 @@ public:
     // A stored answer name as the paper shows it.
     QString Name(const std::string& utf8) const { return Html(FLetterNames ? WithLetterNames(utf8) : utf8); }
 
-    void Heading(const QString& text, int level = 3) {
-        FHtml += QString("<h%1>%2</h%1>").arg(level).arg(text);
-    }
+    void Heading(const QString& text, int level = 3) { FHtml += QString("<h%1>%2</h%1>").arg(level).arg(text); }
     void Paragraph(const QString& text) { FHtml += "<p>" + text + "</p>"; }
     // A table with a heading row that comes again on every page it runs onto.
     void Table(const QStringList& headings, const std::vector<QStringList>& rows, const QList<int>& right = {}) {
@@ -67,7 +67,8 @@ QString Rate(int32_t right, int32_t of) { return Html(RateText(SafeRatio(right, 
 // Weeks as rows from Monday, the period's days marked by whether they had a run.
 void Calendar(TPage& page, const TPracticeReport& r) {
     QString html = "<table border='1' cellspacing='0' cellpadding='2'><tr>";
-    for (const char* day : kWeekdays) html += "<th width='36' bgcolor='#e8e8e8'>" + Html(Tx("PracticeReport", day)) + "</th>";
+    for (const char* day : kWeekdays)
+        html += "<th width='36' bgcolor='#e8e8e8'>" + Html(Tx("PracticeReport", day)) + "</th>";
     html += "</tr>";
     const int64_t first = r.Period.First - WeekdayOf(r.Period.First);
     const int64_t last = r.Period.Last + 6 - WeekdayOf(r.Period.Last);
@@ -95,8 +96,9 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
     const std::string from = DayText(static_cast<TDateTime>(r.Period.First));
     const std::string to = DayText(static_cast<TDateTime>(r.Period.Last));
     page.Heading(Html(Fill(Tx("PracticeReport", "練習記録 — %1"), {r.Learner})), 2);
-    page.Paragraph(Html(Fill(Tx("PracticeReport", "期間: %1 〜 %2（%3日）"), {from, to, std::to_string(r.Period.Days())})) +
-                   "<br>" + Html(Fill(Tx("PracticeReport", "作成: %1"), {DateTimeToText(made)})));
+    page.Paragraph(
+        Html(Fill(Tx("PracticeReport", "期間: %1 〜 %2（%3日）"), {from, to, std::to_string(r.Period.Days())})) +
+        "<br>" + Html(Fill(Tx("PracticeReport", "作成: %1"), {DateTimeToText(made)})));
 
     page.Heading(Html(Tx("PracticeReport", "和音コース")));
     if (r.Step == 0) {
@@ -118,9 +120,10 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
                         missed.join(Html(Tx("PracticeReport", "、")))});
     }
     page.Heading(Html(Tx("PracticeReport", "毎日の練習")));
-    page.Table({Html(Tx("PracticeReport", "日付")), Html(Tx("PracticeReport", "回数")), Html(Tx("PracticeReport", "問題数")),
-                Html(Tx("PracticeReport", "正答率")), Html(Tx("PracticeReport", "間違えた和音（回数）"))},
-               days, {1, 2, 3});
+    page.Table(
+        {Html(Tx("PracticeReport", "日付")), Html(Tx("PracticeReport", "回数")), Html(Tx("PracticeReport", "問題数")),
+         Html(Tx("PracticeReport", "正答率")), Html(Tx("PracticeReport", "間違えた和音（回数）"))},
+        days, {1, 2, 3});
 
     page.Heading(Html(Tx("PracticeReport", "和音ごとの正答率")));
     if (r.Chords.empty()) {
@@ -129,8 +132,8 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
         std::vector<QStringList> chords;
         for (const TChordAccuracy& c : r.Chords)
             chords.push_back({page.Name(c.Name), Count(c.Answers), Count(c.Right), Rate(c.Right, c.Answers)});
-        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "問題数")), Html(Tx("PracticeReport", "正解")),
-                    Html(Tx("PracticeReport", "正答率"))},
+        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "問題数")),
+                    Html(Tx("PracticeReport", "正解")), Html(Tx("PracticeReport", "正答率"))},
                    chords, {1, 2, 3});
     }
 
@@ -148,12 +151,12 @@ TPaper PracticeReportPaper(const TPracticeReport& r, TLanguage language, TDateTi
             pairs.push_back({page.Name(c.A), page.Name(c.B), Count(c.Count),
                              c.Kind == TConfusionKind::Far ? "<b>" + kind + "</b>" : kind});
         }
-        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "取り違えた和音")), Html(Tx("PracticeReport", "回数")),
-                    Html(Tx("PracticeReport", "種類"))},
+        page.Table({Html(Tx("PracticeReport", "和音")), Html(Tx("PracticeReport", "取り違えた和音")),
+                    Html(Tx("PracticeReport", "取り違えた回数")), Html(Tx("PracticeReport", "種類"))},
                    pairs, {2});
         page.Paragraph(Html(Tx("PracticeReport",
-                         "遠い: 共通の音がない和音の取り違え。音そのものでなく高低で聞いているしるしです。"
-                         "近い: 共通の音がある和音の取り違え。ふつうの進み方です。")));
+                               "遠い: 共通の音がない和音の取り違え。音そのものでなく高低で聞いているしるしです。"
+                               "近い: 共通の音がある和音の取り違え。ふつうの進み方です。")));
     }
 
     page.Heading(Html(Tx("PracticeReport", "単音テスト")));
@@ -183,15 +186,17 @@ TPaper ClassTablePaper(const std::vector<TPupilRow>& rows, TLanguage language, T
                          p.Step > 0 ? Count(p.DaysOnStep) : "", page.Name(p.Weakest),
                          p.Weakest.empty() ? "" : percent(p.WeakestRatio), percent(p.FarRatio),
                          percent(p.PitchTestRatio)});
-    page.Table({Html(Tx("ClassTable", "学習者")), Html(Tx("ClassTable", "最後の練習")), Html(Tx("ClassTable", "7日の回数")),
-                Html(Tx("ClassTable", "28日の練習日")), Html(Tx("ClassTable", "連続日数")), Html(Tx("ClassTable", "段階")),
-                Html(Tx("ClassTable", "段階の日数")), Html(Tx("ClassTable", "いちばん弱い和音")), Html(Tx("ClassTable", "その正答率")),
-                Html(Tx("ClassTable", "遠い取り違え")), Html(Tx("ClassTable", "単音テスト"))},
-               cells, {2, 3, 4, 5, 6, 8, 9, 10});
+    page.Table(
+        {Html(Tx("ClassTable", "学習者")), Html(Tx("ClassTable", "最後の練習")), Html(Tx("ClassTable", "7日の回数")),
+         Html(Tx("ClassTable", "28日の練習日")), Html(Tx("ClassTable", "連続日数")), Html(Tx("ClassTable", "段階")),
+         Html(Tx("ClassTable", "段階の日数")), Html(Tx("ClassTable", "いちばん弱い和音")),
+         Html(Tx("ClassTable", "その正答率")), Html(Tx("ClassTable", "遠い取り違え")),
+         Html(Tx("ClassTable", "単音テスト"))},
+        cells, {2, 3, 4, 5, 6, 8, 9, 10});
     page.Paragraph(Html(Tx("ClassTable",
-                     "いちばん弱い和音: 今の段階の和音のうち、直近100問の正答率がいちばん低いもの。"
-                     "遠い取り違え: 直近28日の間違いのうち、共通の音がない和音の取り違えの割合。"
-                     "単音テスト: いちばん新しい単音テストの音名の正答率。")));
+                           "いちばん弱い和音: 今の段階の和音のうち、直近100問の正答率がいちばん低いもの。"
+                           "遠い取り違え: 直近28日の間違いのうち、共通の音がない和音の取り違えの割合。"
+                           "単音テスト: いちばん新しい単音テストの音名の正答率。")));
     return {QString::fromUtf8(Tx("ClassTable", "生徒の練習の一覧")), page.Text(), true};
 }
 

@@ -357,8 +357,7 @@ void TResultsPage::ShowConfusions(const std::vector<int32_t>& runs) {
             lines << FromUtf8(line);
     ConfusionLabel->setText(lines.join('\n'));
     ConfusionLabel->setVisible(!lines.isEmpty());
-    const std::string far =
-        FarWarningLine(RecentMistakeShare(records, FContext.Clock->LocalNow(), kFarWarningDays));
+    const std::string far = FarWarningLine(RecentMistakeShare(records, FContext.Clock->LocalNow(), kFarWarningDays));
     FarLabel->setText(FromUtf8(far));
     FarLabel->setVisible(!far.empty());
 }

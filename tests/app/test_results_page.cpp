@@ -376,7 +376,8 @@ void TestResultsPage::confusionsUnderTheTableNameTheirKind() {
     TResultsPage& page = *w.ResultsPage;
     // Nothing selected: no confusions, but the last 7 days' line: 2 of the 3 mistakes are far.
     QVERIFY(!page.ConfusionLabel->isVisible());
-    const QString far = "この7日間の間違いの 67% が遠い取り違え（高低で聞いている）です（3回中 2回）。先生に伝えましょう。";
+    const QString far =
+        "この7日間の間違いの 67% が遠い取り違え（高低で聞いている）です（3回中 2回）。先生に伝えましょう。";
     QVERIFY(page.FarLabel->isVisible());
     QCOMPARE(page.FarLabel->text(), far);
 

@@ -48,8 +48,7 @@ inline void MakeHistory(TRecordManager& runs, TMenuManager& menus) {
     // Before the period: yellow taken for red once.
     runs.AddRecord(RunOf(*step, {{1, 0, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(2, 26, 23, 59));
     // Black taken for blue twice (far), red for yellow once (near).
-    runs.AddRecord(RunOf(*step, {{3, 2, 2}, {0, 1, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 5}, {3, 3, 5}}),
-                   At(2, 27, 9, 0));
+    runs.AddRecord(RunOf(*step, {{3, 2, 2}, {0, 1, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 5}, {3, 3, 5}}), At(2, 27, 9, 0));
     // The 28th without practice; on the 29th blue taken for black (the same far pair).
     runs.AddRecord(RunOf(*step, {{2, 3, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(2, 29, 23, 59, 59));
     runs.AddRecord(RunOf(*step, {{3, 3, 25}}), std::nan(""));

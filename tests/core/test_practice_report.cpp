@@ -78,9 +78,10 @@ TEST_F(History, ConfusionsCountBothWaysRoundMostFrequentFirst) {
     EXPECT_EQ(tones[3].A, "レ♯");
     EXPECT_EQ(tones[0].Kind, TConfusionKind::None);
 
-    EXPECT_EQ(ConfusionLines(found, 3, false),
-              (std::vector<std::string>{"よくある取り違え:", names[3] + " と " + names[2] + ": 3回 遠い（高低で聞いている）",
-                                        names[1] + " と " + names[0] + ": 2回 近い"}));
+    EXPECT_EQ(
+        ConfusionLines(found, 3, false),
+        (std::vector<std::string>{"よくある取り違え:", names[3] + " と " + names[2] + ": 3回 遠い（高低で聞いている）",
+                                  names[1] + " と " + names[0] + ": 2回 近い"}));
     EXPECT_EQ(ConfusionLines(tones, 3, false).size(), 4u);
     EXPECT_EQ(ConfusionLine(tones[0], false), "ド と ド♯: 1回");
     EXPECT_EQ(ConfusionLine(found[0], true), "ラドファ3 (A-C-F) と シレソ3 (B-D-G): 3回 遠い（高低で聞いている）");
@@ -110,7 +111,7 @@ TEST(ReportPeriods, WeeksEndTodayAndDatesAreChecked) {
     const TDateTime wednesday = At(2, 28, 15, 0);
     EXPECT_EQ(ThisWeek(wednesday).First, Day(2, 26));
     EXPECT_EQ(ThisWeek(wednesday).Last, Day(2, 28));
-    EXPECT_EQ(ThisWeek(At(2, 26, 0, 0)).Days(), 1);  // a Monday
+    EXPECT_EQ(ThisWeek(At(2, 26, 0, 0)).Days(), 1);   // a Monday
     EXPECT_EQ(ThisWeek(At(3, 3, 23, 59)).Days(), 7);  // a Sunday
     EXPECT_EQ(LastFourWeeks(At(3, 2, 9, 0)).First, Day(2, 4));
     EXPECT_EQ(LastFourWeeks(At(3, 2, 9, 0)).Days(), 28);

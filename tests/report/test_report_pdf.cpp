@@ -132,7 +132,8 @@ TEST_F(Papers, ClassTableOnOnePage) {
     const std::vector<TPupilRow> rows = {PupilRow(runs, menus, "たろう", At(3, 3, 20, 0)),
                                          PupilRow(none, noMenus, "はな", At(3, 3, 20, 0))};
     const QString text = Written(ClassTablePaper(rows, TLanguage::Japanese, At(3, 3, 20, 0)), "class-ja", 1);
-    EXPECT_TRUE(text.contains(QString::fromUtf8("たろう 2024-03-03 6 6 4 4 6 ラドファ3 96% 60% 89%"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("たろう 2024-03-03 6 6 4 4 6 ラドファ3 96% 60% 89%")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8("はな 0 0 0 — — —"))) << text.toStdString();
 }
 

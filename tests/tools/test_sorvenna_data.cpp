@@ -1113,9 +1113,13 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
     EXPECT_EQ(r.out,
               "learner,last_run,runs_7d,days_28d,streak,step,days_on_step,weakest,weakest_percent,far_percent,"
               "pitch_test_percent\r\n"
-              "taro," + today + ",3,4,2,4,10," + Cp932ToUtf8(step->GetAnswerNames(3)) + ",89.47,50.00,88.89\r\n"
-              "はな," + threeDaysAgo + ",1,1,0,0,0,,,,\r\n"
-              "Ken,,0,0,0,0,0,,,,\r\n");
+              "taro," +
+                  today + ",3,4,2,4,10," + Cp932ToUtf8(step->GetAnswerNames(3)) +
+                  ",89.47,50.00,88.89\r\n"
+                  "はな," +
+                  threeDaysAgo +
+                  ",1,1,0,0,0,,,,\r\n"
+                  "Ken,,0,0,0,0,0,,,,\r\n");
     EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
     EXPECT_EQ(r.err.rfind(jiro + "/records.dat: cannot be read: ", 0), 0u) << r.err;
 
@@ -1174,7 +1178,8 @@ TEST_F(Tool, ReportWritesTheLearnersRecordAsPdf) {
     EXPECT_NE(english.find("ラドファ3 (A-C-F) シレソ3 (B-D-G) 3 far (hearing high and low)"), std::string::npos)
         << english;
     // The learner's own choice of language wins over the desktop's.
-    WriteFile(taro + "/config.ini", Bytes{'[', 'a', ']', '\n', 'l', 'a', 'n', 'g', 'u', 'a', 'g', 'e', '=', 'j', 'a', '\n'});
+    WriteFile(taro + "/config.ini",
+              Bytes{'[', 'a', ']', '\n', 'l', 'a', 'n', 'g', 'u', 'a', 'g', 'e', '=', 'j', 'a', '\n'});
     EXPECT_EQ(made(report({"report", "--profile", "たろう"}, {"LANG=en_US.UTF-8"})), made(japanese));
 
     struct Refused {
@@ -1199,8 +1204,8 @@ TEST_F(Tool, ReportWritesTheLearnersRecordAsPdf) {
     }
     // A history that cannot be read gives no record.
     WriteFile(taro + "/records.dat", Bytes{1, 2, 3});
-    const Result damaged = Run({"report", "--profile", "たろう", "--from", "2024-03-01", "--to", "2024-03-02", "--pdf",
-                                Path("other.pdf")});
+    const Result damaged = Run(
+        {"report", "--profile", "たろう", "--from", "2024-03-01", "--to", "2024-03-02", "--pdf", Path("other.pdf")});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_EQ(damaged.err.rfind(taro + "/records.dat: cannot be read: ", 0), 0u) << damaged.err;
     EXPECT_FALSE(fs::exists(Path("other.pdf")));
