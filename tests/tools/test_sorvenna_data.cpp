@@ -876,7 +876,7 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
 
     // The command is listed where users look.
     EXPECT_NE(Run({"--help"}).out.find("\n  pitchtest RECORDS "), std::string::npos);
-    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest}"), std::string::npos);
+    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest|report|class}"), std::string::npos);
 }
 
 }  // namespace
@@ -1139,6 +1139,9 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
     EXPECT_NE(reasons[2].find("records.dat: cannot be read: there is no folder here"), std::string::npos);
     EXPECT_EQ(Run({"class"}).status, 2);
     EXPECT_EQ(Run({"class", taro, "--pdf"}).status, 2);
+    // The commands are listed where users look.
+    EXPECT_NE(Run({"--help"}).out.find("\n  class FOLDER... [--pdf FILE] "), std::string::npos);
+    EXPECT_NE(Run({"--help"}).out.find("\n  report --from DATE --to DATE --pdf FILE\n"), std::string::npos);
 }
 
 TEST_F(Tool, ReportWritesTheLearnersRecordAsPdf) {
