@@ -1046,6 +1046,13 @@ TEST_F(Tool, ReasonsFollowTheLocaleAndReportsDoNot) {
     }
 }
 
+// The build without Qt writes no PDF.
+#ifdef SORVENNA_WRITES_PDF
+constexpr bool kWritesPdf = true;
+#else
+constexpr bool kWritesPdf = false;
+#endif
+
 // The text of a PDF as a teacher's viewer reads it, blanks between table
 // cells made one.
 std::string PdfText(const TempDir& dir, const std::string& pdf) {
@@ -1107,7 +1114,7 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
 
     const std::string today = DayText(static_cast<TDateTime>(LocalDay(NowLocal())));
     const std::string threeDaysAgo = DayText(static_cast<TDateTime>(LocalDay(NowLocal()) - 3));
-    const Result r = Run({"class", taro, jiro, family, "--pdf", Path("class.pdf")});
+    const Result r = Run({"class", taro, jiro, family});
     EXPECT_EQ(r.status, 0) << r.err;
     // Black: 17 right of 19 over the step; 2 far of 4 mistakes in 28 days; 32 of 36 tones.
     EXPECT_EQ(r.out,
@@ -1124,10 +1131,18 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
     EXPECT_EQ(r.err.rfind(jiro + "/records.dat: cannot be read: ", 0), 0u) << r.err;
 
     // The same table on one page.
-    const std::string pdf = PdfText(dir, Path("class.pdf"));
-    EXPECT_NE(pdf.find("taro " + today + " 3 4 2 4 10 ラドファ3 89% 50% 89%"), std::string::npos) << pdf;
-    EXPECT_NE(pdf.find("Ken 0 0 0 — — —"), std::string::npos) << pdf;
-    EXPECT_EQ(pdf.find('\f'), pdf.size() - 1) << "one page";
+    const Result withPdf = Run({"class", taro, jiro, family, "--pdf", Path("class.pdf")});
+    if (kWritesPdf) {
+        EXPECT_EQ(withPdf.status, 0) << withPdf.err;
+        EXPECT_EQ(withPdf.out, r.out);
+        const std::string pdf = PdfText(dir, Path("class.pdf"));
+        EXPECT_NE(pdf.find("taro " + today + " 3 4 2 4 10 ラドファ3 89% 50% 89%"), std::string::npos) << pdf;
+        EXPECT_NE(pdf.find("Ken 0 0 0 — — —"), std::string::npos) << pdf;
+        EXPECT_EQ(pdf.find('\f'), pdf.size() - 1) << "one page";
+    } else {
+        EXPECT_EQ(withPdf.status, 1);
+        EXPECT_EQ(withPdf.err, "this sorvenna-data was built without Qt and writes no PDF\n");
+    }
 
     // Nothing readable: nothing reported.
     const Result none = Run({"class", jiro, Path("class/nobody"), Path("records.dat")});
@@ -1158,6 +1173,12 @@ TEST_F(Tool, ReportWritesTheLearnersRecordAsPdf) {
     }
     const DataFolderSet set(data);
     const std::string pdf = Path("record.pdf");
+    if (!kWritesPdf) {
+        const Result r = Run({"report", "--from", "2024-02-27", "--to", "2024-03-02", "--pdf", pdf});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "this sorvenna-data was built without Qt and writes no PDF\n");
+        GTEST_SKIP() << "built without Qt";
+    }
     const std::vector<std::string> period = {"--from", "2024-02-27", "--to", "2024-03-02", "--pdf", pdf};
     const auto report = [&](std::vector<std::string> args, const std::vector<std::string>& locale = {}) {
         args.insert(args.end(), period.begin(), period.end());
