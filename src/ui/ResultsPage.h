@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "Notify.h"
 #include "PageContext.h"
 
 class QLabel;
@@ -70,7 +71,10 @@ public:
 
 private:
     std::vector<int32_t> SelectedLines() const;
+    // Another learner's stores are open (or the page is new).
+    void LearnerOpened();
     TPageContext& FContext;
+    TSubscriptions FListening;
     bool FLoading = false;
     std::vector<int32_t> FSelectedRuns;
 };

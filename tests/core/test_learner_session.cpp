@@ -42,6 +42,7 @@ struct Rig {
     Configs configs;
     std::vector<TDataProblem> problems;
     std::unique_ptr<TLearnerSession> session;
+    TSubscription told;
 
     TLearnerSession& Open(const std::string& profile = {}, std::function<std::string(const std::string&)> aside = {}) {
         TLearnerSessionOptions o;
@@ -50,7 +51,7 @@ struct Rig {
         o.OpenConfig = [this](const std::string& path) { return std::make_unique<TKeptStore>(configs, path); };
         o.SetAside = std::move(aside);
         session = std::make_unique<TLearnerSession>(std::move(o));
-        session->OnProblem = [this](const TDataProblem& p) { problems.push_back(p); };
+        told = session->OnProblem.Subscribe([this](const TDataProblem& p) { problems.push_back(p); });
         session->Open();
         return *session;
     }
@@ -189,7 +190,7 @@ TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComput
     EXPECT_FALSE(s.Run().Feedback());
 
     std::vector<TSettingKey> told;
-    s.OnSettingChange = [&](TSettingKey k) { told.push_back(k); };
+    const TSubscription listening = s.OnSettingChange.Subscribe([&](TSettingKey k) { told.push_back(k); });
     ASSERT_EQ(s.Switch("たろう").Outcome, TLearnerChange::TOutcome::Done);
     EXPECT_EQ(told.size(), SettingsTable().size()) << "every key is shown again for the new learner";
     EXPECT_TRUE(s.Settings().Bool(TSettingKey::Feedback)) << "a new learner starts at the defaults";
@@ -222,4 +223,24 @@ TEST(LearnerSession, AFinishedRunIsStoredByTheSessionItself) {
     EXPECT_EQ(s.Stores().Records().Records(0).GetAnswers(0), 0);
     ASSERT_TRUE(s.Stores().WaitForSaves(std::chrono::seconds(10)));
     EXPECT_EQ(RunsIn(r.dir.File("records.dat")), 1);
+}
+
+TEST(LearnerSession, EveryListenerHearsAFinishedRunOnceItIsStored) {
+    Rig r;
+    TLearnerSession& s = r.Open();
+    std::vector<int32_t> storedWhenTold;
+    TSubscriptions listening;
+    for (int i = 0; i < 2; ++i)
+        listening += s.OnRunFinished.Subscribe(
+            [&](const TTestRecord&) { storedWhenTold.push_back(s.Stores().Records().Count()); });
+    // The records' listeners too: the results page and the test page both follow a new run.
+    int recordsTold = 0;
+    listening += s.OnRecordsChange.Subscribe([&](void*) { ++recordsTold; });
+    listening += s.OnRecordsChange.Subscribe([&](void*) { ++recordsTold; });
+    FinishRun(s);
+    EXPECT_EQ(storedWhenTold, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(recordsTold, 2);
+    listening.Clear();
+    FinishRun(s);
+    EXPECT_EQ(storedWhenTold.size(), 2u) << "no listener after unsubscribing";
 }
