@@ -41,6 +41,18 @@ inline TTestRecord RunOf(const TTrainingMenu& menu, const Questions& questions) 
     return r;
 }
 
+// A pitch test of the 36 tones in rising order, the first four named a semitone too high.
+inline TTestRecord PitchTestFourOff() {
+    const auto pitch = CreatePitchTestMenu();
+    TTestRecord test;
+    test.SetMenu(*pitch);
+    for (int32_t q = 0; q < 36; ++q) {
+        test.SetCorrects(q, q);
+        test.SetAnswers(q, (q + (q < 4 ? 1 : 0)) % 12);
+    }
+    return test;
+}
+
 // The step's answers are its chords in ladder order: 0 red, 1 yellow, 2 blue, 3 black.
 inline void MakeHistory(TRecordManager& runs, TMenuManager& menus) {
     const auto step = CourseStepMenu(4);
@@ -52,15 +64,7 @@ inline void MakeHistory(TRecordManager& runs, TMenuManager& menus) {
     // The 28th without practice; on the 29th blue taken for black (the same far pair).
     runs.AddRecord(RunOf(*step, {{2, 3, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(2, 29, 23, 59, 59));
     runs.AddRecord(RunOf(*step, {{3, 3, 25}}), std::nan(""));
-    // The pitch test: 36 tones, four named a semitone too high.
-    const auto pitch = CreatePitchTestMenu();
-    TTestRecord test;
-    test.SetMenu(*pitch);
-    for (int32_t q = 0; q < 36; ++q) {
-        test.SetCorrects(q, q);
-        test.SetAnswers(q, (q + (q < 4 ? 1 : 0)) % 12);
-    }
-    runs.AddRecord(test, At(3, 1, 10, 0));
+    runs.AddRecord(PitchTestFourOff(), At(3, 1, 10, 0));
     runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(3, 2, 0, 0, 1));
     // After the period.
     runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), At(3, 3, 0, 0));

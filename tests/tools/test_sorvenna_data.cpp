@@ -1083,14 +1083,7 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
         runs.AddRecord(RunOf(*step, {{1, 0, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), DaysAgo(10));
         runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), DaysAgo(3));
         runs.AddRecord(RunOf(*step, {{3, 2, 2}, {0, 1, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 5}, {3, 3, 5}}), DaysAgo(1));
-        const auto pitch = CreatePitchTestMenu();
-        TTestRecord test;
-        test.SetMenu(*pitch);
-        for (int32_t q = 0; q < 36; ++q) {
-            test.SetCorrects(q, q);
-            test.SetAnswers(q, (q + (q < 4 ? 1 : 0)) % 12);
-        }
-        runs.AddRecord(test, DaysAgo(0));
+        runs.AddRecord(report_history::PitchTestFourOff(), DaysAgo(0));
         runs.SaveToFile(taro + "/records.dat");
     }
     // A family's data folder: the first learner renamed はな, who practised
