@@ -358,4 +358,5 @@ TEST(LearnerSession, EveryListenerHearsAFinishedRunOnceItIsStored) {
     listening.Clear();
     FinishRun(s);
     EXPECT_EQ(storedWhenTold.size(), 2u) << "no listener after unsubscribing";
+    ASSERT_TRUE(s.Stores().WaitForSaves(std::chrono::seconds(10)));  // the folder goes with the test
 }
