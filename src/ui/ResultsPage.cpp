@@ -134,6 +134,14 @@ private:
     TResultsPage* FForm;
 };
 
+// One of two widgets that take turns in a place. The other is hidden first:
+// a widget shown lays out the page (and the window) at once, and with both
+// there for that moment the window would grow to hold them.
+void ShowInstead(QWidget* shown, QWidget* hidden) {
+    hidden->hide();
+    shown->show();
+}
+
 }  // namespace
 
 TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
@@ -156,7 +164,8 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
-    StringGrid1->setMinimumHeight(150);
+    // The headings and three rows; more scroll.
+    StringGrid1->setMinimumHeight(96);
     Hint = new QLabel(UiTx("ScoreBoard", kNoSelectionHint), this);
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setStyleSheet("color: #505050;");
@@ -172,12 +181,12 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
     ListBox2->setUniformItemSizes(true);
-    ListBox2->setMinimumSize(260, 200);
+    ListBox2->setMinimumSize(260, 120);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setAccessibleName(tr("正答率"));
     Memo1->setReadOnly(true);
-    Memo1->setMinimumSize(186, 200);
+    Memo1->setMinimumSize(186, 120);
 
     Calendar = new TPracticeCalendarView(this);
     StreakLabel = new QLabel(this);
@@ -272,8 +281,7 @@ void TResultsPage::UpdateRecords() {
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
-    StringGrid1->setVisible(!none);
-    Hint->setVisible(none);
+    ShowInstead(none ? static_cast<QWidget*>(Hint) : StringGrid1, none ? static_cast<QWidget*>(StringGrid1) : Hint);
     ShowChart();
 }
 
@@ -289,8 +297,7 @@ void TResultsPage::ShowChart() {
     for (size_t line = 0; line < entries.size() && !menu; ++line)
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
     const bool pitch = menu && IsPitchTestMenu(*menu);
-    Chart->setVisible(!pitch);
-    PitchChart->setVisible(pitch);
+    ShowInstead(pitch ? static_cast<QWidget*>(PitchChart) : Chart, pitch ? static_cast<QWidget*>(Chart) : PitchChart);
     if (pitch) {
         PitchChart->Show(PitchTestHistory(manager));
         return;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include "Autostart.h"
@@ -151,8 +152,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     LearnerStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The port column on the left; instrument, switches and the guide on the
-    // right, the guide taking what room is left.
-    auto* page = new QHBoxLayout(this);
+    // right, the guide taking what room is left. A window too short for all
+    // of it scrolls the page.
+    auto* content = new QWidget;
+    auto* page = new QHBoxLayout(content);
     page->setContentsMargins(15, 46, 15, 15);
     page->setSpacing(30);
     // Nested layouts take the page's wide column gap unless told otherwise.
@@ -207,6 +210,16 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Memo7->setSizePolicy(grow);
     right->addWidget(Memo7, 1);
     page->addLayout(right, 1);
+    Scroll = new QScrollArea(this);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setWidget(content);
+    // The tab page's own background, as before the page scrolled.
+    Scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(Scroll);
 
     QWidget::setTabOrder(ListBox1, Button1);
     QWidget::setTabOrder(Button1, Edit1);

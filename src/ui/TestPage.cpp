@@ -2,6 +2,7 @@
 #include "TestPage.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QMenu>
 #include <QBoxLayout>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -38,22 +41,60 @@ namespace {
 
 // How long a right answer's key stays green.
 constexpr int kRightMarkMs = 300;
+// The pitch table's narrowest column.
+constexpr int kPitchColumnWidth = 27;
 
 bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
+
+// The answer keys' size, and the panel's margins around them.
+constexpr int kKeyWidth = 96, kKeyHeight = 40, kKeysMargin = 16;
+// Seven keys a row: two rows hold the pitch test's twelve and the course's fourteen.
+constexpr int kKeysPerRow = 7;
+constexpr int kKeysMinHeight = 2 * kKeyHeight + 2 * kKeysMargin;
+// The panel's height when the page has room: more rows than that scroll.
+constexpr int kKeysMostHeight = 186;
+
+// The keys' panel, as tall as its rows of keys, at least two rows and at most
+// its design height; a menu with more keys than that scrolls within it, so no
+// menu makes the page taller.
+class TKeysArea : public QScrollArea {
+public:
+    TKeysArea(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(panel);
+        setMinimumSize(kKeysPerRow * kKeyWidth + 2 * kKeysMargin, kKeysMinHeight);
+    }
+    QSize sizeHint() const override {
+        const int rows = widget()->heightForWidth(std::max(width(), minimumWidth()));
+        return {minimumWidth(), std::clamp(rows, kKeysMinHeight, kKeysMostHeight)};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Keys added or taken away: the rows the page gives the panel follow.
+        if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (e->size().width() != e->oldSize().width()) updateGeometry();
+    }
+};
 
 }  // namespace
 
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     setFocusPolicy(Qt::StrongFocus);
     FlowPanel1 = new QWidget(this);
-    FlowPanel1->setMinimumHeight(186);
     FlowPanel1->setAutoFillBackground(true);
     QPalette panel = FlowPanel1->palette();
     panel.setColor(QPalette::Window, QColor(188, 215, 248));
     FlowPanel1->setPalette(panel);
     FlowPanel1->setFont(UiFont(13));
     auto* flow = new TFlowLayout(FlowPanel1);
-    flow->setContentsMargins(16, 16, 16, 16);
+    flow->setContentsMargins(kKeysMargin, kKeysMargin, kKeysMargin, kKeysMargin);
     flow->setSpacing(0);
 
     ListBox3 = new QListWidget(this);
@@ -128,7 +169,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     // The minimum first: the style's own would hold the narrow columns wider.
     PitchGrid->horizontalHeader()->setMinimumSectionSize(10);
     PitchGrid->verticalHeader()->setMinimumSectionSize(10);
-    PitchGrid->horizontalHeader()->setDefaultSectionSize(27);
+    PitchGrid->horizontalHeader()->setDefaultSectionSize(kPitchColumnWidth);
     PitchGrid->verticalHeader()->setDefaultSectionSize(17);
     {
         QStringList names, rows;
@@ -139,6 +180,9 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
         }
         PitchGrid->setHorizontalHeaderLabels(names);
         PitchGrid->setVerticalHeaderLabels(rows);
+        // Narrow columns, each wide enough for its heading (ファ♯ is the widest).
+        for (int i = 0; i < names.size(); ++i)
+            PitchGrid->setColumnWidth(i, std::max(kPitchColumnWidth, PitchGrid->horizontalHeader()->sectionSizeHint(i)));
         for (int i = 1; i < names.size(); ++i) PitchGrid->horizontalHeaderItem(i)->setToolTip(rows[i]);
         PitchGrid->horizontalHeaderItem(0)->setToolTip(tr("列: 答えた音名"));
         PitchGrid->verticalHeaderItem(0)->setToolTip(tr("行: 出した音"));
@@ -156,17 +200,21 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label5->hide();
 
     // Keys across the top; below, the menus and the run side by side. Extra
-    // width goes to the run's column, extra height to the lists.
+    // width goes to the run's column, extra height to the lists. The run's
+    // buttons and today's count stay in view under スタート; what a finished
+    // run shows (and the course's gate) scrolls below them, so that no result
+    // makes the page taller.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(25, 15, 15, 15);
     page->setSpacing(12);
-    page->addWidget(FlowPanel1);
+    page->addWidget(new TKeysArea(FlowPanel1, this));
     page->addWidget(OutputHint);
     auto* lower = new QHBoxLayout;
     lower->setSpacing(15);
     lower->addWidget(ListBox3, 1);
     lower->addWidget(Memo2, 1);
     auto* run = new QVBoxLayout;
+    run->setSpacing(6);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
     buttons->addWidget(ReplayButton);
@@ -175,15 +223,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     peek->addWidget(Label3);
     buttons->addLayout(peek);
     buttons->addStretch(1);
-    run->addSpacing(16);
     run->addLayout(buttons);
-    run->addWidget(Label2);
-    run->addWidget(Notice);
-    run->addWidget(Summary);
-    run->addWidget(ResultsButton, 0, Qt::AlignLeft);
-    run->addWidget(PitchResult);
-    run->addWidget(PitchGrid, 0, Qt::AlignLeft);
-    run->addStretch(1);
     // The course's steps on one row, the pitch test and the child's screen
     // below: longer (English) texts fit beside the lists.
     auto* course = new QHBoxLayout;
@@ -197,8 +237,28 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     others->addStretch(1);
     others->addWidget(ChildButton);
     run->addLayout(others);
-    run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
+    run->addWidget(Label2);
+    run->addWidget(Notice);
+    ResultsArea = new QScrollArea(this);
+    ResultsArea->setAccessibleName(tr("結果"));
+    ResultsArea->setFrameShape(QFrame::NoFrame);
+    ResultsArea->setWidgetResizable(true);
+    ResultsArea->setMinimumHeight(40);
+    auto* results = new QWidget;
+    auto* shown = new QVBoxLayout(results);
+    shown->setContentsMargins(0, 0, 0, 0);
+    shown->addWidget(GateLabel);
+    shown->addWidget(Summary);
+    shown->addWidget(ResultsButton, 0, Qt::AlignLeft);
+    shown->addWidget(PitchResult);
+    shown->addWidget(PitchGrid, 0, Qt::AlignLeft);
+    shown->addStretch(1);
+    ResultsArea->setWidget(results);
+    // The page's own background under the results, as before they scrolled.
+    ResultsArea->viewport()->setAutoFillBackground(false);
+    results->setAutoFillBackground(false);
+    run->addWidget(ResultsArea, 1);
     lower->addLayout(run, 3);
     page->addLayout(lower, 1);
 
@@ -237,7 +297,7 @@ void TTestPage::MakeKies() {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
         key->SetReading(LetterNamesOf(key->text()));
-        key->setFixedSize(96, 40);
+        key->setFixedSize(kKeyWidth, kKeyHeight);
         key->setFont(UiFont(12));
         // Answered by the keyboard, not moved through: Space must never press a key.
         key->setFocusPolicy(Qt::NoFocus);
@@ -397,7 +457,7 @@ void TTestPage::ShowPitchResult() {
     QStringList lines;
     for (const std::string& line : PitchTestLines(f)) lines << FromUtf8(line);
     QStringList classes;
-    for (const std::string& line : PitchClassLines(f)) classes << FromUtf8(line);
+    for (const std::string& line : PitchClassLines(f)) classes << Unbroken(FromUtf8(line));
     lines << classes.join("　");
     PitchResult->setText(lines.join('\n'));
     int most = 0;
@@ -414,7 +474,8 @@ void TTestPage::ShowPitchResult() {
             PitchGrid->setItem(tone, given, item);
         }
     // The whole table, never a scrolled part of it.
-    const int width = PitchGrid->verticalHeader()->sizeHint().width() + 12 * 27 + 2 * PitchGrid->frameWidth();
+    const int width =
+        PitchGrid->verticalHeader()->sizeHint().width() + PitchGrid->horizontalHeader()->length() + 2 * PitchGrid->frameWidth();
     const int height = PitchGrid->horizontalHeader()->sizeHint().height() + 12 * 17 + 2 * PitchGrid->frameWidth();
     PitchGrid->setFixedSize(width, height);
     PitchResult->show();
@@ -432,7 +493,7 @@ void TTestPage::HideResults() {
 void TTestPage::ShowSummary() {
     const TRunSummary sum = SummarizeRun(FContext.Session->Record());
     QStringList answers;
-    for (const auto& line : sum.Answers) answers << FromUtf8(TRunSummary::LineText(line));
+    for (const auto& line : sum.Answers) answers << Unbroken(FromUtf8(TRunSummary::LineText(line)));
     // The answers run on in one wrapped paragraph: a menu may have many.
     Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FContext.Clock->NowMs() - FRunStartMs)) +
                      "\n" + answers.join("　"));
