@@ -1647,6 +1647,10 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <source>この期間の記録はありません</source>
         <translation>No runs in this period</translation>
     </message>
+    <message>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPage</name>
@@ -2002,6 +2006,10 @@ Training tips
     <message>
         <source>和音コース %1 段階目</source>
         <translation>Chord course, step %1</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
@@ -134,6 +135,10 @@ private:
     TResultsPage* FForm;
 };
 
+// The table's height the page keeps before the run list gives up its own:
+// the three heading rows and three of the answers'.
+constexpr int kTableShown = 6 * 24 + 2;
+
 // One of two widgets that take turns in a place. The other is hidden first:
 // a widget shown lays out the page (and the window) at once, and with both
 // there for that moment the window would grow to hold them.
@@ -198,7 +203,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     // lines keep their height at the bottom.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
-    auto* top = new QHBoxLayout;
+    auto* top = FTopRow = new QHBoxLayout;
     auto* charts = new QVBoxLayout;
     charts->addWidget(Chart);
     charts->addWidget(PitchChart);
@@ -222,6 +227,23 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
 
     ShowGrid(DesignGrid());
     StringGrid1->hide();
+}
+
+void TResultsPage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FitLists();
+}
+
+void TResultsPage::FitLists() {
+    // On a short page the run list and the accuracy lines give up their
+    // height (down to their least) before the table does, so that the table
+    // keeps its headings and a few rows; on a tall page nothing changes.
+    const QMargins m = layout()->contentsMargins();
+    const int room = height() - m.top() - m.bottom() - FTopRow->minimumSize().height() - kTableShown -
+                     2 * layout()->spacing();
+    Memo1->setMaximumHeight(std::max(Memo1->minimumHeight(), room));
+    ListBox2->setMaximumHeight(
+        std::max(ListBox2->minimumHeight(), room - ListLegend->sizeHint().height() - layout()->spacing()));
 }
 
 void TResultsPage::ShowGrid(const GridText& g) {
@@ -298,6 +320,7 @@ void TResultsPage::ShowChart() {
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
     const bool pitch = menu && IsPitchTestMenu(*menu);
     ShowInstead(pitch ? static_cast<QWidget*>(PitchChart) : Chart, pitch ? static_cast<QWidget*>(Chart) : PitchChart);
+    FitLists();
     if (pitch) {
         PitchChart->Show(PitchTestHistory(manager));
         return;

@@ -9,6 +9,7 @@
 
 #include "PageContext.h"
 
+class QBoxLayout;
 class QLabel;
 class QListView;
 class TPitchChart;
@@ -56,8 +57,14 @@ public:
     void ShowLoading();
     void Guarded(const std::function<void()>& handler);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     std::vector<int32_t> SelectedLines() const;
+    // Where the page is short, the run list and the accuracy lines before the table.
+    void FitLists();
     TPageContext& FContext;
     bool FLoading = false;
+    QBoxLayout* FTopRow = nullptr;  // the chart and the calendar
 };

@@ -50,13 +50,15 @@ bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japane
 constexpr int kKeyWidth = 96, kKeyHeight = 40, kKeysMargin = 16;
 // Seven keys a row: two rows hold the pitch test's twelve and the course's fourteen.
 constexpr int kKeysPerRow = 7;
-constexpr int kKeysMinHeight = 2 * kKeyHeight + 2 * kKeysMargin;
+constexpr int kKeysOneRow = kKeyHeight + 2 * kKeysMargin;
+constexpr int kKeysTwoRows = 2 * kKeyHeight + 2 * kKeysMargin;
 // The panel's height when the page has room: more rows than that scroll.
 constexpr int kKeysMostHeight = 186;
 
-// The keys' panel, as tall as its rows of keys, at least two rows and at most
-// its design height; a menu with more keys than that scrolls within it, so no
-// menu makes the page taller.
+// The keys' panel: two rows high, up to its design height where the page has
+// room and its keys need it, down to one row where the page is short and one
+// row holds them. A menu with more keys than that scrolls within the panel,
+// so no menu makes the page taller.
 class TKeysArea : public QScrollArea {
 public:
     TKeysArea(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
@@ -64,14 +66,16 @@ public:
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setWidgetResizable(true);
         setWidget(panel);
-        setMinimumSize(kKeysPerRow * kKeyWidth + 2 * kKeysMargin, kKeysMinHeight);
+        setMinimumWidth(kKeysPerRow * kKeyWidth + 2 * kKeysMargin);
     }
-    QSize sizeHint() const override {
-        const int rows = widget()->heightForWidth(std::max(width(), minimumWidth()));
-        return {minimumWidth(), std::clamp(rows, kKeysMinHeight, kKeysMostHeight)};
+    QSize sizeHint() const override { return {minimumWidth(), std::clamp(Rows(), kKeysTwoRows, kKeysMostHeight)}; }
+    QSize minimumSizeHint() const override {
+        return {minimumWidth(), std::clamp(Rows(), kKeysOneRow, kKeysTwoRows)};
     }
 
 protected:
+    // The height the keys take at the panel's width.
+    int Rows() const { return widget()->heightForWidth(std::max(width(), minimumWidth())); }
     bool eventFilter(QObject* watched, QEvent* e) override {
         // Keys added or taken away: the rows the page gives the panel follow.
         if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
@@ -81,6 +85,15 @@ protected:
         QScrollArea::resizeEvent(e);
         if (e->size().width() != e->oldSize().width()) updateGeometry();
     }
+};
+
+// A line that takes no room while it says nothing.
+class TNoticeLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::minimumSizeHint(); }
+    int heightForWidth(int width) const override { return text().isEmpty() ? 0 : QLabel::heightForWidth(width); }
 };
 
 }  // namespace
@@ -122,7 +135,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label3->setMinimumWidth(120);
     Button12->setVisible(canning);
     Label3->setVisible(canning);
-    Notice = new QLabel(this);
+    Notice = new TNoticeLine(this);
     Notice->setWordWrap(true);
     Notice->setStyleSheet("color: #b00000;");
     OutputHint = new QLabel(this);

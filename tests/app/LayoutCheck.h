@@ -67,8 +67,11 @@ inline QStringList Problems(const QWidget* top) {
             problems << Describe(c) + " lies outside " + Describe(parent);
         }
         if (parent->layout() && Lays(parent->layout(), c)) {
+            // The least size a layout keeps: the one set, else the widget's own.
             const QSizePolicy policy = c->sizePolicy();
-            const QSize least = c->minimumSizeHint();
+            const QSize hint = c->minimumSizeHint(), set = c->minimumSize();
+            const QSize least(set.width() > 0 ? set.width() : hint.width(),
+                              set.height() > 0 ? set.height() : hint.height());
             if (policy.horizontalPolicy() != QSizePolicy::Ignored && c->width() < least.width())
                 problems << Describe(c) + QString(" is squeezed to a width below %1").arg(least.width());
             // A wrapped text needs its lines' height; a page of them, its least size.

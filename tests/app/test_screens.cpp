@@ -22,6 +22,8 @@
 #include "LayoutCheck.h"
 #include "PageControl.h"
 #include "PitchChart.h"
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
 #include "ProgressChart.h"
 #include "RecordingPort.h"
 #include "ResultsPage.h"
@@ -119,6 +121,7 @@ class TestScreens : public QObject {
 private slots:
     void everyControlWithinReach_data();
     void everyControlWithinReach();
+    void legendShowsEveryAnswer();
     void firstStartFitsTheScreen();
     void sizeAndPlaceComeBack();
 };
@@ -218,6 +221,36 @@ void TestScreens::everyControlWithinReach() {
     checkPages("a long menu", {1});
     checkActions("a long menu");
     QVERIFY(f.errors.isEmpty());
+}
+
+void TestScreens::legendShowsEveryAnswer() {
+    Fixture f;
+    TForm1& w = f.Start();
+    w.resize(800, 552);
+    // A run of fourteen answers, the course's most, then its chart.
+    w.Stores().Menus().Add(LongMenu(14));
+    TTestPage* page = w.TestPage;
+    page->ListBox3->setCurrentRow(page->ListBox3->count() - 1);
+    QTest::mouseClick(page->Button3, Qt::LeftButton);
+    f.Finish();
+    QTest::mouseClick(page->ResultsButton, Qt::LeftButton);
+    QApplication::processEvents();
+    QListWidget* legend = w.ResultsPage->Chart->Legend;
+    QCOMPARE(legend->count(), 16);  // the answers per day, all answers, and each answer
+    QCOMPARE(legend->item(15)->text(), "和音14");
+    // Each entry whole, in view or scrolled into it; a click switches its line off.
+    for (int i = 0; i < legend->count(); ++i) {
+        QListWidgetItem* item = legend->item(i);
+        legend->scrollToItem(item);
+        const QRect r = legend->visualItemRect(item);
+        QVERIFY2(legend->viewport()->rect().contains(r), qPrintable(item->text()));
+        QVERIFY2(legend->fontMetrics().horizontalAdvance(item->text()) + legend->iconSize().width() < r.width(),
+                 qPrintable(item->text()));
+    }
+    QTest::mouseClick(legend->viewport(), Qt::LeftButton, {}, legend->visualItemRect(legend->item(15)).center());
+    QVERIFY(!w.ResultsPage->Chart->View->chart()->series()[15]->isVisible());
+    QVERIFY(legend->item(15)->font().strikeOut());
+    QCOMPARE(w.size(), QSize(800, 552));
 }
 
 void TestScreens::firstStartFitsTheScreen() {
