@@ -1899,6 +1899,10 @@ Training tips
         <source>（いまの学習者）</source>
         <translation> (current learner)</translation>
     </message>
+    <message>
+        <source>使い方</source>
+        <translation>Guide</translation>
+    </message>
 </context>
 <context>
     <name>TTestPage</name>
@@ -2010,6 +2014,14 @@ Training tips
     <message>
         <source>結果</source>
         <translation>Result</translation>
+    </message>
+    <message>
+        <source>答えのキー</source>
+        <translation>Answer keys</translation>
+    </message>
+    <message>
+        <source>メニューの説明</source>
+        <translation>Menu description</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
@@ -32,12 +33,26 @@ qint64 ChartMs(TDateTime day) {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
+// The chart's title on one line: a long menu title ends in "…" (its tooltip
+// has it whole) rather than widen or lengthen the page.
+class TTitleLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&painter, r, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+    }
+};
+
 }  // namespace
 
 TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
-    Title = new QLabel(this);
-    // A long menu title wraps rather than widen the page.
-    Title->setWordWrap(true);
+    Title = new TTitleLine(this);
     RangeButtons = new QButtonGroup(this);
     auto* top = new QHBoxLayout;
     top->addWidget(Title, 1);
@@ -123,6 +138,7 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
                           TDateTime today) {
     FSeries = series;
     Title->setText(title);
+    Title->setToolTip(title);
     // A fresh chart each time: its axes and series go with the old one.
     QChart* chart = NewChart();
     if (series.days.empty()) {

@@ -98,6 +98,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Button6 = new QPushButton(tr("音色"), this);
     Button6->setMinimumSize(74, 27);
     Memo7 = new QPlainTextEdit(this);
+    Memo7->setAccessibleName(tr("使い方"));
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
     Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width

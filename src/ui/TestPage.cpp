@@ -101,6 +101,7 @@ public:
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     setFocusPolicy(Qt::StrongFocus);
     FlowPanel1 = new QWidget(this);
+    FlowPanel1->setAccessibleName(tr("答えのキー"));
     FlowPanel1->setAutoFillBackground(true);
     QPalette panel = FlowPanel1->palette();
     panel.setColor(QPalette::Window, QColor(188, 215, 248));
@@ -115,6 +116,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     ListBox3->setAccessibleName(tr("メニュー"));
     ListBox3->setMinimumWidth(128);
     Memo2 = new QPlainTextEdit(this);
+    Memo2->setAccessibleName(tr("メニューの説明"));
     Memo2->setReadOnly(true);
     Memo2->setMinimumWidth(129);
     Button3 = new QPushButton(tr("スタート"), this);

@@ -104,7 +104,10 @@ QWidget* Named(QWidget* top, const QString& name, bool prefix = false) {
 // A menu of many answers, more than the course ever asks at once.
 std::unique_ptr<TTrainingMenu> LongMenu(int answers) {
     auto m = std::make_unique<TTrainingMenu>();
-    m->SetText(Utf8ToCp932("たくさんの和音"));
+    // A title far longer than the window is wide: it wraps or scrolls, never widens the window.
+    std::string title = "たくさんの和音を一度に聞き分けるメニュー";
+    for (int i = 0; i < 6; ++i) title += "、その題名は窓の幅よりずっと長い";
+    m->SetText(Utf8ToCp932(title));
     for (int i = 0; i < answers; ++i)
         m->AddChord({48 + i, 52 + i, 55 + i}, Utf8ToCp932("和音" + std::to_string(i + 1)));
     m->SetLen(answers * 2);
@@ -251,6 +254,8 @@ void TestScreens::legendShowsEveryAnswer() {
     QVERIFY(!w.ResultsPage->Chart->View->chart()->series()[15]->isVisible());
     QVERIFY(legend->item(15)->font().strikeOut());
     QCOMPARE(w.size(), QSize(800, 552));
+    const QStringList problems = LayoutCheck::Problems(w.ResultsPage);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
 }
 
 void TestScreens::firstStartFitsTheScreen() {
@@ -292,6 +297,11 @@ void TestScreens::sizeAndPlaceComeBack() {
         TForm1& w = f.Start();
         QVERIFY(w.isMaximized());
         QCOMPARE(w.normalGeometry(), left);
+        // Out of the taskbar to practise (a reminder's click): maximised still.
+        w.showMinimized();
+        w.BringToPractice();
+        QVERIFY(!w.isMinimized());
+        QVERIFY(w.isMaximized());
         w.showNormal();
         QApplication::processEvents();
         QCOMPARE(w.geometry(), left);
