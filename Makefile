@@ -57,9 +57,9 @@ screenshots: build
 	@$(EN) scripts/screenshots screenshots/en build
 	@$(EN) QT_SCALE_FACTOR=2 scripts/screenshots screenshots/en/scale2 build
 	@for size in 800x552 1024x600; do \
-	  SORVENNA_WINDOW=$$size scripts/screenshots screenshots/$$size build && \
-	  $(EN) SORVENNA_WINDOW=$$size scripts/screenshots screenshots/en/$$size build && \
-	  SORVENNA_WINDOW=$$size QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2/$$size build || exit 1; \
+	  scripts/screenshots screenshots/$$size build $$size && \
+	  $(EN) scripts/screenshots screenshots/en/$$size build $$size && \
+	  QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2/$$size build $$size || exit 1; \
 	done
 
 clean:

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AnswerPath</name>
+    <message>
+        <source>この回の答えは保存されません。中止しますか？</source>
+        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>自動起動のフォルダー &quot;%1&quot; を作成できません: %2</source>
@@ -871,6 +878,13 @@
     </message>
 </context>
 <context>
+    <name>OutputCheck</name>
+    <message>
+        <source>音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。</source>
+        <translation>No sound output is open. Choose an output on the Settings page and press “Change”.</translation>
+    </message>
+</context>
+<context>
     <name>PitchTest</name>
     <message>
         <source>%1 半音</source>
@@ -1313,10 +1327,6 @@
         <source>おとなへ戻る</source>
         <translation>Back to grown-ups</translation>
     </message>
-    <message>
-        <source>この回の答えは保存されません。中止しますか？</source>
-        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
-    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -1421,22 +1431,6 @@ The records are still here. They will be saved again after the next test or at e
         <translation>Menu helper 2</translation>
     </message>
     <message>
-        <source>学習者の追加</source>
-        <translation>Add learner</translation>
-    </message>
-    <message>
-        <source>新しい学習者の名前:</source>
-        <translation>New learner&apos;s name:</translation>
-    </message>
-    <message>
-        <source>名前を変える</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>「%1」の新しい名前:</source>
-        <translation>New name for “%1”:</translation>
-    </message>
-    <message>
         <source>学習者の一覧を読めませんでした。最初の学習者のデータで始めます。
 %1</source>
         <translation>The list of learners could not be read. Starting with the first learner&apos;s data.
@@ -1445,40 +1439,6 @@ The records are still here. They will be saved again after the next test or at e
     <message>
         <source>学習者「%1」はいません。「%2」で始めます。</source>
         <translation>There is no learner “%1”. Starting as “%2”.</translation>
-    </message>
-    <message>
-        <source>開く</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。</source>
-        <translation>Learners cannot be switched during a test. Stop it with “Stop”, or switch when it is over.</translation>
-    </message>
-    <message>
-        <source>最初の学習者は削除できません。名前を変えることはできます。</source>
-        <translation>The first learner cannot be removed. It can be renamed.</translation>
-    </message>
-    <message>
-        <source>テスト中はこの学習者の名前を変えられません。</source>
-        <translation>This learner cannot be renamed during a test.</translation>
-    </message>
-    <message>
-        <source>学習者「%1」を一覧から外しますか？
-記録は消さずに、別の名前のフォルダーに移して残します。</source>
-        <translation>Remove the learner “%1” from the list?
-The records are not deleted: they are kept in a folder under another name.</translation>
-    </message>
-    <message>
-        <source>「%1」の記録は「%2」に残してあります。</source>
-        <translation>The records of “%1” have been kept in “%2”.</translation>
-    </message>
-    <message>
-        <source>音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。</source>
-        <translation>No sound output is open. Choose an output on the Settings page and press “Change”.</translation>
     </message>
     <message>
         <source>テスト中はほかのページに移れません。「中止」で止めてから移ってください。</source>
@@ -1639,6 +1599,17 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>練習カレンダー</source>
         <translation>Practice calendar</translation>
+    </message>
+</context>
+<context>
+    <name>TPracticeDayKeeper</name>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
     </message>
 </context>
 <context>
@@ -1900,6 +1871,44 @@ Training tips
         <translation> (current learner)</translation>
     </message>
     <message>
+        <source>学習者の追加</source>
+        <translation>Add learner</translation>
+    </message>
+    <message>
+        <source>新しい学習者の名前:</source>
+        <translation>New learner&apos;s name:</translation>
+    </message>
+    <message>
+        <source>名前を変える</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>「%1」の新しい名前:</source>
+        <translation>New name for “%1”:</translation>
+    </message>
+    <message>
+        <source>テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。</source>
+        <translation>Learners cannot be switched during a test. Stop it with “Stop”, or switch when it is over.</translation>
+    </message>
+    <message>
+        <source>最初の学習者は削除できません。名前を変えることはできます。</source>
+        <translation>The first learner cannot be removed. It can be renamed.</translation>
+    </message>
+    <message>
+        <source>テスト中はこの学習者の名前を変えられません。</source>
+        <translation>This learner cannot be renamed during a test.</translation>
+    </message>
+    <message>
+        <source>学習者「%1」を一覧から外しますか？
+記録は消さずに、別の名前のフォルダーに移して残します。</source>
+        <translation>Remove the learner “%1” from the list?
+The records are not deleted: they are kept in a folder under another name.</translation>
+    </message>
+    <message>
+        <source>「%1」の記録は「%2」に残してあります。</source>
+        <translation>The records of “%1” have been kept in “%2”.</translation>
+    </message>
+    <message>
         <source>使い方</source>
         <translation>Guide</translation>
     </message>
@@ -1996,10 +2005,6 @@ Training tips
 %1</translation>
     </message>
     <message>
-        <source>この回の答えは保存されません。中止しますか？</source>
-        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
-    </message>
-    <message>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
@@ -2084,6 +2089,18 @@ Training tips
 <context>
     <name>main</name>
     <message>
+        <source>sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。
+</source>
+        <translation>sorvenna: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it from the desktop.
+</translation>
+    </message>
+    <message>
+        <source>データフォルダー「%1」を作れません。
+SORVENNA_DATA_DIR で書き込める場所を指定してください。</source>
+        <translation>The data folder “%1” cannot be made.
+Set SORVENNA_DATA_DIR to a place that can be written.</translation>
+    </message>
+    <message>
         <source>使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]
 和音による絶対音感トレーニング。
 
@@ -2093,7 +2110,6 @@ Training tips
   --profile NAME     学習者 NAME として始める (設定ページの「学習者」)
   --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ
                      (「ログイン時に起動して待つ」はこれで起動する)
-  --screenshots DIR  各ページの画像を DIR に保存して終了する
   --help      この説明を表示して終了する
   --version   版を表示して終了する
 
@@ -2109,25 +2125,12 @@ Absolute pitch training by the chord method.
   --profile NAME     start as the learner NAME (the Settings page&apos;s &quot;Learners&quot;)
   --minimized        start with the window minimized and wait for the practice
                      times&apos; notifications (&quot;Start at login and wait&quot; uses it)
-  --screenshots DIR  save a picture of every page in DIR and exit
   --help      show this help and exit
   --version   show the version and exit
 
 Data (menus.dat, records.dat, config.ini) lives in $SORVENNA_DATA_DIR,
 else $XDG_DATA_HOME/sorvenna (usually ~/.local/share/sorvenna)
 </translation>
-    </message>
-    <message>
-        <source>sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。
-</source>
-        <translation>sorvenna: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it from the desktop.
-</translation>
-    </message>
-    <message>
-        <source>データフォルダー「%1」を作れません。
-SORVENNA_DATA_DIR で書き込める場所を指定してください。</source>
-        <translation>The data folder “%1” cannot be made.
-Set SORVENNA_DATA_DIR to a place that can be written.</translation>
     </message>
 </context>
 <context>

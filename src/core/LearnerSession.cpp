@@ -35,8 +35,10 @@ TLearnerSession::TLearnerSession(TLearnerSessionOptions options)
     FProgramConfig = OpenConfigAt(FOptions.DataFolder);
     FSettings.Load(*FProgramConfig, TSettingScope::Program);
     // Dated by the session's clock, so that today's count and the calendar agree with it.
-    FRun.SetOwner(
-        [this](const TTestRecord& run) { FStores->AddRun(run, FOptions.LocalNow ? FOptions.LocalNow() : NowLocal()); });
+    FRun.SetOwner([this](const TTestRecord& run) {
+        FStores->AddRun(run, FOptions.LocalNow ? FOptions.LocalNow() : NowLocal());
+        OnRunFinished.Notify(run);
+    });
     FStores = std::make_unique<TDataStores>(
         TDataStoresOptions{FolderOfLearner(), FOptions.BeforeRecordsLoad, FOptions.SetAside});
 }
@@ -96,8 +98,8 @@ void TLearnerSession::OpenLearner() {
             problem.Action = TDataProblem::TAction::LeaveSave;
         if (FHolding)
             FHeld.push_back(std::move(problem));
-        else if (OnProblem)
-            OnProblem(problem);
+        else
+            OnProblem.Notify(problem);
     };
     // The writer and loading threads report on the owner's thread, and only
     // to stores that are still the current learner's.
@@ -106,12 +108,8 @@ void TLearnerSession::OpenLearner() {
             if (stores == FStores.get()) FStores->ReportBackgroundFailures();
         });
     };
-    stores->SetOnMenusChange([this](void* sender) {
-        if (OnMenusChange) OnMenusChange(sender);
-    });
-    stores->SetOnRecordsChange([this](void* sender) {
-        if (OnRecordsChange) OnRecordsChange(sender);
-    });
+    stores->SetOnMenusChange([this](void* sender) { OnMenusChange.Notify(sender); });
+    stores->SetOnRecordsChange([this](void* sender) { OnRecordsChange.Notify(sender); });
     // The records can be many: the window shows while they load, and the
     // stores take them over when the loading thread is done.
     const bool hold = std::exchange(FHoldRecords, false);
@@ -126,9 +124,8 @@ void TLearnerSession::OpenLearner() {
     if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
     stores->StartSaving();
     ApplyRunSettings();
-    if (OnLearnerOpened) OnLearnerOpened();
-    if (OnSettingChange)
-        for (const TSettingDef& d : SettingsTable()) OnSettingChange(d.Key);
+    OnLearnerOpened.Notify();
+    for (const TSettingDef& d : SettingsTable()) OnSettingChange.Notify(d.Key);
 }
 
 void TLearnerSession::RememberLearner() {
@@ -160,8 +157,7 @@ void TLearnerSession::CloseLearner(bool leaving) {
         FSettings.Save(LearnerConfig(), TSettingScope::Learner);
         LearnerConfig().Sync();
     } catch (const std::exception& e) {
-        if (OnProblem)
-            OnProblem({TDataProblem::TFile::Settings,
+        OnProblem.Notify({TDataProblem::TFile::Settings,
                        TDataProblem::TAction::Save,
                        FolderOfLearner() + "/config.ini",
                        e.what(),
@@ -179,8 +175,7 @@ void TLearnerSession::Close() {
     try {
         FProgramConfig->Sync();
     } catch (const std::exception& e) {
-        if (OnProblem)
-            OnProblem({TDataProblem::TFile::Settings,
+        OnProblem.Notify({TDataProblem::TFile::Settings,
                        TDataProblem::TAction::Save,
                        FOptions.DataFolder + "/config.ini",
                        e.what(),
@@ -195,7 +190,7 @@ void TLearnerSession::Close() {
 void TLearnerSession::Set(TSettingKey key, const TSettingValue& value) {
     if (!FSettings.Set(key, value)) return;
     if (key == TSettingKey::Feedback || key == TSettingKey::Weighted) ApplyRunSettings();
-    if (OnSettingChange) OnSettingChange(key);
+    OnSettingChange.Notify(key);
     const TSettingDef& d = SettingDef(key);
     TConfigStore& store = d.Scope == TSettingScope::Program ? *FProgramConfig : LearnerConfig();
     store.SetValue(d.Name, FSettings.TextOf(key));
@@ -266,7 +261,7 @@ TLearnerChange TLearnerSession::Rename(const std::string& name, const std::strin
     for (TDataProblem& p : std::exchange(FHeld, {})) {
         for (std::string* path : {&p.Path, &p.RescuedTo})
             if (path->rfind(oldFolder + "/", 0) == 0) *path = newFolder + path->substr(oldFolder.size());
-        if (OnProblem) OnProblem(p);
+        OnProblem.Notify(p);
     }
     if (current) {
         // A new TDataStores over the folder, wherever it now is.

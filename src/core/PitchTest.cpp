@@ -185,8 +185,13 @@ TPitchTestFigures PitchTestFigures(const TTestRecord& run) {
             ++f.Unanswered;
             continue;
         }
-        const int32_t tone = toneClass[static_cast<size_t>(run.GetCorrects(q))];
-        const int32_t said = answerClass[static_cast<size_t>(given)];
+        const int32_t chord = run.GetCorrects(q);
+        const int32_t tone = toneClass[static_cast<size_t>(chord)];
+        // An edited menu may give one answer to tones of several pitch
+        // classes: the asked tone's own answer names its class, as the score
+        // table counts it right.
+        const int32_t said =
+            given == answerOf[static_cast<size_t>(chord)] ? tone : answerClass[static_cast<size_t>(given)];
         const int32_t error = PitchClassDistance(tone, said);
         ++f.Questions;
         f.Right += error == 0;

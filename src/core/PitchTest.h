@@ -65,7 +65,8 @@ void ApplyPitchTestOrder(TTestRecord& rec);
 int32_t PitchClassDistance(int32_t a, int32_t b);
 
 // The figures of one run. A question left unanswered counts in none of them
-// but Unanswered. An answer's pitch class is that of its first chord's note.
+// but Unanswered. The asked tone's own answer is its pitch class; any other
+// answer's pitch class is that of its first chord's note.
 struct TPitchTestFigures {
     int32_t Questions = 0;  // answered
     int32_t Unanswered = 0;

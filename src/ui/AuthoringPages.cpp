@@ -114,6 +114,10 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     onClick(Button11, &TAuthoringPages::Button11Click);
     connect(ListBox4, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer3Timer(ListBox4); }); });
+    // The menus of whichever learner is current.
+    FListening += FContext.Learner->OnMenusChange.Subscribe([this](void*) { MenusChange(); });
+    FListening += FContext.Learner->OnLearnerOpened.Subscribe([this] { MenusChange(); });
+    MenusChange();
 }
 
 void TAuthoringPages::Timer3Timer(QObject*) {

@@ -19,7 +19,6 @@
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
-#include "CourseGate.h"
 #include "DateTime.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
@@ -227,6 +226,22 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
 
     ShowGrid(DesignGrid());
     StringGrid1->hide();
+
+    TLearnerSession& learner = *FContext.Learner;
+    FListening += learner.OnRecordsChange.Subscribe([this](void* sender) { ManagerChange(sender); });
+    FListening += learner.OnLearnerOpened.Subscribe([this] { LearnerOpened(); });
+    FListening += learner.OnDayChange.Subscribe([this] { ShowCalendar(); });
+    FListening += learner.OnSettingChange.Subscribe([this](TSettingKey key) {
+        if (key == TSettingKey::DailyGoal) ShowCalendar();
+    });
+    LearnerOpened();
+}
+
+void TResultsPage::LearnerOpened() {
+    if (FContext.Stores().RecordsLoading())
+        ShowLoading();
+    else
+        ManagerChange(nullptr);
 }
 
 void TResultsPage::resizeEvent(QResizeEvent* e) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "Notify.h"
 #include "PageContext.h"
 
 class QBoxLayout;
@@ -62,9 +63,12 @@ protected:
 
 private:
     std::vector<int32_t> SelectedLines() const;
+    // Another learner's stores are open (or the page is new).
+    void LearnerOpened();
     // Where the page is short, the run list and the accuracy lines before the table.
     void FitLists();
     TPageContext& FContext;
+    TSubscriptions FListening;
     bool FLoading = false;
     QBoxLayout* FTopRow = nullptr;  // the chart and the calendar
 };

@@ -18,8 +18,10 @@
 #include <QSpinBox>
 
 #include "Autostart.h"
+#include "OutputCheck.h"
+#include "PracticeDayKeeper.h"
+#include <QInputDialog>
 #include "ChordPlayer.h"
-#include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
@@ -256,6 +258,129 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
             [this](bool on) { FContext.Guarded([this, on] { AutostartToggled(on); }); });
     ShowSetting(TSettingKey::Reminders);
     ShowAutostart();
+    Edit1->setText(QString::number(FContext.Settings().Int(TSettingKey::Program)));
+
+    FListening += FContext.Learner->OnSettingChange.Subscribe([this](TSettingKey key) { ShowSetting(key); });
+    FListening += FContext.Learner->OnLearnerOpened.Subscribe([this] {
+        // Before the first paint the list waits for Fill: its bold line needs a font face of its own.
+        if (FFilled) ShowLearners();
+    });
+    // The port's line says why a port would not open; an output that failed
+    // later is said there too, and cleared when it is back.
+    FListening += FContext.Output->OnCheck.Subscribe([this](const TOutputState& state) {
+        if (!state.Open) return;
+        if (!state.Problem.empty())
+            PortStatus->setText(FromUtf8(state.Problem));
+        else if (FOutputProblemShown)
+            PortStatus->clear();
+        FOutputProblemShown = !state.Problem.empty();
+    });
+    auto learnerAction = [this](QPushButton* button, void (TSettingsPage::*action)()) {
+        connect(button, &QPushButton::clicked, this, [this, action] { FContext.Guarded([this, action] { (this->*action)(); }); });
+    };
+    learnerAction(SwitchLearnerButton, &TSettingsPage::SwitchClick);
+    learnerAction(AddLearnerButton, &TSettingsPage::AddClick);
+    learnerAction(RenameLearnerButton, &TSettingsPage::RenameClick);
+    learnerAction(RemoveLearnerButton, &TSettingsPage::RemoveClick);
+    connect(LearnerList, &QListWidget::itemDoubleClicked, this,
+            [this] { FContext.Guarded([this] { SwitchClick(); }); });
+}
+
+void TSettingsPage::Fill() {
+    if (FFilled) return;
+    FFilled = true;
+    FillGuide();
+    ShowLearners();
+}
+
+void TSettingsPage::ShowLearners() {
+    const TLearnerSession& l = *FContext.Learner;
+    ShowLearners(l.Learners(), l.Learner(), l.Profiles() != nullptr);
+}
+
+QString TSettingsPage::AskName(const QString& title, const QString& text) {
+    if (NameAsker) return NameAsker(title, text);
+    bool ok = false;
+    const QString name = QInputDialog::getText(window(), title, text, QLineEdit::Normal, QString(), &ok);
+    return ok ? name : QString();
+}
+
+void TSettingsPage::SwitchClick() { SwitchLearner(SelectedLearner()); }
+
+void TSettingsPage::AddClick() {
+    const QString name = AskName(tr("学習者の追加"), tr("新しい学習者の名前:"));
+    if (!name.isEmpty()) AddLearner(name);
+}
+
+void TSettingsPage::RenameClick() {
+    const QString old = SelectedLearner();
+    if (old.isEmpty()) return;
+    const QString name = AskName(tr("名前を変える"), tr("「%1」の新しい名前:").arg(old));
+    if (!name.isEmpty()) RenameLearner(old, name);
+}
+
+void TSettingsPage::RemoveClick() {
+    const QString name = SelectedLearner();
+    if (!name.isEmpty()) RemoveLearner(name);
+}
+
+bool TSettingsPage::ShowChange(const TLearnerChange& change) {
+    using O = TLearnerChange::TOutcome;
+    switch (change.Outcome) {
+        case O::Done: return true;
+        case O::Unchanged:
+        case O::NoLearners: return false;
+        case O::RunGoing:
+            FContext.ShowError(
+                tr("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。"));
+            return false;
+        case O::FirstLearner:
+            FContext.ShowError(tr("最初の学習者は削除できません。名前を変えることはできます。"));
+            return false;
+        case O::Refused: FContext.ShowError(FromUtf8(change.Message)); return false;
+    }
+    return false;
+}
+
+bool TSettingsPage::SwitchLearner(const QString& name) {
+    TLearnerSession& l = *FContext.Learner;
+    if (!l.Profiles()) return false;
+    if (const auto i = l.Profiles()->Find(ToUtf8(name)); i && l.Profiles()->Names()[*i] == l.Learner()) return true;
+    if (!ShowChange(l.Switch(ToUtf8(name)))) return false;
+    emit LearnerSwitched();
+    return true;
+}
+
+bool TSettingsPage::AddLearner(const QString& name) {
+    if (!ShowChange(FContext.Learner->Add(ToUtf8(name)))) return false;
+    ShowLearners();
+    return true;
+}
+
+bool TSettingsPage::RenameLearner(const QString& name, const QString& newName) {
+    const TLearnerChange change = FContext.Learner->Rename(ToUtf8(name), ToUtf8(newName));
+    if (change.Outcome == TLearnerChange::TOutcome::RunGoing) {
+        FContext.ShowError(tr("テスト中はこの学習者の名前を変えられません。"));
+        return false;
+    }
+    const bool done = ShowChange(change);
+    ShowLearners();
+    return done;
+}
+
+bool TSettingsPage::RemoveLearner(const QString& name) {
+    TLearnerSession& l = *FContext.Learner;
+    if (!l.Profiles() || !l.Profiles()->Find(ToUtf8(name))) return false;
+    if (*l.Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
+    if (!FContext.Confirm(
+            tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
+        return false;
+    const TLearnerChange change = l.Remove(ToUtf8(name));
+    if (!ShowChange(change)) return false;
+    if (!change.SetAsideAs.empty())
+        LearnerStatus->setText(tr("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(change.SetAsideAs)));
+    ShowLearners();
+    return true;
 }
 
 void TSettingsPage::FillGuide() {
@@ -279,12 +404,8 @@ void TSettingsPage::ReminderEditFinished() {
 }
 
 void TSettingsPage::AutostartToggled(bool on) {
-    const std::string file = AutostartFile();
     try {
-        if (on)
-            WriteAutostart(file);
-        else
-            RemoveAutostart(file);
+        FContext.Day->SetStartsAtLogin(on);
     } catch (const std::exception& e) {
         ShowAutostart();
         FContext.ShowError(QString(on ? tr("ログイン時に起動する設定を書けませんでした。\n%1")
@@ -295,7 +416,7 @@ void TSettingsPage::AutostartToggled(bool on) {
 
 void TSettingsPage::ShowAutostart() {
     const QSignalBlocker quiet(AutostartCheck);
-    AutostartCheck->setChecked(AutostartEnabled(AutostartFile()));
+    AutostartCheck->setChecked(FContext.Day->StartsAtLogin());
 }
 
 QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
@@ -380,6 +501,7 @@ QString TSettingsPage::PortNameAt(int row) const { return ListBox1->item(row)->d
 void TSettingsPage::Button1Click(QObject* Sender) {
     const int row = SelectedRow(ListBox1);
     if (row < 0) {
+        FContext.Output->Check();
         emit PortChange();
         return;
     }
@@ -395,6 +517,7 @@ void TSettingsPage::Button1Click(QObject* Sender) {
     struct TAfter {
         TSettingsPage* Page;
         ~TAfter() {
+            Page->FContext.Output->Check();
             emit Page->PortChange();
             Page->Button6Click(nullptr);
         }

@@ -67,6 +67,19 @@ public:
     QLabel* LearnerStatus = nullptr;
     // Fills the learner list; the current learner is marked and selected.
     void ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable);
+    // What the first paint did not wait for: the guide and the learner list.
+    void Fill();
+
+    // The learners of the data folder. Each returns false after saying why
+    // (a refused name, a run in progress, a file that could not be moved).
+    bool AddLearner(const QString& name);
+    bool RenameLearner(const QString& name, const QString& newName);
+    // Moves the learner's files aside (never deletes them); asks first.
+    bool RemoveLearner(const QString& name);
+    // Saves everything, then works on that learner's files.
+    bool SwitchLearner(const QString& name);
+    // Asks for a learner's name (title, prompt); none: an input box. Empty: cancelled.
+    std::function<QString(const QString&, const QString&)> NameAsker;
     // The selected learner's name; null when none.
     QString SelectedLearner() const;
 
@@ -89,8 +102,10 @@ public:
     void ShowSetting(TSettingKey key);
 
 signals:
-    // The port was applied (opened or not): the test page's hint follows.
+    // The port was applied (opened or not).
     void PortChange();
+    // Another learner's files are open now (by the list's 切り替え).
+    void LearnerSwitched();
 
 private:
     // Each switch and number field with the setting it shows and sets.
@@ -100,5 +115,16 @@ private:
     QSpinBox* NumberBox(TSettingKey key, const QString& unit, const QString& name);
     void ReminderEditFinished();
     void AutostartToggled(bool on);
+    void ShowLearners();
+    QString AskName(const QString& title, const QString& text);
+    void SwitchClick();
+    void AddClick();
+    void RenameClick();
+    void RemoveClick();
+    // Says why a change of learners did not happen; true when it did.
+    bool ShowChange(const TLearnerChange& change);
     TPageContext& FContext;
+    TSubscriptions FListening;
+    bool FFilled = false;             // Fill done
+    bool FOutputProblemShown = false;  // the port's line says a later failure
 };

@@ -19,6 +19,8 @@
 #include <QTableWidget>
 
 #include "AnswerKeys.h"
+#include "AnswerPath.h"
+#include "OutputCheck.h"
 #include "ChordColours.h"
 #include "ChordPlayer.h"
 #include "Course.h"
@@ -35,7 +37,6 @@
 #include "RunSummary.h"
 #include "Translation.h"
 #include "UiText.h"
-#include "uMidi.h"
 
 namespace {
 
@@ -296,9 +297,31 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
+
+    TLearnerSession& learner = *FContext.Learner;
+    FListening += learner.OnLearnerOpened.Subscribe([this] { FContext.Guarded([this] { LearnerOpened(); }); });
+    FListening += learner.OnMenusChange.Subscribe([this](void*) { MenusChange(); });
+    FListening += learner.OnRecordsChange.Subscribe([this](void*) { RecordsChange(); });
+    FListening += learner.OnDayChange.Subscribe([this] { RecordsChange(); });
+    FListening += learner.OnSettingChange.Subscribe([this](TSettingKey key) { SettingChange(key); });
+    FListening += FContext.Output->OnCheck.Subscribe(
+        [this](const TOutputState& state) { ShowOutputState(FromUtf8(state.Hint())); });
+    LearnerOpened();
+    for (const TSettingDef& d : SettingsTable()) SettingChange(d.Key);
 }
 
 TTestPage::~TTestPage() = default;
+
+void TTestPage::LearnerOpened() {
+    // A first menu that cannot be drawn (a negative count from an old file)
+    // must not stop start-up: the keys stay empty until a menu is chosen.
+    FContext.Guarded([this] { FContext.Session->Choose(FContext.Stores().Menus().Menus(0)); });
+    MenusChange();
+    MakeKies();
+    RecordsChange();
+}
+
+int32_t TTestPage::SelectedMenu() const { return SelectedRow(ListBox3); }
 
 QList<TKeyButton*> TTestPage::Keys() const { return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
 
@@ -413,49 +436,50 @@ void TTestPage::ClearMarks() {
     for (TKeyButton* key : Keys()) key->SetMark(TKeyButton::TMark::None);
 }
 
-void TTestPage::ShowFeedback() {
-    const auto& f = FContext.Session->LastFeedback();
+void TTestPage::ShowFeedback(const TAnswerShown& shown) {
     FMarkTimer->Stop();
     ClearMarks();
-    if (!f) return;
+    const bool right = shown.Kind == TAnswerShown::TKind::Right;
+    if (!right && shown.Kind != TAnswerShown::TKind::Wrong) return;
     for (TKeyButton* key : Keys()) {
         const int32_t a = key->Tag;
-        if (a == f->Given)
-            key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
-        else if (!f->Right && a == f->Correct)
+        if (a == shown.Given)
+            key->SetMark(right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
+        else if (!right && a == shown.Correct)
             key->SetMark(TKeyButton::TMark::Correct);
     }
-    if (f->Right) {
+    if (right) {
         FMarkTimer->Start(kRightMarkMs);
     } else {
         const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
-        Label2->setText(tr("× 正解は %1").arg(AnswerNameText(ModelText(menu->GetAnswerNames(f->Correct)))));
-        PlayChord(f->Replay);
+        Label2->setText(tr("× 正解は %1").arg(AnswerNameText(ModelText(menu->GetAnswerNames(shown.Correct)))));
     }
 }
 
 void TTestPage::KeyClick(QObject* Sender) {
-    auto* key = qobject_cast<TKeyButton*>(Sender);
-    if (!key) return;
-    TRunSession& session = *FContext.Session;
-    switch (session.Press(key->Tag)) {
-        case TRunSession::TPress::Practice: PlayChord(session.PracticeChord()); break;
-        case TRunSession::TPress::Dropped: break;
-        case TRunSession::TPress::Continued:
+    if (auto* key = qobject_cast<TKeyButton*>(Sender)) FContext.Answers->Answer(key->Tag);
+}
+
+void TTestPage::ShowAnswer(const TAnswerShown& shown) {
+    using K = TAnswerShown::TKind;
+    switch (shown.Kind) {
+        case K::Refused: return;
+        case K::Practice: PlayChord(shown.Sound); return;
+        case K::Continued:
             ClearMarks();
             FollowRun();
-            break;
-        case TRunSession::TPress::Taken:
-            Label3->clear();
-            ShowFeedback();
-            FollowRun();
-            break;
-        case TRunSession::TPress::Finished:
-            Label3->clear();
-            ShowFeedback();
-            Finished();
-            break;
+            return;
+        case K::Right:
+        case K::Wrong:
+        case K::Taken: break;
     }
+    Label3->clear();
+    ShowFeedback(shown);
+    PlayChord(shown.Sound);
+    if (shown.Finished)
+        Finished();
+    else
+        FollowRun();
 }
 
 void TTestPage::Finished() {
@@ -520,7 +544,7 @@ void TTestPage::PlayChord(const TChord& c, int soundMs) {
     if (c.empty()) return;
     FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()), 0,
                           soundMs > 0 ? soundMs : TChordPlayer::kReleaseMs);
-    emit Played();
+    FContext.Output->NoteSent();
 }
 
 void TTestPage::Button12Click(QObject*) {
@@ -535,8 +559,7 @@ void TTestPage::Button3Click(QObject*) {
     TRunSession& session = *FContext.Session;
     Notice->clear();
     if (session.Running()) {
-        if (session.Answered() > 0 && !FContext.Confirm(tr("この回の答えは保存されません。中止しますか？"))) return;
-        session.Stop();
+        if (!FContext.Answers->Abort([this](const std::string& q) { return FContext.Confirm(FromUtf8(q)); })) return;
         ShowStopped();
         ClearMarks();
         Label2->clear();
@@ -659,6 +682,7 @@ bool TTestPage::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TTestPage::SelectMenu(int32_t index) {
+    if (index < 0 || index >= ListBox3->count()) return;
     ListBox3->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     ListBox3->scrollToItem(ListBox3->item(index));
 }

@@ -380,13 +380,13 @@ void TestChildScreen::childLearnerStartsOnTheScreen() {
     QVERIFY(!w.ChildScreenShown());
     QCOMPARE(left, w.size());
     const QString first = QString::fromStdString(w.Learners().Learners()[0]);
-    QVERIFY(w.AddLearner("ゆき"));
-    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(w.SettingsPage->AddLearner("ゆき"));
+    QVERIFY(w.SettingsPage->SwitchLearner("ゆき"));
     QVERIFY(!w.ChildScreenShown());
     w.SettingsPage->ChildCheck->setChecked(true);
-    QVERIFY(w.SwitchLearner(first));
+    QVERIFY(w.SettingsPage->SwitchLearner(first));
     QVERIFY(!w.ChildScreenShown());
-    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(w.SettingsPage->SwitchLearner("ゆき"));
     QVERIFY(w.ChildScreenShown());
     QVERIFY(w.isMaximized());
     QVERIFY(f.errors.isEmpty());

@@ -30,6 +30,7 @@
 #include "TodayCount.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
+#include "PracticeDayKeeper.h"
 #include "Unit1.h"
 
 namespace {
@@ -455,7 +456,7 @@ void TestPracticeDay::reminderField() {
     QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value("a/reminders").toString(), kept);
     // The window's schedule follows what is kept.
-    QCOMPARE(QString::fromStdString(FormatReminderTimes(w.Reminders().Times())), kept);
+    QCOMPARE(QString::fromStdString(FormatReminderTimes(w.Day().Reminders().Times())), kept);
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -463,15 +464,15 @@ void TestPracticeDay::lastLearnerOpensAtTheNextStart() {
     Fixture f;
     {
         TForm1& w = f.Start();
-        QVERIFY(w.AddLearner("たろう"));
-        QVERIFY(w.AddLearner("はなこ"));
-        QVERIFY(w.SwitchLearner("たろう"));
+        QVERIFY(w.SettingsPage->AddLearner("たろう"));
+        QVERIFY(w.SettingsPage->AddLearner("はなこ"));
+        QVERIFY(w.SettingsPage->SwitchLearner("たろう"));
         f.form.reset();
     }
     TForm1& w = f.Start();
     QCOMPARE(w.Learner(), QString("たろう"));
     QCOMPARE(w.windowTitle(), QString("Sorvenna — たろう"));
-    QVERIFY(w.SwitchLearner("はなこ"));
+    QVERIFY(w.SettingsPage->SwitchLearner("はなこ"));
     f.form.reset();
     QCOMPARE(f.Start().Learner(), QString("はなこ"));
     QVERIFY(f.errors.isEmpty());

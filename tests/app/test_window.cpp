@@ -896,18 +896,18 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     const QByteArray firstHistory = FileBytes(f.dir.filePath("records.dat"));
     QVERIFY(!firstHistory.isEmpty());
 
-    QVERIFY(w.AddLearner("たろう"));
-    QVERIFY(w.AddLearner("はなこ"));
+    QVERIFY(w.SettingsPage->AddLearner("たろう"));
+    QVERIFY(w.SettingsPage->AddLearner("はなこ"));
     QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
     // Names that cannot be a folder's or CP932's are refused with a message.
     for (const QString& bad : {QString("a/b"), QString(".."), QString("x\ty"), QString("𠮷"), QString("タロウ ")}) {
         f.errors.clear();
-        QVERIFY2(!w.AddLearner(bad), qPrintable(bad));
+        QVERIFY2(!w.SettingsPage->AddLearner(bad), qPrintable(bad));
         QCOMPARE(f.errors.size(), 1);
     }
     QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
 
-    QVERIFY(w.SwitchLearner("たろう"));
+    QVERIFY(w.SettingsPage->SwitchLearner("たろう"));
     QCOMPARE(w.windowTitle(), QString("Sorvenna — たろう"));
     QCOMPARE(w.Stores().Records().Count(), 0);  // a new learner starts with an empty history
     QCOMPARE(w.Stores().Menus().Count(), 1);    // and the default menu
@@ -918,7 +918,7 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     QVERIFY(taroFolder != f.dir.path());
     const QByteArray taroHistory = FileBytes(QDir(taroFolder).filePath("records.dat"));
 
-    QVERIFY(w.SwitchLearner("学習者1"));
+    QVERIFY(w.SettingsPage->SwitchLearner("学習者1"));
     QCOMPARE(w.Stores().Records().Count(), 1);
     QCOMPARE(FileBytes(f.dir.filePath("records.dat")), firstHistory);
     QCOMPARE(FileBytes(QDir(taroFolder).filePath("records.dat")), taroHistory);
@@ -927,12 +927,12 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     f.SelectMenu(0);
     f.Click(w.TestPage->Button3);
     f.errors.clear();
-    QVERIFY(!w.SwitchLearner("はなこ"));
+    QVERIFY(!w.SettingsPage->SwitchLearner("はなこ"));
     QCOMPARE(f.errors.size(), 1);
     f.Click(w.TestPage->Button3);
 
     // Removing asks, then moves the files aside.
-    QVERIFY(w.RemoveLearner("たろう"));
+    QVERIFY(w.SettingsPage->RemoveLearner("たろう"));
     QCOMPARE(f.questions.size(), 1);
     QVERIFY(!QFile::exists(taroFolder));
     const QStringList aside = QDir(f.dir.filePath("learners")).entryList({".removed-*"}, QDir::Dirs | QDir::Hidden);

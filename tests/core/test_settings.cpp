@@ -60,6 +60,9 @@ TEST(Settings, MissingEmptyGarbledOrOutOfRangeValues) {
         {TSettingKey::GatePercent, "1000", int32_t{100}},
         {TSettingKey::GateDays, "-3", int32_t{0}},
         {TSettingKey::GateDays, "99999999999", int32_t{14}},
+        {TSettingKey::GateDays, "200", int32_t{200}},
+        {TSettingKey::GateDays, "365", int32_t{365}},  // a year on a step
+        {TSettingKey::GateDays, "366", int32_t{365}},
         {TSettingKey::DailyGoal, " 5", int32_t{4}},
         {TSettingKey::Program, "128", int32_t{127}},
         {TSettingKey::Dev, std::nullopt, std::string("内蔵シンセサイザー")},
@@ -98,6 +101,9 @@ TEST(Settings, SetKeepsTypeAndRange) {
     EXPECT_TRUE(s.Set(TSettingKey::DailyGoal, int32_t{99}));
     EXPECT_EQ(s.Int(TSettingKey::DailyGoal), 20);
     EXPECT_FALSE(s.Set(TSettingKey::DailyGoal, int32_t{20})) << "unchanged";
+    EXPECT_TRUE(s.Set(TSettingKey::GateDays, int32_t{365}));
+    EXPECT_EQ(s.Int(TSettingKey::GateDays), 365);
+    EXPECT_FALSE(s.Set(TSettingKey::GateDays, int32_t{1000})) << "365 already";
     EXPECT_THROW(s.Set(TSettingKey::DailyGoal, true), std::invalid_argument);
     EXPECT_THROW(s.Set(TSettingKey::Language, std::string("de")), std::invalid_argument);
     EXPECT_TRUE(s.Set(TSettingKey::Child, true));

@@ -5,9 +5,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -209,6 +212,48 @@ TEST_F(Tool, UsageErrorsAndHelp) {
     EXPECT_EQ(Run({"dump", Path("backup.bin")}).status, 2);
     EXPECT_EQ(Run({"dump", "--records", Path("backup.bin")}).status, 0);
     EXPECT_EQ(ReadFile(records), before);
+}
+
+// Every command the short usage lists shows one usage line everywhere, in
+// each language: first in its --help, after its usage errors, and as its
+// line in the main --help; only the words around it are translated.
+TEST_F(Tool, EveryCommandShowsTheSameUsageEverywhere) {
+    const std::string listed = Run({"frobnicate"}).err;
+    const size_t open = listed.find("{"), close = listed.find("}");
+    ASSERT_LT(open, close) << listed;
+    std::vector<std::string> names;
+    std::istringstream list(listed.substr(open + 1, close - open - 1));
+    for (std::string name; std::getline(list, name, '|');) names.push_back(name);
+    for (const char* known :
+         {"dump", "csv", "stats", "check", "repair", "course", "merge", "daily", "calendar", "pitchtest"})
+        EXPECT_NE(std::find(names.begin(), names.end(), known), names.end()) << known;
+
+    const struct {
+        std::vector<std::string> vars;
+        const char* usage;
+    } locales[] = {{{"LANG=C"}, "usage: sorvenna-data "}, {{"LANG=ja_JP.UTF-8"}, "使い方: sorvenna-data "}};
+    std::map<std::string, std::string> english;  // per command: its usage line without the words around it
+    for (const auto& l : locales) {
+        const std::string main = Run({"--help"}, l.vars).out;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(l.vars[0] + " " + name);
+            const std::string help = Run({name, "--help"}, l.vars).out;
+            const std::string usage = help.substr(0, help.find('\n') + 1);
+            ASSERT_EQ(usage.rfind(l.usage + name + " ", 0), 0u) << help;
+            EXPECT_GT(help.size(), usage.size()) << "describes the command";
+            const std::string synopsis = usage.substr(std::strlen(l.usage), usage.size() - std::strlen(l.usage) - 1);
+            const size_t line = main.find("\n  " + synopsis);
+            ASSERT_NE(line, std::string::npos) << main;
+            EXPECT_TRUE(std::string(" \n").find(main[line + 3 + synopsis.size()]) != std::string::npos) << main;
+            const Result refused = Run({name}, l.vars);
+            EXPECT_EQ(refused.status, 2);
+            EXPECT_TRUE(refused.err.ends_with(usage)) << refused.err;
+            if (english.count(name))
+                EXPECT_EQ(synopsis, english[name]);
+            else
+                english[name] = synopsis;
+        }
+    }
 }
 
 TEST_F(Tool, CheckSoundAndDamagedFiles) {
@@ -806,6 +851,8 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
         {{"--profile", "たろう"}, "no command"},
         {{"--profile", "Hana", "stats", taroRecords}, "usage: sorvenna-data stats"},
         {{"--profile", "たろう", "check"}, "check --profile needs --menus or --records"},
+        {{"--profile", "たろう", "merge", taroRecords, taroRecords, Path("out2.dat")},
+         "--profile does not apply to merge"},
         {{"stats", "--profile", "たろう"}, "unknown option: --profile"},
     };
     for (const Refused& c : refused) {
@@ -918,6 +965,7 @@ TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
          2,
          "dump takes one FILE\nusage: sorvenna-data dump",
          "dump には FILE を 1 つ書きます\n使い方: sorvenna-data dump"},
+        {{"check", "--runs", "1", records}, 2, "--runs belongs to stats", "--runs は stats のオプションです"},
         {{"check", Path("records-missing.dat")}, 1, ": cannot be read: ", ": 読めません: "},
         {{"check", records}, 0, "records.dat: 8 runs, ok\n", "records.dat: 練習記録 8 件、問題なし\n"},
     };
@@ -1064,11 +1112,14 @@ TEST(ToolTexts, TranslationsKeepTheirPlaces) {
 }
 
 TEST(ToolTexts, ArgumentsFillTheirPlacesOnce) {
+    const ToolText own = {"{1} takes {2}", "{1} には {2} を書きます"};
     SetToolLanguage(TLanguage::English);
     EXPECT_EQ(Tr("{1}: cannot be read: {2}", {"a{2}.dat", "no such file"}), "a{2}.dat: cannot be read: no such file");
     EXPECT_EQ(Tr("not in the table {1} {3}", {"x"}), "not in the table x {3}");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report takes --from");
     SetToolLanguage(TLanguage::Japanese);
     EXPECT_EQ(Tr("{1}: {2} {3}, ok\n", {"r.dat", "3", Tr("runs")}), "r.dat: 練習記録 3 件、問題なし\n");
     EXPECT_STREQ(Tr("not in the table"), "not in the table");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report には --from を書きます");
     SetToolLanguage(TLanguage::English);
 }
