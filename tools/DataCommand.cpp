@@ -130,13 +130,3 @@ bool Save(const TMenuManager& store, const std::string& out) { return SaveStore(
 bool Save(const TRecordManager& store, const std::string& out) { return SaveStore(store, out); }
 
 void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
-
-std::string CsvDecimal(long double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", value);
-    for (char* c = buf; *c; ++c)
-        if (*c == ',') *c = '.';
-    return buf;
-}
-
-std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }

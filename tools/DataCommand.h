@@ -20,6 +20,7 @@
 #include "DataFileError.h"
 #include "MenuManager.h"
 #include "RecordManager.h"
+#include "TextFormats.h"
 #include "ToolTexts.h"
 
 struct Command;
@@ -45,6 +46,7 @@ enum class ProfileFiles {
     Records,          // the learner's records.dat
     RecordsAndMenus,  // records.dat, then menus.dat
     Chosen,           // the one --menus or --records names
+    Learner,          // the learner's name, as the command's --profile option
 };
 
 // An option that takes a value, given as "--runs 3,5" or "--runs=3,5".
@@ -91,7 +93,3 @@ bool Save(const TRecordManager& store, const std::string& out);
 
 // Writes s to stdout as it is.
 void Out(const std::string& s);
-// A number for CSV: two decimals with a point whatever the locale.
-std::string CsvDecimal(long double value);
-// A percentage for CSV; empty when there is nothing to measure (a ratio below 0).
-std::string CsvPercent(long double ratio);

@@ -31,11 +31,16 @@ const std::vector<std::string_view> kMessageContexts = {
     "TrainingMenu",  // a menu's counts beyond the limits, with their nouns
 };
 
+// Tx in the window's English.
+std::string EnglishText(const char* context, const char* source) {
+    const TTranslation* t = FindTranslation(EnglishTranslation(), context, source);
+    return t ? std::string(t->Translation) : std::string(source);
+}
+
 // Tx under English: the window's English for the messages, the Japanese for the rest.
 std::string EnglishMessage(const char* context, const char* source) {
     if (std::find(kMessageContexts.begin(), kMessageContexts.end(), context) == kMessageContexts.end()) return source;
-    const TTranslation* t = FindTranslation(EnglishTranslation(), context, source);
-    return t ? std::string(t->Translation) : std::string(source);
+    return EnglishText(context, source);
 }
 
 // English, then Japanese. A command's own usage texts are in its row
@@ -151,6 +156,21 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "{1} は書きませんでした（「sorvenna-data repair」なら読めるものを残せます）\n"},
     {"{1}: {2} {3} written: {4} from {5}, {6} from {7}, {8} of {7} already in {5} left out\n",
      "{1}: {3} {2} 件を書きました: {5} から {4} 件、{7} から {6} 件。{5} にすでにある {7} の {8} 件は除きました\n"},
+    // report and class
+    {"report needs {1}", "report には {1} が要ります"},
+    {"{1} takes a date such as 2024-03-01", "{1} には 2024-03-01 のように日付を書きます"},
+    {"report takes no FILE: it reads the learner's files in the data folder",
+     "report には FILE を書きません: データフォルダーの学習者のファイルを読みます"},
+    {"--to is before --from", "--to が --from より前です"},
+    {"the period is longer than {1} days", "期間が長すぎます（{1} 日まで）"},
+    {"{1}: there is no data folder here", "{1}: ここにはデータフォルダーがありません"},
+    {"class takes one FOLDER or more", "class には FOLDER を 1 つ以上書きます"},
+    {"there is no folder here", "フォルダーがありません"},
+    {"no records.dat, menus.dat or learners.txt: not a Sorvenna data folder",
+     "records.dat も menus.dat も learners.txt もありません: Sorvenna のデータフォルダーではありません"},
+    {"this sorvenna-data was built without Qt and writes no PDF",
+     "この sorvenna-data は Qt なしで作られたので PDF を書けません"},
+    {"that learner for {1}", "{1} ではその学習者"},
 };
 
 const std::map<std::string_view, const char*>& Japanese() {
@@ -168,6 +188,8 @@ void SetToolLanguage(TLanguage language) {
     Current = language;
     SetTextTranslator(language == TLanguage::English ? EnglishMessage : nullptr);
 }
+
+void SetPaperLanguage(TLanguage language) { SetTextTranslator(language == TLanguage::English ? EnglishText : nullptr); }
 
 TLanguage ToolLanguageOf(const TEnvironment& env) { return DesktopLanguage(env, TLanguage::English); }
 

@@ -15,6 +15,9 @@
 // messages of the layers below (Tx in the contexts of ToolMessageContexts)
 // come out in the window's English too; Japanese leaves them as they are.
 void SetToolLanguage(TLanguage language);
+// The texts of a paper the tool makes (a PDF), in language as the window
+// shows them; SetToolLanguage gives the tool's own back.
+void SetPaperLanguage(TLanguage language);
 // The command-line convention: the locale decides, and English where it
 // names neither English nor Japanese (C, POSIX, no locale).
 TLanguage ToolLanguageOf(const TEnvironment& env = SystemEnvironment);

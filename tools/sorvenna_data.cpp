@@ -28,6 +28,7 @@
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
+#include "ToolCommand.h"
 #include "uTrainer.h"
 
 namespace {
@@ -412,6 +413,10 @@ int PitchTestCommand(const Args& a) {
 }
 
 // In the order --help lists them.
+// The teacher's commands, in files of their own.
+int Report(const Args& a) { return ReportCommand({a.files, a.options}); }
+int Class(const Args& a) { return ClassCommand({a.files, a.options}); }
+
 const Command kCommands[] = {
     {"dump",
      "[--menus|--records] FILE",
@@ -589,6 +594,69 @@ const Command kCommands[] = {
       "終了ステータス: 0 完了、1 単音テストなしまたは読めないファイル、2 使い方の誤り。\n"},
      PitchTestCommand,
      ProfileFiles::Records},
+    {"report",
+     "--from YYYY-MM-DD --to YYYY-MM-DD --pdf FILE",
+     {"a learner's practice record for the teacher (PDF)", "先生に見せる学習者の練習記録（PDF）"},
+     {"Writes a learner's practice record for the teacher as a PDF file (A4): the\n"
+      "days --from to --to (both included, at most 731), the chord course's step\n"
+      "with its gate, one row per day (runs, questions, right %, the chords\n"
+      "missed), each chord's accuracy, the confusions with their kind (far: two\n"
+      "chords that share no note, heard as high and low; near: the others), the\n"
+      "pitch tests and a calendar of the days. The learner is NAME in the data\n"
+      "folder, else the one the program opens; the paper is in the language the\n"
+      "window shows that learner. FILE is written the way the program saves.\n"
+      "Exit status: 0 written, 1 the learner's files cannot be read or FILE cannot\n"
+      "be written, 2 usage error.\n",
+      "先生に見せる学習者の練習記録を PDF ファイル（A4）に書きます: --from から --to\n"
+      "まで（両日を含み、731 日まで）の日々、和音コースの段階と進級条件、1 日 1 行の\n"
+      "練習（回数、問題数、正答率、間違えた和音）、和音ごとの正答率、種類つきの取り違え\n"
+      "（遠い: 共通の音がない和音で、高低で聞いているしるし。近い: そのほか）、単音\n"
+      "テスト、練習した日のカレンダー。学習者はデータフォルダーの NAME、なければ\n"
+      "プログラムが開く学習者です。記録はその学習者のウィンドウと同じ言語で書きます。\n"
+      "FILE はプログラムと同じやり方で保存します。\n"
+      "終了ステータス: 0 書いた、1 学習者のファイルが読めない、または FILE が書けない、\n"
+      "2 使い方の誤り。\n"},
+     Report,
+     ProfileFiles::Learner,
+     {{"--from", {"--from needs a date", "--from には日付が要ります"}},
+      {"--to", {"--to needs a date", "--to には日付が要ります"}},
+      {"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}}}},
+    {"class",
+     "FOLDER... [--pdf FILE]",
+     {"a teacher's table of pupils as CSV (and PDF)", "先生のための生徒の一覧を CSV で（と PDF で）"},
+     {"A teacher's table of pupils as CSV (UTF-8, CRLF), one row per learner, as of\n"
+      "today. A FOLDER is a learner's folder (records.dat, menus.dat), named after\n"
+      "the learner, or a data folder with its learners (learners.txt). Columns:\n"
+      "  learner, last_run (the newest run's local date), runs_7d (runs on the\n"
+      "  last 7 days), days_28d (days with a run among the last 28), streak (days\n"
+      "  in a row), step (the chord course's step, 0 when not on the course),\n"
+      "  days_on_step, weakest (the step's chord with the lowest accuracy over its\n"
+      "  last 100 answers), weakest_percent, far_percent (confusions of two chords\n"
+      "  that share no note, as a percentage of the last 28 days' mistakes),\n"
+      "  pitch_test_percent (pitch classes named right in the newest pitch test).\n"
+      "  A percentage with nothing to measure is empty.\n"
+      "--pdf FILE: the same table as a PDF page (A4 landscape) too.\n"
+      "A folder that cannot be read is named on stderr with the reason; the others\n"
+      "are still reported.\n"
+      "Exit status: 0 done, 1 no folder could be read or FILE cannot be written,\n"
+      "2 usage error.\n",
+      "先生のための生徒の一覧を、今日の時点で CSV（UTF-8、CRLF）にします。1 人 1 行です。\n"
+      "FOLDER は学習者のフォルダー（records.dat、menus.dat。フォルダー名を学習者の\n"
+      "名前とします）か、学習者たちのいるデータフォルダー（learners.txt）です。列:\n"
+      "  learner、last_run（最後の練習の日付）、runs_7d（直近 7 日の回数）、days_28d\n"
+      "  （直近 28 日のうち練習した日数）、streak（連続日数）、step（和音コースの段階。\n"
+      "  コース外は 0）、days_on_step、weakest（その段階で直近 100 問の正答率が\n"
+      "  いちばん低い和音）、weakest_percent、far_percent（直近 28 日の間違いのうち、\n"
+      "  共通の音がない和音の取り違えの割合）、pitch_test_percent（いちばん新しい\n"
+      "  単音テストの音名の正答率）。測るものがない割合は空欄です。\n"
+      "--pdf FILE: 同じ表を PDF（A4 横）にも書きます。\n"
+      "読めないフォルダーは理由とともに標準エラーに書き、ほかのフォルダーは一覧に\n"
+      "入れます。\n"
+      "終了ステータス: 0 完了、1 どのフォルダーも読めない、または FILE が書けない、\n"
+      "2 使い方の誤り。\n"},
+     Class,
+     ProfileFiles::None,
+     {{"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}}}},
 };
 
 // The names of the commands that `holds` picks, as a list in the tool's
@@ -635,6 +703,7 @@ std::string MainUsage() {
         {ProfileFiles::Records, "RECORDS for {1}"},
         {ProfileFiles::RecordsAndMenus, "RECORDS and MENUS for {1}"},
         {ProfileFiles::Chosen, "the file given by --menus or --records for {1}"},
+        {ProfileFiles::Learner, "that learner for {1}"},
     };
     std::string profile;
     for (const auto& [files, line] : kinds) {
@@ -719,6 +788,7 @@ void UseProfile(Args& a, const std::string& name) {
             if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
             own = {*a.records ? records : menus};
             break;
+        case ProfileFiles::Learner: a.options["--profile"] = name; return;
         case ProfileFiles::None: throw UsageError(Tr("--profile does not apply to {1}", {command}));
     }
     a.files.insert(a.files.begin(), own.begin(), own.end());

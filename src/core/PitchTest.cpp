@@ -218,6 +218,8 @@ std::vector<std::string> PitchTestLines(const TPitchTestFigures& f) {
     };
 }
 
+std::string ReferencePitchLine(int32_t a4Hz) { return Fill(Tx("PitchTest", "A4 = %1 Hz"), {std::to_string(a4Hz)}); }
+
 std::vector<std::string> PitchClassLines(const TPitchTestFigures& f) {
     std::vector<std::string> lines;
     for (size_t c = 0; c < 12; ++c)

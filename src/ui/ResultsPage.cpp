@@ -10,12 +10,15 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "ChordColours.h"
+#include "Confusions.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
@@ -25,6 +28,8 @@
 #include "PracticeCalendar.h"
 #include "PracticeCalendarView.h"
 #include "ProgressChart.h"
+#include "ReportDialog.h"
+#include "ReportPdf.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
 #include "ScoreBoard.h"
@@ -202,7 +207,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     // lines keep their height at the bottom.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
-    auto* top = FTopRow = new QHBoxLayout;
+    auto* top = new QHBoxLayout;
     auto* charts = new QVBoxLayout;
     charts->addWidget(Chart);
     charts->addWidget(PitchChart);
@@ -215,13 +220,42 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     page->addLayout(top, 2);
     page->addWidget(StringGrid1, 3);
     page->addWidget(Hint, 3);
-    auto* bottom = new QHBoxLayout;
+    {
+        ConfusionLabel = new QLabel(this);
+        ConfusionLabel->setAccessibleName(tr("よくある取り違え"));
+        FarLabel = new QLabel(this);
+        FarLabel->setStyleSheet("color: #a03000;");
+        FarLabel->setWordWrap(true);
+        FarLabel->hide();
+        ReportButton = new QPushButton(tr("練習記録を作る"), this);
+        ReportButton->setToolTip(tr("先生に見せる練習の記録を PDF にする・印刷する"));
+        connect(ReportButton, &QPushButton::clicked, this, [this] { Guarded([this] { OpenReportDialog(); }); });
+    }
+    // Beside the run list and the accuracy lines: the selection's confusions
+    // and the practice record's button, scrolled where the page is short.
+    auto* bottom = FBottomRow = new QHBoxLayout;
     auto* list = new QVBoxLayout;
     list->addWidget(ListLegend);
     list->addWidget(ListBox2, 1);
     bottom->addLayout(list);
     bottom->addWidget(Memo1);
-    bottom->addStretch(1);
+    auto* teacher = new QWidget;
+    auto* lines = new QVBoxLayout(teacher);
+    lines->setContentsMargins(0, 0, 0, 0);
+    ConfusionLabel->setWordWrap(true);
+    lines->addWidget(ConfusionLabel);
+    lines->addWidget(FarLabel);
+    lines->addWidget(ReportButton, 0, Qt::AlignLeft);
+    lines->addStretch(1);
+    auto* teacherArea = new QScrollArea(this);
+    teacherArea->setFrameShape(QFrame::NoFrame);
+    teacherArea->setWidgetResizable(true);
+    teacherArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    teacherArea->setWidget(teacher);
+    teacherArea->viewport()->setAutoFillBackground(false);
+    teacher->setAutoFillBackground(false);
+    teacherArea->setMinimumSize(ReportButton->sizeHint().width(), ReportButton->sizeHint().height());
+    bottom->addWidget(teacherArea, 1);
     page->addLayout(bottom);
 
     ShowGrid(DesignGrid());
@@ -249,16 +283,31 @@ void TResultsPage::resizeEvent(QResizeEvent* e) {
     FitLists();
 }
 
+bool TResultsPage::event(QEvent* e) {
+    // Laid out again (a chart in the other's place, a line shown): the lists follow.
+    if (e->type() == QEvent::LayoutRequest) FitLists();
+    return QWidget::event(e);
+}
+
 void TResultsPage::FitLists() {
     // On a short page the run list and the accuracy lines give up their
     // height (down to their least) before the table does, so that the table
     // keeps its headings and a few rows; on a tall page nothing changes.
-    const QMargins m = layout()->contentsMargins();
-    const int room = height() - m.top() - m.bottom() - FTopRow->minimumSize().height() - kTableShown -
-                     2 * layout()->spacing();
+    auto* page = static_cast<QBoxLayout*>(layout());
+    const QMargins m = page->contentsMargins();
+    const int width = page->contentsRect().width();
+    int room = height() - m.top() - m.bottom() - kTableShown + page->spacing();
+    for (int i = 0; i < page->count(); ++i) {
+        QLayoutItem* item = page->itemAt(i);
+        if (item->isEmpty()) continue;
+        room -= page->spacing();
+        // The chart at its least, the lines above the list as tall as their text.
+        if (item->widget() != StringGrid1 && item->widget() != Hint && item->layout() != FBottomRow)
+            room -= item->hasHeightForWidth() ? item->heightForWidth(width) : item->minimumSize().height();
+    }
     Memo1->setMaximumHeight(std::max(Memo1->minimumHeight(), room));
     ListBox2->setMaximumHeight(
-        std::max(ListBox2->minimumHeight(), room - ListLegend->sizeHint().height() - layout()->spacing()));
+        std::max(ListBox2->minimumHeight(), room - ListLegend->sizeHint().height() - page->spacing()));
 }
 
 void TResultsPage::ShowGrid(const GridText& g) {
@@ -317,6 +366,7 @@ void TResultsPage::UpdateRecords() {
     for (const std::string& line : view.lines) text << FromUtf8(line);
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
+    ShowConfusions(runs);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
     ShowInstead(none ? static_cast<QWidget*>(Hint) : StringGrid1, none ? static_cast<QWidget*>(StringGrid1) : Hint);
     ShowChart();
@@ -335,7 +385,6 @@ void TResultsPage::ShowChart() {
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
     const bool pitch = menu && IsPitchTestMenu(*menu);
     ShowInstead(pitch ? static_cast<QWidget*>(PitchChart) : Chart, pitch ? static_cast<QWidget*>(Chart) : PitchChart);
-    FitLists();
     if (pitch) {
         PitchChart->Show(PitchTestHistory(manager));
         return;
@@ -365,6 +414,42 @@ void TResultsPage::ShowCalendar() {
     Calendar->Show(CalendarDays(days, static_cast<int32_t>(LocalDay(now)), TPracticeCalendarView::kWeeks,
                                 FContext.Settings().Int(TSettingKey::DailyGoal)));
     StreakLabel->setText(FromUtf8(StreakLine(PracticeStreaks(days, now))));
+    ShowConfusions(FSelectedRuns);
+}
+
+void TResultsPage::ShowConfusions(const std::vector<int32_t>& runs) {
+    FSelectedRuns = runs;
+    if (FLoading) return;
+    const TRecordManager& records = FContext.Stores().Records();
+    QStringList lines;
+    if (!runs.empty())
+        for (const std::string& line :
+             ConfusionLines(Confusions(records, runs), 3, LanguageInUse() == TLanguage::English))
+            lines << FromUtf8(line);
+    ConfusionLabel->setText(lines.join('\n'));
+    ConfusionLabel->setVisible(!lines.isEmpty());
+    const std::string far = FarWarningLine(RecentMistakeShare(records, FContext.Clock->LocalNow(), kFarWarningDays));
+    FarLabel->setText(FromUtf8(far));
+    FarLabel->setVisible(!far.empty());
+}
+
+void TResultsPage::OpenReportDialog() {
+    if (FLoading) return;  // the history is still being read
+    if (!ReportDialog) {
+        ReportDialog = new TReportDialog(
+            this,
+            [this](TReportPeriod period) {
+                TGateParams gate;
+                gate.ThresholdPercent = FContext.Settings().Int(TSettingKey::GatePercent);
+                gate.MinDays = FContext.Settings().Int(TSettingKey::GateDays);
+                const TDateTime now = FContext.Clock->LocalNow();
+                return PracticeReportPaper(PracticeReport(FContext.Stores().Records(), FContext.Stores().Menus(),
+                                                          FContext.Learner->Learner(), period, now, gate),
+                                           LanguageInUse(), now);
+            },
+            [this] { return FContext.Clock->LocalNow(); }, FContext.Guarded);
+    }
+    ReportDialog->open();
 }
 
 void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {

@@ -2,10 +2,15 @@
 // data folder holding a records.dat of known runs.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTableWidget>
@@ -17,7 +22,12 @@
 #include "ProgressChart.h"
 #include "RecordingPort.h"
 #include "AuthoringPages.h"
+#include "Course.h"
 #include "Cp932.h"
+#include "FakeClock.h"
+#include "LayoutCheck.h"
+#include "PitchTest.h"
+#include "ReportDialog.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
@@ -47,11 +57,50 @@ TTestRecord MakeRun(TTrainingMenu menu, const std::vector<std::pair<int, int>>& 
 TDateTime At(int day, int hour, int minute) { return EncodeDateTime({2013, 2, day, hour, minute, 0, 0}); }
 
 const TTrainingMenu kAbc = MakeMenu("三和音", {"A", "B", "C"});
+
+// Course runs of step 4 (0 red C-E-G, 1 yellow C-F-A, 2 blue B-D-G, 3 black
+// A-C-F) before the fake clock's today, 2026-12-15: on the 1st one near
+// confusion, yesterday black taken for blue twice (far) and red for yellow
+// once (near), then a pitch test with one tone named wrong.
+void WriteCourseRuns(const QString& path) {
+    const auto step = CourseStepMenu(4);
+    const auto run = [&](std::vector<std::pair<int, int>> mistakes) {
+        TTestRecord r;
+        r.SetMenu(*step);
+        for (int32_t q = 0; q < r.NumRecords(); ++q) {
+            const auto [asked, given] =
+                q < static_cast<int32_t>(mistakes.size()) ? mistakes[static_cast<size_t>(q)] : std::pair{q % 4, q % 4};
+            r.SetCorrects(q, asked);
+            r.SetAnswers(q, given);
+        }
+        return r;
+    };
+    TRecordManager runs;
+    runs.AddRecord(run({{1, 0}}), EncodeDateTime({2026, 12, 1, 18, 0, 0, 0}));
+    runs.AddRecord(run({{3, 2}, {3, 2}, {0, 1}}), EncodeDateTime({2026, 12, 14, 18, 0, 0, 0}));
+    const auto pitch = CreatePitchTestMenu();
+    TTestRecord test;
+    test.SetMenu(*pitch);
+    for (int32_t q = 0; q < test.NumRecords(); ++q) {
+        test.SetCorrects(q, q);
+        test.SetAnswers(q, q == 0 ? 1 : q % 12);
+    }
+    runs.AddRecord(test, EncodeDateTime({2026, 12, 14, 18, 30, 0, 0}));
+    runs.SaveToFile(path.toStdString());
+}
+
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression("[ \\t]+"), " ");
+}
 const TTrainingMenu kXy = MakeMenu("二和音", {"X", "Y"});
 
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
+    std::function<void(const QString&)> onError;  // none: an error fails the test
 
     // Oldest first: abc, xy, abc (the newest). List lines show them newest first.
     Fixture() {
@@ -62,12 +111,16 @@ struct Fixture {
         runs.AddRecord(MakeRun(kAbc, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}), At(5, 9, 30));
         runs.SaveToFile(dir.filePath("records.dat").toStdString());
     }
-    TForm1& Start() {
+    TForm1& Start(std::shared_ptr<TClock> clock = {}) {
         TForm1Options o;
+        o.Clock = std::move(clock);
         o.DataDir = dir.path();
         o.Ports = std::make_unique<TRecordingPortService>();
         o.Seed = 1;
-        o.ShowError = [](const QString& t) { QFAIL(qPrintable(t)); };
+        o.ShowError = [this](const QString& t) {
+            if (!onError) QFAIL(qPrintable(t));
+            onError(t);
+        };
         o.Beep = [] {};
         form = std::make_unique<TForm1>(std::move(o));
         form->show();
@@ -117,6 +170,8 @@ private slots:
     void anchoredControlsFollowTheWindow();
     void chartShowsTheHistorysDays();
     void onlyASelectionChangeRebuildsThePage();
+    void confusionsUnderTheTableNameTheirKind();
+    void practiceRecordIsSavedAndPrinted();
 };
 
 void TestResultsPage::startShowsRunsAndDesignLayout() {
@@ -314,6 +369,95 @@ void TestResultsPage::onlyASelectionChangeRebuildsThePage() {
     QVERIFY(!marked());
 }
 
+void TestResultsPage::confusionsUnderTheTableNameTheirKind() {
+    Fixture f;
+    WriteCourseRuns(f.dir.filePath("records.dat"));
+    const auto clock = std::make_shared<TFakeClock>();  // 2026-12-15 10:00
+    TForm1& w = f.Start(clock);
+    TResultsPage& page = *w.ResultsPage;
+    // Nothing selected: no confusions, but the last 7 days' line: 2 of the 3 mistakes are far.
+    QVERIFY(!page.ConfusionLabel->isVisible());
+    const QString far =
+        "この7日間の間違いの 67% が遠い取り違え（高低で聞いている）です（3回中 2回）。先生に伝えましょう。";
+    QVERIFY(page.FarLabel->isVisible());
+    QCOMPARE(page.FarLabel->text(), far);
+
+    f.Click(1);  // yesterday's course run
+    QVERIFY(page.ConfusionLabel->isVisible());
+    QCOMPARE(page.ConfusionLabel->text(), QString("よくある取り違え:\n"
+                                                  "ラドファ3 と シレソ3: 2回 遠い（高低で聞いている）\n"
+                                                  "ドミソ4 と ドファラ4: 1回 近い"));
+    // The confusions and the far line beside the run list: within reach on a small screen.
+    w.resize(800, 552);
+    QApplication::processEvents();
+    QCOMPARE(w.size(), QSize(800, 552));
+    const QStringList problems = LayoutCheck::Problems(&page);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
+    // Both course runs, walked from the top line: the near pair met twice, after the far one.
+    f.Click(2, Qt::ShiftModifier);
+    QCOMPARE(page.ConfusionLabel->text().split('\n').value(2), QString("ドミソ4 と ドファラ4: 2回 近い"));
+    // The pitch test's tones have no kind; a run without mistakes says so.
+    f.Click(0);
+    QCOMPARE(page.ConfusionLabel->text(), QString("よくある取り違え:\nド と ド♯: 1回"));
+
+    // Eight days on, the far mistakes are older than a week: the line goes at midnight.
+    clock->Advance(int64_t{8} * 24 * 3600 * 1000);
+    QVERIFY(!page.FarLabel->isVisible());
+    QCOMPARE(page.ConfusionLabel->text(), QString("よくある取り違え:\nド と ド♯: 1回"));
+}
+
+void TestResultsPage::practiceRecordIsSavedAndPrinted() {
+    Fixture f;
+    WriteCourseRuns(f.dir.filePath("records.dat"));
+    const auto clock = std::make_shared<TFakeClock>();
+    TForm1& w = f.Start(clock);
+    QCOMPARE(w.ResultsPage->ReportButton->text(), QString("練習記録を作る"));
+    w.ResultsPage->ReportButton->click();
+    TReportDialog* dialog = w.ResultsPage->ReportDialog;
+    QVERIFY(dialog && dialog->isVisible());
+    // The system's dialogs are not shown: the file and the printer come from here.
+    QString suggested;
+    const QString pdf = f.dir.filePath("record.pdf");
+    dialog->AskPdfFile = [&](const QString& s) {
+        suggested = s;
+        return pdf;
+    };
+    dialog->ThisWeekButton->click();  // Monday 14th to Tuesday 15th
+    dialog->SaveButton->click();
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(suggested.endsWith(QString("練習記録 — %1 2026-12-15.pdf").arg(kFirstLearnerName)));
+    const QString saved = PdfText(pdf);
+    QVERIFY2(saved.contains(QString("練習記録 — %1").arg(kFirstLearnerName)), qPrintable(saved));
+    QVERIFY2(saved.contains("期間: 2026-12-14 〜 2026-12-15（2日）"), qPrintable(saved));
+    QVERIFY2(saved.contains("ラドファ3 シレソ3 2 遠い（高低で聞いている）"), qPrintable(saved));
+
+    // Two dates that make no period: said, and nothing asked or written.
+    w.ResultsPage->ReportButton->click();
+    bool asked = false;
+    dialog->AskPrinter = [&](QPrinter&) { return asked = true; };
+    QString error;
+    f.onError = [&](const QString& t) { error = t; };
+    dialog->FromEdit->setDate(QDate(2026, 12, 10));
+    dialog->ToEdit->setDate(QDate(2026, 12, 1));
+    QVERIFY(dialog->DatesButton->isChecked());
+    dialog->PrintButton->click();
+    QCOMPARE(error, QString("終わりの日が始めの日より前です。"));
+    QVERIFY(!asked);
+
+    // Printed: here to a PDF printer, as the print dialog would set it up.
+    const QString printed = f.dir.filePath("printed.pdf");
+    dialog->AskPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    dialog->FromEdit->setDate(QDate(2026, 11, 30));
+    dialog->PrintButton->click();
+    QVERIFY(!dialog->isVisible());
+    const QString text = PdfText(printed);
+    QVERIFY2(text.contains("期間: 2026-11-30 〜 2026-12-01（2日）"), qPrintable(text));
+    QVERIFY2(text.contains("ドファラ4 ドミソ4 1 近い"), qPrintable(text));
+}
 
 QTEST_MAIN(TestResultsPage)
 #include "test_results_page.moc"

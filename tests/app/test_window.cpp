@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QComboBox>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -191,6 +193,7 @@ private slots:
     void instrument_data();
     void instrument();
     void portThatFailsToOpenSaysWhy();
+    void referencePitchAndSoundFont();
     void damagedRecordsAreSetAside();
     void undrawableFirstMenuDoesNotStopStartUp();
     void firstPageIsDrawnWholeBeforeTheOthersAreMade();
@@ -468,6 +471,39 @@ void TestWindow::instrument() {
         QVERIFY(note >= 48 && note <= 71);
         QCOMPARE(sent[17 + i] & 0xFF, 0x90u);
     }
+}
+
+// The reference pitch reaches the output at once and is the computer's; a
+// bad value in the file is 440; the soundfont choice reaches the output too.
+void TestWindow::referencePitchAndSoundFont() {
+    Fixture f;
+    {
+        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        ini.setValue("a/pitch", "1000");
+    }
+    TForm1& w = f.Start();
+    TSettingsPage* page = w.SettingsPage;
+    QCOMPARE(page->PitchEdit->value(), 440);
+    QCOMPARE(f.port->ReferencePitch(), 440.0);
+    f.Click(page->PitchButtons[1]);
+    QCOMPARE(page->PitchEdit->value(), 442);
+    QCOMPARE(f.port->ReferencePitch(), 442.0);
+    page->PitchEdit->setValue(415);
+    QCOMPARE(f.port->ReferencePitch(), 415.0);
+    QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("a/pitch").toInt(), 415);
+
+    QCOMPARE(page->SoundFontBox->currentIndex(), 0);  // automatic
+    QVERIFY(page->SoundFontBox->itemText(page->SoundFontBox->count() - 1).contains("…"));
+    if (page->SoundFontBox->count() > 2) {  // a soundfont is installed
+        page->SoundFontBox->setCurrentIndex(1);
+        emit page->SoundFontBox->activated(1);
+        const QString path = page->SoundFontBox->itemData(1).toString();
+        QCOMPARE(QString::fromStdString(f.port->SoundFont()), path);
+        ini.sync();
+        QCOMPARE(ini.value("a/soundfont").toString(), path);
+    }
+    QVERIFY(f.errors.isEmpty());
 }
 
 void TestWindow::portThatFailsToOpenSaysWhy() {
@@ -1026,6 +1062,7 @@ void TestWindow::pitchTestFromTheKeyboard() {
     QVERIFY(page->PitchResult->isVisible());
     for (const std::string& line : PitchTestLines(figures))
         QVERIFY2(page->PitchResult->text().contains(QString::fromStdString(line)), line.c_str());
+    QVERIFY(page->PitchResult->text().contains("A4 = 440 Hz"));
     QVERIFY(page->PitchGrid->isVisible());
     QCOMPARE(page->PitchGrid->item(0, 0)->text(),
              figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());

@@ -296,6 +296,8 @@ TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComput
     s.Set(TSettingKey::DailyGoal, int32_t{6});
     s.Set(TSettingKey::Dev, std::string("テスト用ポート"));
     s.Set(TSettingKey::Program, int32_t{12});
+    s.Set(TSettingKey::Pitch, int32_t{442});
+    s.Set(TSettingKey::SoundFont, std::string("/fonts/piano.sf2"));
     EXPECT_FALSE(s.Run().Feedback());
 
     std::vector<TSettingKey> told;
@@ -307,6 +309,8 @@ TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComput
     EXPECT_EQ(s.Settings().Int(TSettingKey::DailyGoal), 4);
     EXPECT_EQ(s.Settings().Text(TSettingKey::Dev), "テスト用ポート") << "the computer's output stays";
     EXPECT_EQ(s.Settings().Int(TSettingKey::Program), 12);
+    EXPECT_EQ(s.Settings().Int(TSettingKey::Pitch), 442) << "the school's pitch is the computer's";
+    EXPECT_EQ(s.Settings().Text(TSettingKey::SoundFont), "/fonts/piano.sf2");
     s.Set(TSettingKey::DailyGoal, int32_t{2});
 
     ASSERT_EQ(s.Switch("学習者1").Outcome, TLearnerChange::TOutcome::Done);
@@ -317,10 +321,12 @@ TEST(LearnerSession, EachLearnerKeepsTheirSettingsAndTheOutputStaysWithTheComput
     const auto& taro = r.configs.Kept[r.dir.File("learners/たろう/config.ini")];
     EXPECT_EQ(taro.at("a/dailyGoal"), "2");
     EXPECT_EQ(taro.count("a/dev"), 0u) << "no copy of the output in a learner's own file";
-    EXPECT_EQ(taro.count("a/program"), 0u);
+    for (const char* key : {"a/program", "a/pitch", "a/soundfont"}) EXPECT_EQ(taro.count(key), 0u) << key;
     const auto& first = r.configs.Kept[r.dir.File("config.ini")];
     EXPECT_EQ(first.at("a/dev"), "テスト用ポート");
     EXPECT_EQ(first.at("a/program"), "12");
+    EXPECT_EQ(first.at("a/pitch"), "442");
+    EXPECT_EQ(first.at("a/soundfont"), "/fonts/piano.sf2");
     EXPECT_EQ(first.at("a/feedback"), "false");
 }
 
@@ -352,4 +358,5 @@ TEST(LearnerSession, EveryListenerHearsAFinishedRunOnceItIsStored) {
     listening.Clear();
     FinishRun(s);
     EXPECT_EQ(storedWhenTold.size(), 2u) << "no listener after unsubscribing";
+    ASSERT_TRUE(s.Stores().WaitForSaves(std::chrono::seconds(10)));  // the folder goes with the test
 }

@@ -290,6 +290,7 @@ TEST(PitchTest, LinesShowEachFigureWithChance) {
                                         std::string("平均のずれ ") + kNoRateText + "（偶然なら 3.0 半音）",
                                     }));
     EXPECT_TRUE(PitchClassLines(none).empty());
+    EXPECT_EQ(ReferencePitchLine(442), "A4 = 442 Hz");
 }
 
 TEST(PitchTest, HistoryHoldsThePitchTestsOldestFirst) {

@@ -90,6 +90,7 @@ for want in "timgm6mb-soundfont | fluid-soundfont-gm" "fonts-noto-cjk" "libc6 (>
     "libfluidsynth3 (>=" "librtmidi6 (>=" "zlib1g (>="; do
     [[ ", $depends," == *", $want"* ]] || fail "Depends lacks \"$want\""
 done
+[ "$(field Recommends)" = musescore-general-soundfont-small ] || fail "Recommends: $(field Recommends)"
 
 echo "== metadata"
 root=$work/root
