@@ -1925,6 +1925,10 @@ The records are still here. They will be saved again after the next test or at e
         <source>この期間の記録はありません</source>
         <translation>No runs in this period</translation>
     </message>
+    <message>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
 </context>
 <context>
     <name>TReportDialog</name>
@@ -2302,6 +2306,10 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <source>「%1」の記録は「%2」に残してあります。</source>
         <translation>The records of “%1” have been kept in “%2”.</translation>
     </message>
+    <message>
+        <source>使い方</source>
+        <translation>Guide</translation>
+    </message>
 </context>
 <context>
     <name>TTestPage</name>
@@ -2405,6 +2413,18 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>和音コース %1 段階目</source>
         <translation>Chord course, step %1</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>答えのキー</source>
+        <translation>Answer keys</translation>
+    </message>
+    <message>
+        <source>メニューの説明</source>
+        <translation>Menu description</translation>
     </message>
 </context>
 <context>

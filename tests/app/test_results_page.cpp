@@ -25,6 +25,7 @@
 #include "Course.h"
 #include "Cp932.h"
 #include "FakeClock.h"
+#include "LayoutCheck.h"
 #include "PitchTest.h"
 #include "ReportDialog.h"
 #include "ResultsPage.h"
@@ -386,6 +387,12 @@ void TestResultsPage::confusionsUnderTheTableNameTheirKind() {
     QCOMPARE(page.ConfusionLabel->text(), QString("よくある取り違え:\n"
                                                   "ラドファ3 と シレソ3: 2回 遠い（高低で聞いている）\n"
                                                   "ドミソ4 と ドファラ4: 1回 近い"));
+    // The confusions and the far line beside the run list: within reach on a small screen.
+    w.resize(800, 552);
+    QApplication::processEvents();
+    QCOMPARE(w.size(), QSize(800, 552));
+    const QStringList problems = LayoutCheck::Problems(&page);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     // Both course runs, walked from the top line: the near pair met twice, after the far one.
     f.Click(2, Qt::ShiftModifier);
     QCOMPARE(page.ConfusionLabel->text().split('\n').value(2), QString("ドミソ4 と ドファラ4: 2回 近い"));
