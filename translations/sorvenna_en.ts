@@ -1312,6 +1312,10 @@
         <source>ルート</source>
         <translation>Root</translation>
     </message>
+    <message>
+        <source>できた和音の行</source>
+        <translation>Chord lines made</translation>
+    </message>
 </context>
 <context>
     <name>TChildScreen</name>
@@ -1326,6 +1330,18 @@
     <message>
         <source>おとなへ戻る</source>
         <translation>Back to grown-ups</translation>
+    </message>
+    <message>
+        <source>進み具合</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>今日の星</source>
+        <translation>Today&apos;s stars</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Score</translation>
     </message>
 </context>
 <context>
@@ -1904,6 +1920,18 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <source>「%1」の記録は「%2」に残してあります。</source>
         <translation>The records of “%1” have been kept in “%2”.</translation>
     </message>
+    <message>
+        <source>音色の名前</source>
+        <translation>Instrument name</translation>
+    </message>
+    <message>
+        <source>ポートの状態</source>
+        <translation>Port status</translation>
+    </message>
+    <message>
+        <source>練習の時刻について</source>
+        <translation>About the session times</translation>
+    </message>
 </context>
 <context>
     <name>TTestPage</name>
@@ -2007,6 +2035,46 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>和音コース %1 段階目</source>
         <translation>Chord course, step %1</translation>
+    </message>
+    <message>
+        <source>メニューの説明</source>
+        <translation>Menu description</translation>
+    </message>
+    <message>
+        <source>いまの問題</source>
+        <translation>Current question</translation>
+    </message>
+    <message>
+        <source>かんにんぐの答え</source>
+        <translation>Peeked answer</translation>
+    </message>
+    <message>
+        <source>お知らせ</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>音の出力</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>この回の結果</source>
+        <translation>This run&apos;s result</translation>
+    </message>
+    <message>
+        <source>次の和音への条件</source>
+        <translation>Gate to the next chord</translation>
+    </message>
+    <message>
+        <source>今日の練習</source>
+        <translation>Today&apos;s practice</translation>
+    </message>
+    <message>
+        <source>単音テストの結果</source>
+        <translation>Pitch test result</translation>
+    </message>
+    <message>
+        <source>下の音の強さ</source>
+        <translation>Velocity of the lower notes</translation>
     </message>
 </context>
 <context>
