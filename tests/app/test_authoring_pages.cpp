@@ -219,8 +219,9 @@ void TestAuthoringPages::majorChordFields() {
     Find<QLineEdit>(f.Helper2(), "最高音")->setText("72");
     Find<QLineEdit>(f.Helper2(), "ルート")->setText("60");
     f.Click(f.Helper2(), "メジャーコード");
-    QCOMPARE(Lines(Find<QPlainTextEdit>(f.Helper2(), kMade)), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド",
-                                                          "55, 60, 64: ソ, ド, ミ", "64, 67, 72: ミ, ソ, ド"}));
+    QCOMPARE(Lines(Find<QPlainTextEdit>(f.Helper2(), kMade)),
+             QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
+                          "64, 67, 72: ミ, ソ, ド"}));
 
     // A field that is not a number leaves the lines as they were.
     const QString before = Find<QPlainTextEdit>(f.Helper2(), kMade)->toPlainText();

@@ -191,8 +191,8 @@ void TestChildScreen::flagsFitTheWindow() {
     QCOMPARE(flags.size(), answers);
     QList<QRect> seen;
     const QRect inside = w.rect();
-    for (QWidget* c :
-         {Find<QWidget>(&screen, "もう一度"), Find<QWidget>(&screen, "おとなへ戻る"), Find<QWidget>(&screen, "進み具合")}) {
+    for (QWidget* c : {Find<QWidget>(&screen, "もう一度"), Find<QWidget>(&screen, "おとなへ戻る"),
+                       Find<QWidget>(&screen, "進み具合")}) {
         const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
         QVERIFY2(inside.contains(r), qPrintable(c->accessibleName()));
         seen << r;

@@ -38,12 +38,12 @@ struct Fixture : TWindowRig {
     explicit Fixture(const QString& languageSetting = {})
         : TWindowRig({{"a/language", languageSetting.isEmpty() ? QVariant() : QVariant(languageSetting)}}) {}
     TForm1& Start(TEnv env) {
-        TForm1& w = TWindowRig::Start({.Arguments = {"-authoring"},
-                                       .Environment = [env](const std::string& name) -> std::optional<std::string> {
-                                           const auto it = env.find(name);
-                                           if (it == env.end()) return std::nullopt;
-                                           return it->second;
-                                       }});
+        auto environment = [env](const std::string& name) -> std::optional<std::string> {
+            const auto it = env.find(name);
+            if (it == env.end()) return std::nullopt;
+            return it->second;
+        };
+        TForm1& w = TWindowRig::Start({.Arguments = {"-authoring"}, .Environment = environment});
         w.Stores().Records();
         QApplication::processEvents();
         return w;

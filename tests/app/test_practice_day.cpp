@@ -29,6 +29,7 @@
 #include "SettingsPage.h"
 #include "TodayCount.h"
 #include "Unit1.h"
+#include "answered_run.h"
 #include "window_rig.h"
 
 namespace {
@@ -130,10 +131,7 @@ bool AwaitOutside(const std::function<bool()>& cond) {
 
 // n answered runs of the default menu dated at each of dates.
 void WriteRuns(const QString& path, const std::vector<TDateTime>& dates) {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+    const TTestRecord r = AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0});
     TRecordManager store;
     for (TDateTime d : dates) store.AddRecord(r, d);
     store.SaveToFile(path.toStdString());
@@ -141,9 +139,7 @@ void WriteRuns(const QString& path, const std::vector<TDateTime>& dates) {
 
 // A run finished now by the window's clock (the stores date theirs by the wall's).
 void AddRunNow(TForm1& w, const TClock& clock) {
-    TTestRecord run;
-    run.SetMenu(*CreateDefaultMenu());
-    w.Stores().Records().AddRecord(run, clock.LocalNow());
+    w.Stores().Records().AddRecord(AnsweredRun(*CreateDefaultMenu()), clock.LocalNow());
 }
 
 TDateTime At(int day, int hour, int minute = 0) { return EncodeDateTime({2026, 12, day, hour, minute, 0, 0}); }

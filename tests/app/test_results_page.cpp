@@ -11,6 +11,7 @@
 #include <QtTest>
 
 #include "Cp932.h"
+#include "answered_run.h"
 #include "DailySeries.h"
 #include "ProgressChart.h"
 #include "ResultsPage.h"
@@ -24,18 +25,6 @@ TTrainingMenu MakeMenu(const char* title, const std::vector<const char*>& names)
     m.SetText(Utf8ToCp932(title));
     for (size_t i = 0; i < names.size(); ++i) m.AddChord({60 + static_cast<int32_t>(i), 64}, Utf8ToCp932(names[i]));
     return m;
-}
-
-// A complete run: per question the chord asked and the answer given.
-TTestRecord MakeRun(TTrainingMenu menu, const std::vector<std::pair<int, int>>& questions) {
-    menu.SetLen(static_cast<int32_t>(questions.size()));
-    TTestRecord rec;
-    rec.SetMenu(menu);
-    for (size_t q = 0; q < questions.size(); ++q) {
-        rec.SetCorrects(static_cast<int32_t>(q), questions[q].first);
-        rec.SetAnswers(static_cast<int32_t>(q), questions[q].second);
-    }
-    return rec;
 }
 
 TDateTime At(int day, int hour, int minute) { return EncodeDateTime({2013, 2, day, hour, minute, 0, 0}); }
@@ -52,9 +41,9 @@ struct Fixture : TWindowRig {
     Fixture() {
         errorsFail = true;
         TRecordManager runs;
-        runs.AddRecord(MakeRun(kAbc, {{0, 0}, {0, 1}, {1, 1}, {2, 0}}), At(3, 21, 5));
-        runs.AddRecord(MakeRun(kXy, {{0, 0}, {1, 1}}), At(4, 0, 0));
-        runs.AddRecord(MakeRun(kAbc, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}), At(5, 9, 30));
+        runs.AddRecord(AnsweredRun(kAbc, {{0, 0}, {0, 1}, {1, 1}, {2, 0}}, {.OnlyListed = true}), At(3, 21, 5));
+        runs.AddRecord(AnsweredRun(kXy, {{0, 0}, {1, 1}}, {.OnlyListed = true}), At(4, 0, 0));
+        runs.AddRecord(AnsweredRun(kAbc, {{0, 0}, {0, 0}, {1, 0}, {2, 0}}, {.OnlyListed = true}), At(5, 9, 30));
         runs.SaveToFile(File("records.dat").toStdString());
     }
     TForm1& Start() {
@@ -154,8 +143,7 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
         {3, 1, "—"},      {1, 0, "的中率"}, {0, 1, "総合"}, {0, 2, "正答率"}, {1, 1, ""},
     };
     for (const auto& c : one) QCOMPARE(f.Cell(c.col, c.row), QString(c.text));
-    QCOMPARE(f.Scores(),
-             QString("全体の正答率: 50.00%\nAの正答率: 100.00%\nBの正答率: 0.00%\nCの正答率: 0.00%"));
+    QCOMPARE(f.Scores(), QString("全体の正答率: 50.00%\nAの正答率: 100.00%\nBの正答率: 0.00%\nCの正答率: 0.00%"));
 
     f.Click(2, Qt::ControlModifier);       // and the oldest abc run: the counts add up
     QCOMPARE(f.Cell(2, 3), QString("3"));  // A right 3 times
@@ -197,7 +185,7 @@ void TestResultsPage::addedRunRenumbersAndClearsSelection() {
     TForm1& w = f.Start();
     f.Click(0);
     const QString memo = f.Scores();
-    w.Stores().Records().AddRecord(MakeRun(kXy, {{0, 1}, {1, 1}}), At(6, 8, 0));
+    w.Stores().Records().AddRecord(AnsweredRun(kXy, {{0, 1}, {1, 1}}, {.OnlyListed = true}), At(6, 8, 0));
     QCOMPARE(f.ListLines(), QStringList({"1: 2013/02/06 08:00:00  1/2 (50%)", "2: 2013/02/05 09:30:00  2/4 (50%)",
                                          "1: 2013/02/04  2/2 (100%)", "2: 2013/02/03 21:05:00  2/4 (50%)"}));
     QCOMPARE(f.Selected(), 0);
@@ -229,7 +217,7 @@ void TestResultsPage::fixedCellsStayWhileScrolling() {
     Fixture f;
     TForm1& w = f.Start();
     const TTrainingMenu twelve = MakeMenu("十二", {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"});
-    w.Stores().Records().AddRecord(MakeRun(twelve, {{0, 0}, {11, 11}}), At(7, 8, 0));
+    w.Stores().Records().AddRecord(AnsweredRun(twelve, {{0, 0}, {11, 11}}, {.OnlyListed = true}), At(7, 8, 0));
     f.Click(0);
     QCOMPARE(f.Grid()->columnCount(), 14);
     QScrollBar* bar = f.Grid()->horizontalScrollBar();

@@ -30,6 +30,7 @@
 #include "SettingsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "answered_run.h"
 #include "window_rig.h"
 
 namespace {
@@ -66,10 +67,7 @@ QByteArray ZlibDeflate(const QByteArray& in) {
 
 // n answered runs of the default menu, dated 40000, 40001, ...
 void WriteRuns(const QString& path, int n) {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+    const TTestRecord r = AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0});
     TRecordManager store;
     for (int i = 0; i < n; ++i) store.AddRecord(r, 40000.0 + i);
     store.SaveToFile(path.toStdString());
@@ -859,9 +857,7 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     TWindowRig f;
     TForm1& w = f.Start(kOnTestPage);
     QCOMPARE(w.windowTitle(), QString("Sorvenna"));
-    auto m = CreateDefaultMenu();
-    TTestRecord run;
-    run.SetMenu(*m);
+    const TTestRecord run = AnsweredRun(*CreateDefaultMenu());
     w.Stores().AddRun(run);
     QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
     const QByteArray firstHistory = FileBytes(f.File("records.dat"));

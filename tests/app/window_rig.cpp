@@ -37,7 +37,8 @@ QObject* FindControl(QWidget* root, const QString& name, const QMetaObject& type
     for (QWidget* w : all)
         if (type.cast(w) && (name.isEmpty() || w->accessibleName() == name || ShownText(w) == name)) found << w;
     if (found.size() != 1)
-        throw std::runtime_error(qPrintable(QString("%1 of %2 in %3").arg(found.size()).arg(what, root->metaObject()->className())));
+        throw std::runtime_error(
+            qPrintable(QString("%1 of %2 in %3").arg(found.size()).arg(what, root->metaObject()->className())));
     return found[0];
 }
 

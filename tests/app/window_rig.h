@@ -53,7 +53,7 @@ struct TWindowStart {
     QStringList Arguments;  // the command line after the program's path
     QString Profile;        // --profile
     TStartUp How = TStartUp::Finished;
-    QString Tab;              // the tab clicked once started, by its caption; empty: the first
+    QString Tab;               // the tab clicked once started, by its caption; empty: the first
     TEnvironment Environment;  // the desktop's language; none: the test's environment
 };
 
