@@ -106,6 +106,88 @@
     </message>
 </context>
 <context>
+    <name>ClassTable</name>
+    <message>
+        <source>生徒の練習の一覧</source>
+        <translation>Pupils’ practice</translation>
+    </message>
+    <message>
+        <source>学習者</source>
+        <translation>Learner</translation>
+    </message>
+    <message>
+        <source>最後の練習</source>
+        <translation>Last run</translation>
+    </message>
+    <message>
+        <source>7日の回数</source>
+        <translation>Runs, 7 days</translation>
+    </message>
+    <message>
+        <source>28日の練習日</source>
+        <translation>Days, 28 days</translation>
+    </message>
+    <message>
+        <source>連続日数</source>
+        <translation>Days in a row</translation>
+    </message>
+    <message>
+        <source>段階</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>段階の日数</source>
+        <translation>Days on step</translation>
+    </message>
+    <message>
+        <source>いちばん弱い和音</source>
+        <translation>Weakest chord</translation>
+    </message>
+    <message>
+        <source>その正答率</source>
+        <translation>Its accuracy</translation>
+    </message>
+    <message>
+        <source>遠い取り違え</source>
+        <translation>Far confusions</translation>
+    </message>
+    <message>
+        <source>単音テスト</source>
+        <translation>Pitch test</translation>
+    </message>
+    <message>
+        <source>いちばん弱い和音: 今の段階の和音のうち、直近100問の正答率がいちばん低いもの。遠い取り違え: 直近28日の間違いのうち、共通の音がない和音の取り違えの割合。単音テスト: いちばん新しい単音テストの音名の正答率。</source>
+        <translation>Weakest chord: of the current step’s chords, the one with the lowest accuracy over its last 100 questions. Far confusions: of the last 28 days’ mistakes, the share of confusions between chords that share no note. Pitch test: the notes named right in the newest pitch test.</translation>
+    </message>
+</context>
+<context>
+    <name>Confusions</name>
+    <message>
+        <source>遠い（高低で聞いている）</source>
+        <translation>far (hearing high and low)</translation>
+    </message>
+    <message>
+        <source>近い</source>
+        <translation>near</translation>
+    </message>
+    <message>
+        <source>%1 と %2: %3回</source>
+        <translation>%1 and %2: %3 times</translation>
+    </message>
+    <message>
+        <source>取り違えはありません。</source>
+        <translation>No confusions.</translation>
+    </message>
+    <message>
+        <source>よくある取り違え:</source>
+        <translation>Most frequent confusions:</translation>
+    </message>
+    <message>
+        <source>この%1日間の間違いの %2 が遠い取り違え（高低で聞いている）です（%3回中 %4回）。先生に伝えましょう。</source>
+        <translation>In the last %1 days, %2 of the mistakes were far confusions (hearing high and low) (%4 of %3). Tell the teacher.</translation>
+    </message>
+</context>
+<context>
     <name>CourseGate</name>
     <message>
         <source>この段階はまだ始めていません。</source>
@@ -906,12 +988,175 @@
         <source>絶対音感の目安に届きました</source>
         <translation>You have reached the mark of absolute pitch</translation>
     </message>
+    <message>
+        <source>A4 = %1 Hz</source>
+        <translation>A4 = %1 Hz</translation>
+    </message>
 </context>
 <context>
     <name>PracticeCalendar</name>
     <message>
         <source>連続 %1日（最長 %2日）</source>
         <translation>Days in a row: %1 (longest: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeReport</name>
+    <message>
+        <source>日付が暦の範囲外です。</source>
+        <translation>A date is outside the calendar.</translation>
+    </message>
+    <message>
+        <source>終わりの日が始めの日より前です。</source>
+        <translation>The last day is before the first day.</translation>
+    </message>
+    <message>
+        <source>期間が長すぎます（%1日まで）。</source>
+        <translation>The period is too long (%1 days at most).</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>火</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>水</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>木</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>金</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>土</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>%1回</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>練習記録 — %1</source>
+        <translation>Practice record — %1</translation>
+    </message>
+    <message>
+        <source>期間: %1 〜 %2（%3日）</source>
+        <translation>Period: %1 to %2 (%3 days)</translation>
+    </message>
+    <message>
+        <source>作成: %1</source>
+        <translation>Made: %1</translation>
+    </message>
+    <message>
+        <source>%1 段階目: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
+    <message>
+        <source>遠い取り違えは間違いの %1（%2回中 %3回）</source>
+        <translation>Far confusions are %1 of the mistakes (%3 of %2)</translation>
+    </message>
+    <message>
+        <source>和音コース</source>
+        <translation>Chord course</translation>
+    </message>
+    <message>
+        <source>和音コースはまだ始めていません。</source>
+        <translation>The chord course has not been started yet.</translation>
+    </message>
+    <message>
+        <source>練習した日</source>
+        <translation>Days practised</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>毎日の練習</source>
+        <translation>Practice by day</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>回数</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>問題数</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>正答率</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>間違えた和音（回数）</source>
+        <translation>Chords missed (times)</translation>
+    </message>
+    <message>
+        <source>和音ごとの正答率</source>
+        <translation>Accuracy by chord</translation>
+    </message>
+    <message>
+        <source>この期間に和音の練習はありません。</source>
+        <translation>No chord practice in this period.</translation>
+    </message>
+    <message>
+        <source>和音</source>
+        <translation>Chord</translation>
+    </message>
+    <message>
+        <source>正解</source>
+        <translation>Right answers</translation>
+    </message>
+    <message>
+        <source>取り違え</source>
+        <translation>Confusions</translation>
+    </message>
+    <message>
+        <source>取り違えた和音</source>
+        <translation>Taken for</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>遠い: 共通の音がない和音の取り違え。音そのものでなく高低で聞いているしるしです。近い: 共通の音がある和音の取り違え。ふつうの進み方です。</source>
+        <translation>Far: two chords that share no note were mixed up, a sign of hearing high and low rather than the notes. Near: two chords that share a note were mixed up, the normal way forward.</translation>
+    </message>
+    <message>
+        <source>単音テスト</source>
+        <translation>Pitch tests</translation>
+    </message>
+    <message>
+        <source>この期間に単音テストはありません。</source>
+        <translation>No pitch test in this period.</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>取り違えた回数</source>
+        <translation>Times</translation>
     </message>
 </context>
 <context>
@@ -1017,6 +1262,33 @@
     <message>
         <source>はじめる</source>
         <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFonts</name>
+    <message>
+        <source>記録を作る書体がありません: %1</source>
+        <translation>There is no font to make the record in: %1</translation>
+    </message>
+    <message>
+        <source>fontconfig が書体を見つけません</source>
+        <translation>fontconfig finds no font</translation>
+    </message>
+    <message>
+        <source>%1 に含まれない文字があります（fonts-noto-cjk を入れてください）</source>
+        <translation>%1 lacks some of the characters (install fonts-noto-cjk)</translation>
+    </message>
+    <message>
+        <source>%1 を読めません</source>
+        <translation>%1 cannot be read</translation>
+    </message>
+    <message>
+        <source>%1 を切り出せません</source>
+        <translation>%1 cannot be cut down</translation>
+    </message>
+    <message>
+        <source>%1 から切り出した書体を使えません</source>
+        <translation>The font cut down from %1 cannot be used</translation>
     </message>
 </context>
 <context>
@@ -1152,6 +1424,25 @@
     </message>
 </context>
 <context>
+    <name>SoundFonts</name>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>ファイルではありません</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>読めません（%1）</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>サウンドフォント（.sf2、.sf3）ではありません</source>
+        <translation>it is not a soundfont (.sf2, .sf3)</translation>
+    </message>
+</context>
+<context>
     <name>Stream</name>
     <message>
         <source>ストリームの読み込みエラー: データが途中で終わっています</source>
@@ -1215,6 +1506,22 @@
     <message>
         <source>内蔵シンセサイザー</source>
         <translation>Built-in synthesizer</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>it could not be loaded</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。%3</source>
+        <translation>The chosen sound font %1 cannot be used (%2). %3</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。代わりに %3 で鳴らします。</source>
+        <translation>The chosen sound font %1 cannot be used (%2). Playing with %3 instead.</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーの音色ファイル %1 には音色番号 %2 の音色がありません。別の音色番号か音色ファイルを選んでください。</source>
+        <translation>The built-in synthesizer&apos;s sound font %1 has no instrument number %2. Choose another instrument number or sound font.</translation>
     </message>
 </context>
 <context>
@@ -1636,6 +1943,57 @@ The records are still here. They will be saved again after the next test or at e
     </message>
 </context>
 <context>
+    <name>TReportDialog</name>
+    <message>
+        <source>練習記録を作る</source>
+        <translation>Make a practice record</translation>
+    </message>
+    <message>
+        <source>今週</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>直近4週間</source>
+        <translation>The last 4 weeks</translation>
+    </message>
+    <message>
+        <source>期間を指定:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>PDFとして保存…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <source>印刷…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>〜</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>先生に見せる練習の記録を作ります。期間:</source>
+        <translation>A record of the practice to show the teacher. Period:</translation>
+    </message>
+    <message>
+        <source>練習記録を保存</source>
+        <translation>Save the practice record</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>始めの日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終わりの日</source>
+        <translation>Last day</translation>
+    </message>
+</context>
+<context>
     <name>TResultsPage</name>
     <message>
         <source>成績表</source>
@@ -1660,6 +2018,22 @@ The records are still here. They will be saved again after the next test or at e
     <message>
         <source>成績を読み込み中…</source>
         <translation>Loading the records…</translation>
+    </message>
+    <message>
+        <source>よくある取り違え</source>
+        <translation>Most frequent confusions</translation>
+    </message>
+    <message>
+        <source>練習記録を作る</source>
+        <translation>Make a practice record</translation>
+    </message>
+    <message>
+        <source>先生に見せる練習の記録を PDF にする・印刷する</source>
+        <translation>Save or print a record of the practice for the teacher</translation>
+    </message>
+    <message>
+        <source>遠い取り違え</source>
+        <translation>Far confusions</translation>
     </message>
 </context>
 <context>
@@ -1881,6 +2255,42 @@ Training tips
     <message>
         <source>（いまの学習者）</source>
         <translation> (current learner)</translation>
+    </message>
+    <message>
+        <source>基準の音の高さ (A4)</source>
+        <translation>Reference pitch (A4)</translation>
+    </message>
+    <message>
+        <source>音色ファイル</source>
+        <translation>Sound font</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。受け取らない楽器は、その楽器のチューニングのままです。</source>
+        <translation>Applies to the built-in synthesizer at once. An external MIDI instrument is sent it as master tuning; an instrument that does not take that message keeps its own tuning.</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーの音色ファイル</source>
+        <translation>Built-in synthesizer&apos;s sound font</translation>
+    </message>
+    <message>
+        <source>自動（%1）</source>
+        <translation>Automatic (%1)</translation>
+    </message>
+    <message>
+        <source>ファイルから選ぶ…</source>
+        <translation>Choose a file…</translation>
+    </message>
+    <message>
+        <source>音色ファイルを選ぶ</source>
+        <translation>Choose a sound font</translation>
+    </message>
+    <message>
+        <source>サウンドフォント (*.sf2 *.sf3)</source>
+        <translation>Sound fonts (*.sf2 *.sf3)</translation>
+    </message>
+    <message>
+        <source>「%1」は音色ファイルとして使えません（%2）。</source>
+        <translation>“%1” cannot be used as a sound font (%2).</translation>
     </message>
     <message>
         <source>学習者の追加</source>

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "Autostart.h"
-#include "CourseGate.h"
+#include "DateTime.h"
 #include "DesktopNotifier.h"
 #include "TodayCount.h"
 #include "UiText.h"

@@ -10,21 +10,24 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "ChordColours.h"
+#include "Confusions.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
-#include "CourseGate.h"
 #include "DateTime.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
 #include "PracticeCalendar.h"
 #include "PracticeCalendarView.h"
 #include "ProgressChart.h"
+#include "ReportDialog.h"
+#include "ReportPdf.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
 #include "ScoreBoard.h"
@@ -202,6 +205,25 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     page->addLayout(top, 2);
     page->addWidget(StringGrid1, 3);
     page->addWidget(Hint, 3);
+    {
+        ConfusionLabel = new QLabel(this);
+        ConfusionLabel->setAccessibleName(tr("よくある取り違え"));
+        FarLabel = new QLabel(this);
+        FarLabel->setAccessibleName(tr("遠い取り違え"));
+        FarLabel->setStyleSheet("color: #a03000;");
+        FarLabel->setWordWrap(true);
+        FarLabel->hide();
+        ReportButton = new QPushButton(tr("練習記録を作る"), this);
+        ReportButton->setToolTip(tr("先生に見せる練習の記録を PDF にする・印刷する"));
+        connect(ReportButton, &QPushButton::clicked, this, [this] { Guarded([this] { OpenReportDialog(); }); });
+        auto* teacher = new QHBoxLayout;
+        auto* lines = new QVBoxLayout;
+        lines->addWidget(ConfusionLabel);
+        lines->addWidget(FarLabel);
+        teacher->addLayout(lines, 1);
+        teacher->addWidget(ReportButton, 0, Qt::AlignTop);
+        page->addLayout(teacher);
+    }
     auto* bottom = new QHBoxLayout;
     auto* list = new QVBoxLayout;
     list->addWidget(ListLegend);
@@ -287,6 +309,7 @@ void TResultsPage::UpdateRecords() {
     for (const std::string& line : view.lines) text << FromUtf8(line);
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
+    ShowConfusions(runs);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
     StringGrid1->setVisible(!none);
     Hint->setVisible(none);
@@ -336,6 +359,42 @@ void TResultsPage::ShowCalendar() {
     Calendar->Show(CalendarDays(days, static_cast<int32_t>(LocalDay(now)), TPracticeCalendarView::kWeeks,
                                 FContext.Settings().Int(TSettingKey::DailyGoal)));
     StreakLabel->setText(FromUtf8(StreakLine(PracticeStreaks(days, now))));
+    ShowConfusions(FSelectedRuns);
+}
+
+void TResultsPage::ShowConfusions(const std::vector<int32_t>& runs) {
+    FSelectedRuns = runs;
+    if (FLoading) return;
+    const TRecordManager& records = FContext.Stores().Records();
+    QStringList lines;
+    if (!runs.empty())
+        for (const std::string& line :
+             ConfusionLines(Confusions(records, runs), 3, LanguageInUse() == TLanguage::English))
+            lines << FromUtf8(line);
+    ConfusionLabel->setText(lines.join('\n'));
+    ConfusionLabel->setVisible(!lines.isEmpty());
+    const std::string far = FarWarningLine(RecentMistakeShare(records, FContext.Clock->LocalNow(), kFarWarningDays));
+    FarLabel->setText(FromUtf8(far));
+    FarLabel->setVisible(!far.empty());
+}
+
+void TResultsPage::OpenReportDialog() {
+    if (FLoading) return;  // the history is still being read
+    if (!ReportDialog) {
+        ReportDialog = new TReportDialog(
+            this,
+            [this](TReportPeriod period) {
+                TGateParams gate;
+                gate.ThresholdPercent = FContext.Settings().Int(TSettingKey::GatePercent);
+                gate.MinDays = FContext.Settings().Int(TSettingKey::GateDays);
+                const TDateTime now = FContext.Clock->LocalNow();
+                return PracticeReportPaper(PracticeReport(FContext.Stores().Records(), FContext.Stores().Menus(),
+                                                          FContext.Learner->Learner(), period, now, gate),
+                                           LanguageInUse(), now);
+            },
+            [this] { return FContext.Clock->LocalNow(); }, FContext.Guarded);
+    }
+    ReportDialog->open();
 }
 
 void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {

@@ -17,6 +17,8 @@ class TPracticeCalendarView;
 class TProgressChart;
 class QPainter;
 class QPlainTextEdit;
+class QPushButton;
+class TReportDialog;
 class QRect;
 class QTableWidget;
 struct GridText;
@@ -37,6 +39,13 @@ public:
     // The days practised over the last months, and the streak beside them.
     TPracticeCalendarView* Calendar = nullptr;
     QLabel* StreakLabel = nullptr;
+    // Under the table: the selection's most frequent confusions with their
+    // kinds, the line for the family when far ones have grown common, and
+    // the practice record for the teacher.
+    QLabel* ConfusionLabel = nullptr;
+    QLabel* FarLabel = nullptr;
+    QPushButton* ReportButton = nullptr;
+    TReportDialog* ReportDialog = nullptr;  // made at the first press
     // The grid's fixed rows and columns (headings and rates), which Qt's table
     // does not know: they are ordinary cells drawn like headings.
     int StringGrid1FixedCols = 1;
@@ -48,6 +57,9 @@ public:
     void ManagerChange(void* Sender);
     // The calendar and the streak up to today (also on a new day, or a new goal).
     void ShowCalendar();
+    // The confusion lines of the selected runs and the far line of the last days.
+    void ShowConfusions(const std::vector<int32_t>& runs);
+    void OpenReportDialog();
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
     // Copies every cell text and the fixed counts into StringGrid1.
     void ShowGrid(const GridText& g);
@@ -64,4 +76,5 @@ private:
     TPageContext& FContext;
     TSubscriptions FListening;
     bool FLoading = false;
+    std::vector<int32_t> FSelectedRuns;
 };

@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,11 +23,11 @@
 #include "PracticeDayKeeper.h"
 #include <QInputDialog>
 #include "ChordPlayer.h"
-#include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
+#include "SoundFonts.h"
 #include "SynthPort.h"
 #include "Reminders.h"
 #include "Translation.h"
@@ -66,6 +68,9 @@ const char* const GuideText =
                       "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
                       "集中しながらやる");
 
+// The soundfont list's last item, which asks for a file.
+const char* const FromFileMark = "*file";
+
 }  // namespace
 
 QSpinBox* TSettingsPage::NumberBox(TSettingKey key, const QString& unit, const QString& name) {
@@ -100,6 +105,20 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     InstrumentName->setMinimumWidth(widest);
     Button6 = new QPushButton(tr("音色"), this);
     Button6->setMinimumSize(74, 27);
+    PitchEdit = NumberBox(TSettingKey::Pitch, " Hz", tr("基準の音の高さ (A4)"));
+    for (int hz : {440, 442, 443}) {
+        auto* b = new QPushButton(QString::number(hz), this);
+        b->setAccessibleName(QString("A4 = %1 Hz").arg(hz));
+        connect(b, &QPushButton::clicked, this, [this, hz] { PitchEdit->setValue(hz); });
+        PitchButtons << b;
+    }
+    SoundFontBox = new QComboBox(this);
+    SoundFontBox->setAccessibleName(tr("音色ファイル"));
+    SoundFontStatus = new QLabel(this);
+    SoundFontStatus->setWordWrap(true);
+    SoundFontStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SoundFontStatus->setStyleSheet("color: #b00000;");
+    SoundFontStatus->hide();
     Memo7 = new QPlainTextEdit(this);
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
@@ -187,6 +206,23 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     instrument->setColumnStretch(0, 1);
     instrument->setColumnStretch(2, 1);
     right->addLayout(instrument);
+    auto* sound = new QGridLayout;
+    sound->addWidget(new QLabel(tr("基準の音の高さ (A4)"), this), 0, 0);
+    sound->addWidget(PitchEdit, 0, 1);
+    auto* usual = new QHBoxLayout;
+    for (QPushButton* b : PitchButtons) usual->addWidget(b);
+    sound->addLayout(usual, 0, 2);
+    auto* pitchNote =
+        new QLabel(tr("内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。"
+                      "受け取らない楽器は、その楽器のチューニングのままです。"),
+                   this);
+    pitchNote->setWordWrap(true);
+    sound->addWidget(pitchNote, 1, 0, 1, 3);
+    sound->addWidget(new QLabel(tr("内蔵シンセサイザーの音色ファイル"), this), 2, 0);
+    sound->addWidget(SoundFontBox, 2, 1, 1, 2);
+    sound->addWidget(SoundFontStatus, 3, 0, 1, 3);
+    sound->setColumnStretch(2, 1);
+    right->addLayout(sound);
     for (QCheckBox* box : Switches()) right->addWidget(box);
     auto* course = new QGridLayout;
     course->addWidget(new QLabel(tr("和音コース: 次の和音へ進む正答率 (最近100回)"), this), 0, 0);
@@ -217,7 +253,11 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     QWidget::setTabOrder(ListBox1, Button1);
     QWidget::setTabOrder(Button1, Edit1);
     QWidget::setTabOrder(Edit1, Button6);
-    QWidget::setTabOrder(Button6, FeedbackCheck);
+    QWidget::setTabOrder(Button6, PitchEdit);
+    QWidget* previous = PitchEdit;
+    for (QPushButton* b : PitchButtons) QWidget::setTabOrder(previous, b), previous = b;
+    QWidget::setTabOrder(previous, SoundFontBox);
+    QWidget::setTabOrder(SoundFontBox, FeedbackCheck);
     QWidget::setTabOrder(FeedbackCheck, KeyboardCheck);
     QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
     QWidget::setTabOrder(SummaryCheck, ColoursCheck);
@@ -239,6 +279,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     connect(Edit1, &QLineEdit::textChanged, this, showName);
     showName();
 
+    // The device first, then the setting (saving may fail; the pitch stays applied).
+    connect(PitchEdit, &QSpinBox::valueChanged, this,
+            [this](int hz) { FContext.Guarded([this, hz] { FContext.Device->SetReferencePitch(hz); }); });
+    FillSoundFonts();
+    connect(SoundFontBox, &QComboBox::activated, this,
+            [this](int i) { FContext.Guarded([this, i] { SoundFontChosen(i); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
     BindSettings();
@@ -415,7 +461,7 @@ QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
             {WeightedCheck, TSettingKey::Weighted},     {ChildCheck, TSettingKey::Child},
             {ChildNamesCheck, TSettingKey::ChildNames}, {GatePercentEdit, TSettingKey::GatePercent},
             {GateDaysEdit, TSettingKey::GateDays},      {DailyGoalEdit, TSettingKey::DailyGoal},
-            {LanguageBox, TSettingKey::Language}};
+            {LanguageBox, TSettingKey::Language},       {PitchEdit, TSettingKey::Pitch}};
 }
 
 void TSettingsPage::BindSettings() {
@@ -442,6 +488,11 @@ void TSettingsPage::BindSettings() {
 }
 
 void TSettingsPage::ShowSetting(TSettingKey key) {
+    if (key == TSettingKey::SoundFont) {
+        const QSignalBlocker quiet(SoundFontBox);
+        FillSoundFonts();
+        return;
+    }
     if (key == TSettingKey::Reminders) {
         // The kept times as they are read, spaced for the eye.
         const auto times = ParseReminderTimes(FContext.Settings().Text(key));
@@ -497,11 +548,13 @@ void TSettingsPage::Button1Click(QObject* Sender) {
     }
     TMidiDevice& dev = *FContext.Device;
     dev.SetDeviceID(row);
+    ApplySoundSettings();
     if (dev.Open())
         PortStatus->clear();
     else
         PortStatus->setText(
             tr("「%1」を開けませんでした: %2").arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
+    ShowOpenNotice();
     // What the user applies is kept at once, not only at exit; a file that
     // cannot be written is said, and the port stays applied.
     struct TAfter {
@@ -555,4 +608,80 @@ void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const st
 QString TSettingsPage::SelectedLearner() const {
     const QList<QListWidgetItem*> items = LearnerList->selectedItems();
     return items.isEmpty() ? QString() : items.first()->data(Qt::UserRole).toString();
+}
+
+void TSettingsPage::ApplySoundSettings() {
+    FContext.Device->SetReferencePitch(FContext.Settings().Int(TSettingKey::Pitch));
+    FContext.Device->SetSoundFont(FContext.Settings().Text(TSettingKey::SoundFont));
+}
+
+void TSettingsPage::ShowOpenNotice() {
+    const std::string notice = FContext.Device->OpenNotice();
+    SoundFontStatus->setText(FromUtf8(notice));
+    SoundFontStatus->setVisible(!notice.empty());
+}
+
+void TSettingsPage::FillSoundFonts() {
+    // Asking the folders takes a moment, and only once: the list is kept while the page lives.
+    const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
+    if (SoundFontBox->count() == 0) {
+        const auto installed = InstalledSoundFonts();
+        SoundFontBox->addItem(installed.empty() ? tr("自動") : tr("自動（%1）").arg(FromUtf8(installed[0].Name)),
+                              QString());
+        for (const TSoundFontFile& f : installed) {
+            SoundFontBox->addItem(FromUtf8(f.Name), FromUtf8(f.Path));
+            SoundFontBox->setItemData(SoundFontBox->count() - 1, FromUtf8(f.Path), Qt::ToolTipRole);
+        }
+        SoundFontBox->addItem(tr("ファイルから選ぶ…"), QString(FromFileMark));
+    }
+    int at = SoundFontBox->findData(kept);
+    if (at < 0) {
+        // A file of the user's own, not in the soundfont folders.
+        at = SoundFontBox->count() - 1;
+        SoundFontBox->insertItem(at, QFileInfo(kept).completeBaseName(), kept);
+        SoundFontBox->setItemData(at, kept, Qt::ToolTipRole);
+    }
+    SoundFontBox->setCurrentIndex(at);
+}
+
+void TSettingsPage::SoundFontChosen(int index) {
+    QString path = SoundFontBox->itemData(index).toString();
+    if (path == FromFileMark) {
+        const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
+        path = QFileDialog::getOpenFileName(this, tr("音色ファイルを選ぶ"),
+                                            kept.isEmpty() ? QString() : QFileInfo(kept).absolutePath(),
+                                            tr("サウンドフォント (*.sf2 *.sf3)"));
+        if (path.isEmpty()) {
+            FillSoundFonts();  // back to what is kept
+            return;
+        }
+        if (const std::string problem = SoundFontProblem(ToUtf8(path)); !problem.empty()) {
+            FillSoundFonts();
+            FContext.ShowError(tr("「%1」は音色ファイルとして使えません（%2）。").arg(path, FromUtf8(problem)));
+            return;
+        }
+    }
+    if (ToUtf8(path) == FContext.Settings().Text(TSettingKey::SoundFont)) return;
+    // The synthesizer first; a settings file that cannot be written is said after.
+    struct TAfter {
+        TSettingsPage* Page;
+        ~TAfter() { Page->ReopenSynth(); }
+    } after{this};
+    FContext.Device->SetSoundFont(ToUtf8(path));
+    FContext.Learner->Set(TSettingKey::SoundFont, ToUtf8(path));
+}
+
+void TSettingsPage::ReopenSynth() {
+    TMidiDevice& dev = *FContext.Device;
+    const auto& ports = dev.DeviceList();
+    const int id = dev.DeviceID();
+    if (!dev.IsOpen() || id < 0 || id >= int(ports.size()) || ports[size_t(id)] != TSynthPortService::Name) return;
+    if (dev.Open())
+        PortStatus->clear();
+    else
+        PortStatus->setText(tr("「%1」を開けませんでした: %2")
+                                .arg(UiTx("SynthPort", TSynthPortService::Name), FromUtf8(dev.OpenFailureReason())));
+    ShowOpenNotice();
+    emit PortChange();
+    Button6Click(nullptr);  // heard at once in the new soundfont
 }

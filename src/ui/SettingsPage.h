@@ -32,6 +32,13 @@ public:
     QPlainTextEdit* Memo7 = nullptr;
     QLabel* PortStatus = nullptr;      // why the port could not be opened
     QLabel* InstrumentName = nullptr;  // the General MIDI name of Edit1's number
+    // The reference pitch (a/pitch): the number, and the usual ones at a click.
+    QSpinBox* PitchEdit = nullptr;
+    QList<QPushButton*> PitchButtons;  // 440, 442, 443
+    // The built-in synthesizer's soundfont (a/soundfont): automatic, the
+    // installed ones by name, or one chosen from a file.
+    QComboBox* SoundFontBox = nullptr;
+    QLabel* SoundFontStatus = nullptr;  // what the synthesizer plays instead of the chosen file
     // Switches of the teaching features, kept in config.ini.
     QCheckBox* FeedbackCheck = nullptr;    // right/wrong after each answer
     QCheckBox* KeyboardCheck = nullptr;    // answering with the keys of the top row
@@ -112,6 +119,14 @@ private:
     // A number field of the course settings, with its unit and spoken name.
     QSpinBox* NumberBox(TSettingKey key, const QString& unit, const QString& name);
     void ReminderEditFinished();
+    // The soundfont's list: automatic, the installed, the kept choice, a file.
+    void FillSoundFonts();
+    void SoundFontChosen(int index);
+    // The device as the computer's settings say: reference pitch and soundfont.
+    void ApplySoundSettings();
+    // Opens the built-in synthesizer again where it is the open port.
+    void ReopenSynth();
+    void ShowOpenNotice();
     void AutostartToggled(bool on);
     void ShowLearners();
     QString AskName(const QString& title, const QString& text);

@@ -430,6 +430,7 @@ void TTestPage::ShowPitchResult() {
     const TPitchTestFigures f = PitchTestFigures(FContext.Session->Record());
     QStringList lines;
     for (const std::string& line : PitchTestLines(f)) lines << FromUtf8(line);
+    lines << FromUtf8(ReferencePitchLine(FContext.Settings().Int(TSettingKey::Pitch)));
     QStringList classes;
     for (const std::string& line : PitchClassLines(f)) classes << FromUtf8(line);
     lines << classes.join("　");

@@ -2,18 +2,26 @@
 // data folder holding a records.dat of known runs, a clock moved by hand.
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
+#include "Course.h"
 #include "Cp932.h"
 #include "answered_run.h"
 #include "DailySeries.h"
+#include "PitchTest.h"
 #include "ProgressChart.h"
+#include "ReportDialog.h"
 #include "ResultsPage.h"
 #include "Unit1.h"
 #include "window_rig.h"
@@ -31,6 +39,33 @@ TDateTime At(int day, int hour, int minute) { return EncodeDateTime({2013, 2, da
 
 const TTrainingMenu kAbc = MakeMenu("三和音", {"A", "B", "C"});
 const TTrainingMenu kXy = MakeMenu("二和音", {"X", "Y"});
+
+// Course runs of step 4 (0 red C-E-G, 1 yellow C-F-A, 2 blue B-D-G, 3 black
+// A-C-F) before the fake clock's today, 2026-12-15: on the 1st one near
+// confusion, yesterday black taken for blue twice (far) and red for yellow
+// once (near), then a pitch test with one tone named wrong.
+void WriteCourseRuns(const QString& path) {
+    const auto step = CourseStepMenu(4);
+    const auto run = [&](std::vector<TAsked> asked) {
+        for (int32_t q = static_cast<int32_t>(asked.size()); q < step->Len(); ++q) asked.push_back({q % 4, q % 4});
+        return AnsweredRun(*step, asked);
+    };
+    TRecordManager runs;
+    runs.AddRecord(run({{1, 0}}), EncodeDateTime({2026, 12, 1, 18, 0, 0, 0}));
+    runs.AddRecord(run({{3, 2}, {3, 2}, {0, 1}}), EncodeDateTime({2026, 12, 14, 18, 0, 0, 0}));
+    std::vector<TAsked> tones;
+    for (int32_t q = 0; q < kPitchTestTones; ++q) tones.push_back({q, q == 0 ? 1 : q % 12});
+    runs.AddRecord(AnsweredRun(*CreatePitchTestMenu(), tones), EncodeDateTime({2026, 12, 14, 18, 30, 0, 0}));
+    runs.SaveToFile(path.toStdString());
+}
+
+// A PDF's text as poppler reads it, its runs of blanks made one.
+QString PdfText(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput()).replace(QRegularExpression("[ \\t]+"), " ");
+}
 
 // A window over a records.dat of known runs, oldest first: abc, xy, abc (the
 // newest); the list shows them newest first. Started on the results page,
@@ -103,6 +138,8 @@ private slots:
     void anchoredControlsFollowTheWindow();
     void chartShowsTheHistorysDays();
     void onlyASelectionChangeRebuildsThePage();
+    void confusionsUnderTheTableNameTheirKind();
+    void practiceRecordIsSavedAndPrinted();
 };
 
 void TestResultsPage::startShowsRunsAndDesignLayout() {
@@ -303,6 +340,87 @@ void TestResultsPage::onlyASelectionChangeRebuildsThePage() {
     QVERIFY(!marked());
 }
 
+void TestResultsPage::confusionsUnderTheTableNameTheirKind() {
+    Fixture f;
+    WriteCourseRuns(f.File("records.dat"));
+    TForm1& w = f.Start();  // the clock at 2026-12-15 10:00
+    auto* confusions = Find<QLabel>(w.ResultsPage, "よくある取り違え");
+    auto* farLine = Find<QLabel>(w.ResultsPage, "遠い取り違え");
+    // Nothing selected: no confusions, but the last 7 days' line: 2 of the 3 mistakes are far.
+    QVERIFY(!confusions->isVisible());
+    const QString far =
+        "この7日間の間違いの 67% が遠い取り違え（高低で聞いている）です（3回中 2回）。先生に伝えましょう。";
+    QVERIFY(farLine->isVisible());
+    QCOMPARE(farLine->text(), far);
+
+    f.Click(1);  // yesterday's course run
+    QVERIFY(confusions->isVisible());
+    QCOMPARE(confusions->text(), QString("よくある取り違え:\n"
+                                         "ラドファ3 と シレソ3: 2回 遠い（高低で聞いている）\n"
+                                         "ドミソ4 と ドファラ4: 1回 近い"));
+    // Both course runs, walked from the top line: the near pair met twice, after the far one.
+    f.Click(2, Qt::ShiftModifier);
+    QCOMPARE(confusions->text().split('\n').value(2), QString("ドミソ4 と ドファラ4: 2回 近い"));
+    // The pitch test's tones have no kind; a run without mistakes says so.
+    f.Click(0);
+    QCOMPARE(confusions->text(), QString("よくある取り違え:\nド と ド♯: 1回"));
+
+    // Eight days on, the far mistakes are older than a week: the line goes at midnight.
+    f.clock->Advance(int64_t{8} * 24 * 3600 * 1000);
+    QVERIFY(!farLine->isVisible());
+    QCOMPARE(confusions->text(), QString("よくある取り違え:\nド と ド♯: 1回"));
+}
+
+void TestResultsPage::practiceRecordIsSavedAndPrinted() {
+    Fixture f;
+    WriteCourseRuns(f.File("records.dat"));
+    TForm1& w = f.Start();
+    f.Click(w.ResultsPage, "練習記録を作る");
+    auto* dialog = Find<TReportDialog>(w.ResultsPage);
+    QVERIFY(dialog->isVisible());
+    // The system's dialogs are not shown: the file and the printer come from here.
+    QString suggested;
+    const QString pdf = f.File("record.pdf");
+    dialog->AskPdfFile = [&](const QString& s) {
+        suggested = s;
+        return pdf;
+    };
+    f.Click(dialog, "今週");  // Monday 14th to Tuesday 15th
+    f.Click(dialog, "PDFとして保存…");
+    QVERIFY(!dialog->isVisible());
+    QVERIFY(suggested.endsWith(QString("練習記録 — %1 2026-12-15.pdf").arg(kFirstLearnerName)));
+    const QString saved = PdfText(pdf);
+    QVERIFY2(saved.contains(QString("練習記録 — %1").arg(kFirstLearnerName)), qPrintable(saved));
+    QVERIFY2(saved.contains("期間: 2026-12-14 〜 2026-12-15（2日）"), qPrintable(saved));
+    QVERIFY2(saved.contains("ラドファ3 シレソ3 2 遠い（高低で聞いている）"), qPrintable(saved));
+
+    // Two dates that make no period: said, and nothing asked or written.
+    f.Click(w.ResultsPage, "練習記録を作る");
+    bool asked = false;
+    dialog->AskPrinter = [&](QPrinter&) { return asked = true; };
+    f.errorsFail = false;
+    auto* from = Find<QDateEdit>(dialog, "始めの日");
+    from->setDate(QDate(2026, 12, 10));
+    Find<QDateEdit>(dialog, "終わりの日")->setDate(QDate(2026, 12, 1));
+    QVERIFY(Find<QRadioButton>(dialog, "期間を指定:")->isChecked());
+    f.Click(dialog, "印刷…");
+    QCOMPARE(f.errors, QStringList{"終わりの日が始めの日より前です。"});
+    QVERIFY(!asked);
+
+    // Printed: here to a PDF printer, as the print dialog would set it up.
+    const QString printed = f.File("printed.pdf");
+    dialog->AskPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    from->setDate(QDate(2026, 11, 30));
+    f.Click(dialog, "印刷…");
+    QVERIFY(!dialog->isVisible());
+    const QString text = PdfText(printed);
+    QVERIFY2(text.contains("期間: 2026-11-30 〜 2026-12-01（2日）"), qPrintable(text));
+    QVERIFY2(text.contains("ドファラ4 ドミソ4 1 近い"), qPrintable(text));
+}
 
 QTEST_MAIN(TestResultsPage)
 #include "test_results_page.moc"

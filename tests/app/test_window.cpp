@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QtTest>
@@ -126,6 +128,7 @@ private slots:
     void instrument_data();
     void instrument();
     void portThatFailsToOpenSaysWhy();
+    void referencePitchAndSoundFont();
     void damagedRecordsAreSetAside();
     void undrawableFirstMenuDoesNotStopStartUp();
     void firstPageIsDrawnWholeBeforeTheOthersAreMade();
@@ -415,6 +418,36 @@ void TestWindow::instrument() {
         QVERIFY(note >= 48 && note <= 71);
         QCOMPARE(sent[17 + i] & 0xFF, 0x90u);
     }
+}
+
+// The reference pitch reaches the output at once and is the computer's; a
+// bad value in the file is 440; the soundfont choice reaches the output too.
+void TestWindow::referencePitchAndSoundFont() {
+    TWindowRig f({{"a/pitch", QString("1000")}});
+    TForm1& w = f.Start();
+    auto* pitch = Find<QSpinBox>(w.SettingsPage, "基準の音の高さ (A4)");
+    QCOMPARE(pitch->value(), 440);
+    QCOMPARE(f.port->ReferencePitch(), 440.0);
+    f.Click(w.SettingsPage, "A4 = 442 Hz");
+    QCOMPARE(pitch->value(), 442);
+    QCOMPARE(f.port->ReferencePitch(), 442.0);
+    pitch->setValue(415);
+    QCOMPARE(f.port->ReferencePitch(), 415.0);
+    QSettings ini(f.File("config.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("a/pitch").toInt(), 415);
+
+    auto* soundFonts = Find<QComboBox>(w.SettingsPage, "音色ファイル");
+    QCOMPARE(soundFonts->currentIndex(), 0);  // automatic
+    QVERIFY(soundFonts->itemText(soundFonts->count() - 1).contains("…"));
+    if (soundFonts->count() > 2) {  // a soundfont is installed
+        soundFonts->setCurrentIndex(1);
+        emit soundFonts->activated(1);
+        const QString path = soundFonts->itemData(1).toString();
+        QCOMPARE(QString::fromStdString(f.port->SoundFont()), path);
+        ini.sync();
+        QCOMPARE(ini.value("a/soundfont").toString(), path);
+    }
+    QVERIFY(f.errors.isEmpty());
 }
 
 void TestWindow::portThatFailsToOpenSaysWhy() {
@@ -992,6 +1025,7 @@ void TestWindow::pitchTestFromTheKeyboard() {
     QVERIFY(result->isVisible());
     for (const std::string& line : PitchTestLines(figures))
         QVERIFY2(result->text().contains(QString::fromStdString(line)), line.c_str());
+    QVERIFY(result->text().contains("A4 = 440 Hz"));
     auto* grid = Find<QTableWidget>(page, "出した音と答えた音名");
     QVERIFY(grid->isVisible());
     QCOMPARE(grid->item(0, 0)->text(), figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());

@@ -1,7 +1,11 @@
 #include "window_rig.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QtTest>
@@ -128,7 +132,21 @@ void TWindowRig::ShowTab(const QString& caption) {
 
 void TWindowRig::Click(QWidget* root, const QString& name) { Click(Find<QAbstractButton>(root, name)); }
 
-void TWindowRig::Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+void TWindowRig::Click(QAbstractButton* button) {
+    // A check box or a radio button takes clicks on its box and its text, not
+    // on the rest of its width: it is clicked on its box.
+    QPoint at = button->rect().center();
+    const bool radio = qobject_cast<QRadioButton*>(button), box = qobject_cast<QCheckBox*>(button);
+    if (radio || box) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        at = button->style()
+                 ->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option,
+                                  button)
+                 .center();
+    }
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
 
 QList<TKeyButton*> TWindowRig::Keys() const { return form->TestPage->Keys(); }
 

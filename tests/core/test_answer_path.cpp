@@ -85,7 +85,9 @@ TEST(AnswerPath, EachStateOfTheRunGivesItsOwnAnswer) {
         EXPECT_EQ(shown.Correct >= 0, c.correctShown);
         ASSERT_EQ(face.Shown.size(), 1u) << "the face is handed what the caller gets";
         EXPECT_EQ(face.Shown[0], shown);
-        if (c.finished) EXPECT_FALSE(run.Running());
+        if (c.finished) {
+            EXPECT_FALSE(run.Running());
+        }
     }
 }
 
@@ -142,7 +144,9 @@ TEST(AnswerPath, AbortAsksOnlyWhenAnswersWouldBeLost) {
         EXPECT_EQ(stopped, c.stopped);
         EXPECT_EQ(run.Running(), !c.stopped);
         EXPECT_EQ(asked, c.asked);
-        if (asked) EXPECT_EQ(question, "この回の答えは保存されません。中止しますか？");
+        if (asked) {
+            EXPECT_EQ(question, "この回の答えは保存されません。中止しますか？");
+        }
     }
     TRunSession idle;
     TAnswerPath path(idle);

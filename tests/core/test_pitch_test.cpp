@@ -214,6 +214,9 @@ TEST(PitchTest, FiguresOfHandMadeRuns) {
     const auto m = CreatePitchTestMenu();  // chord i is 48 + i, answer a pitch class a
     // ドレミ ordered differently: answer 0 is レ, so an answer's number is no pitch class.
     const auto edited = ToneMenu({62, 60, 64}, 3);
+    // Edited so that one answer, ド, names tones of two pitch classes (C and C♯).
+    auto shared = ToneMenu({60, 64}, 4);
+    shared->AddChord({61}, Utf8ToCp932("ド"));
     struct Case {
         const char* what;
         const TTrainingMenu* menu;
@@ -229,6 +232,9 @@ TEST(PitchTest, FiguresOfHandMadeRuns) {
         {"nothing answered", m.get(), {}, 0, 36, 0, 0, 0.0},
         // ド answered レ (answer 0), レ answered ド (answer 1), ミ right (answer 2).
         {"classes from the notes", edited.get(), {{1, 0}, {0, 1}, {2, 2}}, 3, 0, 1, 1, 4.0 / 3},
+        // C♯ answered ド, its own answer: right. ミ answered ド: C, the answer's
+        // first tone, 4 off. C answered ミ: 4 off.
+        {"an answer shared by two classes", shared.get(), {{2, 0}, {1, 0}, {0, 1}, {2, -1}}, 3, 1, 1, 1, 8.0 / 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,6 +278,7 @@ TEST(PitchTest, LinesShowEachFigureWithChance) {
                                         std::string("平均のずれ ") + kNoRateText + "（偶然なら 3.0 半音）",
                                     }));
     EXPECT_TRUE(PitchClassLines(none).empty());
+    EXPECT_EQ(ReferencePitchLine(442), "A4 = 442 Hz");
 }
 
 TEST(PitchTest, HistoryHoldsThePitchTestsOldestFirst) {
@@ -318,6 +325,10 @@ TEST(PitchTest, AbsolutePitchMark) {
         {"6.9 days apart", {test(day1, 33, 36), test(day8 - 0.1, 33, 36)}, false},
         {"one below 90 %", {test(day1, 33, 36), test(day8, 32, 36)}, false},
         {"exactly 90 %", {test(day1, 9, 10), test(day8, 27, 30)}, true},
+        // Tests of other lengths than 36 are held to the same share.
+        {"89 % of 100", {test(day1, 90, 100), test(day8, 89, 100)}, false},
+        {"89.5 % of 200", {test(day1, 180, 200), test(day8, 179, 200)}, false},
+        {"90 % of 100 and 200", {test(day1, 90, 100), test(day8, 180, 200)}, true},
         {"unanswered count as wrong", {test(day1, 9, 9, 1), test(day8, 9, 9, 2)}, false},
         {"apart across a weak test", {test(day1, 36, 36), test(day1 + 3, 20, 36), test(day8 + 1, 34, 36)}, true},
         {"any order", {test(day8, 36, 36), test(day1, 36, 36)}, true},

@@ -275,6 +275,7 @@ TEST(Profiles, AListThatCannotBeSavedUndoesTheChange) {
     TempFolder tmp;
     TProfiles p(tmp.Data());
     WriteLearnerFiles(p.Add("たろう"), "taro");
+    p.RememberLearner("たろう");
     // A folder in the list's place: the list cannot be replaced, even by root.
     fs::remove(tmp.Path / "learners.txt");
     fs::create_directories(tmp.Path / "learners.txt" / "x");
@@ -286,6 +287,9 @@ TEST(Profiles, AListThatCannotBeSavedUndoesTheChange) {
     EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "たろう"}));
     EXPECT_EQ(Entries(tmp.Path / "learners"), std::vector<std::string>{"たろう"});
     ExpectLearnerFiles(p.FolderOf("たろう"), "taro");
+    // The remembered name, written before the list failed, is the old one again.
+    EXPECT_EQ(ReadAll(tmp.Path / "last-learner.txt"), "たろう\n");
+    EXPECT_EQ(p.StartLearner(), "たろう");
 }
 
 TEST(Profiles, TheListSurvivesARestart) {

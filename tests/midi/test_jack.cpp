@@ -132,6 +132,46 @@ protected:
         if (!Dir.empty()) rmdir(Dir.c_str());
     }
 
+    // Opens dev on the dump's port and knocks until the dump hears; returns
+    // how many bytes the knocks took.
+    size_t OpenToDump(TMidiDevice& dev) {
+        const auto& list = dev.DeviceList();
+        EXPECT_EQ(list.at(0), "内蔵シンセサイザー");
+        auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
+        if (port == list.end()) {
+            ADD_FAILURE() << "no midi-monitor:input";
+            return 0;
+        }
+        dev.SetDeviceID(int(port - list.begin()));
+        EXPECT_TRUE(dev.Open()) << dev.OpenFailureReason();
+
+        // The device connected its port to the dump's (seen here a moment later).
+        jack_port_t* input = jack_port_by_name(Probe, "midi-monitor:input");
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (jack_port_connected(input) == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(jack_port_connected(input), 1);
+
+        // jack_midi_dump shows its port a little before it runs, and what arrives
+        // in between is lost: knock with all-sound-off on channel 15 until heard.
+        until = std::chrono::steady_clock::now() + 10s;
+        while (Heard().empty() && std::chrono::steady_clock::now() < until) {
+            dev.Channels(15).AllSoundOff();
+            std::this_thread::sleep_for(50ms);
+        }
+        EXPECT_FALSE(Heard().empty()) << "jack_midi_dump never heard anything";
+        std::this_thread::sleep_for(100ms);
+        return Heard().size();
+    }
+    std::vector<uint8_t> Heard() { return DumpedBytes(Slurp(Dir + "/dump.txt")); }
+    // Waits for n bytes, then a moment more for anything that should not come.
+    std::vector<uint8_t> HeardAfter(size_t n) {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (Heard().size() < n && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(100ms);
+        return Heard();
+    }
+
     std::string Server, Dir;
     pid_t Jackd = -1, Dump = -1;
     jack_client_t* Probe = nullptr;
@@ -139,31 +179,8 @@ protected:
 
 TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
     TMidiDevice dev(16);
-    const auto& list = dev.DeviceList();
-    ASSERT_EQ(list.at(0), "内蔵シンセサイザー");
-    auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
-    ASSERT_NE(port, list.end());
-    dev.SetDeviceID(int(port - list.begin()));
-    ASSERT_TRUE(dev.Open()) << dev.OpenFailureReason();
-
-    // The device connected its port to the dump's (seen here a moment later).
-    jack_port_t* input = jack_port_by_name(Probe, "midi-monitor:input");
-    auto until = std::chrono::steady_clock::now() + 10s;
-    while (jack_port_connected(input) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(jack_port_connected(input), 1);
-
-    // jack_midi_dump shows its port a little before it runs, and what arrives
-    // in between is lost: knock with all-sound-off on channel 15 until heard.
-    auto heard = [&] { return DumpedBytes(Slurp(Dir + "/dump.txt")); };
-    until = std::chrono::steady_clock::now() + 10s;
-    while (heard().empty() && std::chrono::steady_clock::now() < until) {
-        dev.Channels(15).AllSoundOff();
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(heard().empty()) << "jack_midi_dump never heard anything";
-    std::this_thread::sleep_for(100ms);
-    const size_t knocks = heard().size();
+    const size_t knocks = OpenToDump(dev);
+    ASSERT_GT(knocks, 0u);
 
     auto& ch = dev.Channels(0);
     ch.AllSoundOff();  // withdraws the channel's pending messages: it goes first
@@ -181,14 +198,28 @@ TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
     }
     const std::vector<uint8_t> want = {0xB0, 0x78, 0x00, 0xC0, 0x05, 0x90, 0x3C, 0x64, 0x90, 0x40, 0x64, 0x90,
                                        0x43, 0x64, 0x90, 0x3C, 0x00, 0x90, 0x40, 0x00, 0x90, 0x43, 0x00};
-    until = std::chrono::steady_clock::now() + 10s;
-    while (heard().size() < knocks + want.size() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(100ms);  // nothing more may follow
-    auto got = heard();
+    auto got = HeardAfter(knocks + want.size());  // and nothing more
     for (size_t i = 0; i < knocks; i += 3)
         ASSERT_EQ(std::vector<uint8_t>(got.begin() + i, got.begin() + i + 3), (std::vector<uint8_t>{0xBF, 0x78, 0x00}));
     EXPECT_EQ(std::vector<uint8_t>(got.begin() + knocks, got.end()), want) << Slurp(Dir + "/dump.txt");
+}
+
+// The reference pitch reaches an external instrument as master tuning: when
+// it is set, at every opening after, and back to 440 once something else was sent.
+TEST_F(JackEndToEnd, TheReferencePitchGoesOutAsMasterTuning) {
+    TMidiDevice dev(16);
+    const size_t knocks = OpenToDump(dev);
+    ASSERT_GT(knocks, 0u);
+    using B = std::vector<uint8_t>;
+    const B at442 = {0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, 0x40, 0xF7, 0xF0, 0x7F, 0x7F, 0x04, 0x03, 0x03, 0x45, 0xF7};
+    const B at440 = {0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, 0x40, 0xF7, 0xF0, 0x7F, 0x7F, 0x04, 0x03, 0x00, 0x40, 0xF7};
+    dev.SetReferencePitch(440);  // nothing was changed: nothing is sent
+    dev.SetReferencePitch(442);
+    auto got = HeardAfter(knocks + at442.size());
+    EXPECT_EQ(B(got.begin() + long(knocks), got.end()), at442) << Slurp(Dir + "/dump.txt");
+    dev.SetReferencePitch(440);
+    got = HeardAfter(knocks + at442.size() + at440.size());
+    EXPECT_EQ(B(got.begin() + long(knocks + at442.size()), got.end()), at440) << Slurp(Dir + "/dump.txt");
 }
 
 }  // namespace
