@@ -595,7 +595,7 @@ const Command kCommands[] = {
      PitchTestCommand,
      ProfileFiles::Records},
     {"report",
-     "--from YYYY-MM-DD --to YYYY-MM-DD --pdf FILE",
+     "--from DATE --to DATE --pdf FILE",
      {"a learner's practice record for the teacher (PDF)", "先生に見せる学習者の練習記録（PDF）"},
      {"Writes a learner's practice record for the teacher as a PDF file (A4): the\n"
       "days --from to --to (both included, at most 731), the chord course's step\n"
@@ -620,7 +620,9 @@ const Command kCommands[] = {
      ProfileFiles::Learner,
      {{"--from", {"--from needs a date", "--from には日付が要ります"}},
       {"--to", {"--to needs a date", "--to には日付が要ります"}},
-      {"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}}}},
+      {"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}},
+      // the learner, also after the command
+      {"--profile", {"--profile needs a learner's name", "--profile には学習者の名前が要ります"}}}},
     {"class",
      "FOLDER... [--pdf FILE]",
      {"a teacher's table of pupils as CSV (and PDF)", "先生のための生徒の一覧を CSV で（と PDF で）"},
@@ -750,6 +752,8 @@ bool Parse(int argc, char** argv, Args& a) {
             a.records = arg == "--records";
         } else if (const ValueOption* o = OptionNamed(arg)) {
             const std::string name = o->name;
+            // --profile is the tool's own, before the command; only report takes it after as well.
+            if (name == "--profile" && !Takes(*a.command, name)) throw UsageError(Tr("unknown option: {1}", {arg}));
             if (!Takes(*a.command, name))
                 throw UsageError(
                     Tr("{1} belongs to {2}", {name, NamesOf([&](const Command& c) { return Takes(c, name); })}));
