@@ -48,12 +48,19 @@ fuzz: deps
 	@cmake --build build-fuzz
 	@scripts/run-fuzz build-fuzz $(SECONDS)
 
-# Every page at 100 % and at 200 % scale, drawn by the program itself.
+# Every page at 100 % and at 200 % scale, in Japanese and in English; and at
+# the small screens' sizes, 800×552 and 1024×600 (under <language>/<size>/).
+EN := LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES=
 screenshots: build
 	@scripts/screenshots screenshots build
 	@QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2 build
-	@LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= scripts/screenshots screenshots/en build
-	@LANG=en_US.UTF-8 LANGUAGE= LC_ALL= LC_MESSAGES= QT_SCALE_FACTOR=2 scripts/screenshots screenshots/en/scale2 build
+	@$(EN) scripts/screenshots screenshots/en build
+	@$(EN) QT_SCALE_FACTOR=2 scripts/screenshots screenshots/en/scale2 build
+	@for size in 800x552 1024x600; do \
+	  scripts/screenshots screenshots/$$size build $$size && \
+	  $(EN) scripts/screenshots screenshots/en/$$size build $$size && \
+	  QT_SCALE_FACTOR=2 scripts/screenshots screenshots/scale2/$$size build $$size || exit 1; \
+	done
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -1941,6 +1941,10 @@ The records are still here. They will be saved again after the next test or at e
         <source>この期間の記録はありません</source>
         <translation>No runs in this period</translation>
     </message>
+    <message>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
 </context>
 <context>
     <name>TReportDialog</name>
@@ -2342,6 +2346,10 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <source>練習の時刻について</source>
         <translation>About the session times</translation>
     </message>
+    <message>
+        <source>使い方</source>
+        <translation>Guide</translation>
+    </message>
 </context>
 <context>
     <name>TTestPage</name>
@@ -2485,6 +2493,14 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>下の音の強さ</source>
         <translation>Velocity of the lower notes</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>答えのキー</source>
+        <translation>Answer keys</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,7 @@ std::vector<TSettingDef> MakeTable() {
     return {
         {K::Dev, "a/dev", T::Text, P, 0, 0, 0, TSynthPortService::Name},
         {K::Program, "a/program", T::Int, P, 0, 127, 0},
+        {K::Window, "a/window", T::Text, P, 0, 0, 0, ""},
         {K::Feedback, "a/feedback", T::Bool, L, 0, 1, 1},
         {K::Keyboard, "a/keyboard", T::Bool, L, 0, 1, 1},
         {K::Summary, "a/summary", T::Bool, L, 0, 1, 1},

@@ -14,6 +14,7 @@
 enum class TSettingKey {
     Dev,          // the output port's name
     Program,      // the instrument (General MIDI program)
+    Window,       // the window's size and place (WindowPlace.h); empty: never kept
     Feedback,     // right/wrong after each answer
     Keyboard,     // answers from the keys of the top row
     Summary,      // the score at the end of a run
@@ -33,7 +34,7 @@ enum class TSettingKey {
 enum class TSettingType { Bool, Int, Text };
 
 // Learner: kept in each learner's config.ini. Program: the computer's (the
-// output and the instrument), kept in the data folder's config.ini only, so
+// output, the instrument and the window's place), kept in the data folder's config.ini only, so
 // a new learner never inherits a copy.
 enum class TSettingScope { Learner, Program };
 

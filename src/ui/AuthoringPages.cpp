@@ -1,11 +1,13 @@
 // The authoring pages: the menu editor and the two generator pages. The
 // handlers only read fields and write lines; the grammar, the menu text form
 // and the generators are the pure functions of MenuText.h and Generators.h.
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "AuthoringPages.h"
 #include "Controls.h"
@@ -34,6 +36,28 @@ QLabel* PlaceLabel(QLabel* label, int left, int top) {
     label->adjustSize();
     return label;
 }
+
+// Keeps a tall control at its design place and height, shorter only where
+// its page is: then its bottom stays a margin above the page's, down to a
+// least height.
+class TFitHeight : public QObject {
+public:
+    explicit TFitHeight(QWidget* control) : QObject(control), FControl(control), FDesign(control->height()) {
+        control->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && watched == FControl->parentWidget()) {
+            const int room = FControl->parentWidget()->height() - FControl->y() - kMargin;
+            FControl->resize(FControl->width(), std::clamp(room, kLeast, FDesign));
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMargin = 12, kLeast = 100;
+    QWidget* FControl;
+    int FDesign;
+};
 
 }  // namespace
 
@@ -73,6 +97,10 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     Edit5->setAccessibleName(tr("ルート"));
     Memo6 = Place(new QPlainTextEdit(helper2), 54, 96, 529, 481);
     Memo6->setAccessibleName(tr("できた和音の行"));
+
+    for (QWidget* tall : {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Memo4),
+                          static_cast<QWidget*>(Memo5), static_cast<QWidget*>(Memo6)})
+        new TFitHeight(tall);
 
     auto onClick = [this](QPushButton* button, void (TAuthoringPages::*handler)(QObject*)) {
         connect(button, &QPushButton::clicked, this,

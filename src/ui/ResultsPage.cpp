@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <algorithm>
@@ -137,6 +139,18 @@ private:
     TResultsPage* FForm;
 };
 
+// The table's height the page keeps before the run list gives up its own:
+// the three heading rows and three of the answers'.
+constexpr int kTableShown = 6 * 24 + 2;
+
+// One of two widgets that take turns in a place. The other is hidden first:
+// a widget shown lays out the page (and the window) at once, and with both
+// there for that moment the window would grow to hold them.
+void ShowInstead(QWidget* shown, QWidget* hidden) {
+    hidden->hide();
+    shown->show();
+}
+
 }  // namespace
 
 TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
@@ -159,7 +173,8 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
-    StringGrid1->setMinimumHeight(150);
+    // The headings and three rows; more scroll.
+    StringGrid1->setMinimumHeight(96);
     Hint = new QLabel(UiTx("ScoreBoard", kNoSelectionHint), this);
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setStyleSheet("color: #505050;");
@@ -175,12 +190,12 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
     ListBox2->setUniformItemSizes(true);
-    ListBox2->setMinimumSize(260, 200);
+    ListBox2->setMinimumSize(260, 120);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setAccessibleName(tr("正答率"));
     Memo1->setReadOnly(true);
-    Memo1->setMinimumSize(186, 200);
+    Memo1->setMinimumSize(186, 120);
 
     Calendar = new TPracticeCalendarView(this);
     StreakLabel = new QLabel(this);
@@ -216,21 +231,32 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
         ReportButton = new QPushButton(tr("練習記録を作る"), this);
         ReportButton->setToolTip(tr("先生に見せる練習の記録を PDF にする・印刷する"));
         connect(ReportButton, &QPushButton::clicked, this, [this] { Guarded([this] { OpenReportDialog(); }); });
-        auto* teacher = new QHBoxLayout;
-        auto* lines = new QVBoxLayout;
-        lines->addWidget(ConfusionLabel);
-        lines->addWidget(FarLabel);
-        teacher->addLayout(lines, 1);
-        teacher->addWidget(ReportButton, 0, Qt::AlignTop);
-        page->addLayout(teacher);
     }
-    auto* bottom = new QHBoxLayout;
+    // Beside the run list and the accuracy lines: the selection's confusions
+    // and the practice record's button, scrolled where the page is short.
+    auto* bottom = FBottomRow = new QHBoxLayout;
     auto* list = new QVBoxLayout;
     list->addWidget(ListLegend);
     list->addWidget(ListBox2, 1);
     bottom->addLayout(list);
     bottom->addWidget(Memo1);
-    bottom->addStretch(1);
+    auto* teacher = new QWidget;
+    auto* lines = new QVBoxLayout(teacher);
+    lines->setContentsMargins(0, 0, 0, 0);
+    ConfusionLabel->setWordWrap(true);
+    lines->addWidget(ConfusionLabel);
+    lines->addWidget(FarLabel);
+    lines->addWidget(ReportButton, 0, Qt::AlignLeft);
+    lines->addStretch(1);
+    auto* teacherArea = new QScrollArea(this);
+    teacherArea->setFrameShape(QFrame::NoFrame);
+    teacherArea->setWidgetResizable(true);
+    teacherArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    teacherArea->setWidget(teacher);
+    teacherArea->viewport()->setAutoFillBackground(false);
+    teacher->setAutoFillBackground(false);
+    teacherArea->setMinimumSize(ReportButton->sizeHint().width(), ReportButton->sizeHint().height());
+    bottom->addWidget(teacherArea, 1);
     page->addLayout(bottom);
 
     ShowGrid(DesignGrid());
@@ -251,6 +277,38 @@ void TResultsPage::LearnerOpened() {
         ShowLoading();
     else
         ManagerChange(nullptr);
+}
+
+void TResultsPage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FitLists();
+}
+
+bool TResultsPage::event(QEvent* e) {
+    // Laid out again (a chart in the other's place, a line shown): the lists follow.
+    if (e->type() == QEvent::LayoutRequest) FitLists();
+    return QWidget::event(e);
+}
+
+void TResultsPage::FitLists() {
+    // On a short page the run list and the accuracy lines give up their
+    // height (down to their least) before the table does, so that the table
+    // keeps its headings and a few rows; on a tall page nothing changes.
+    auto* page = static_cast<QBoxLayout*>(layout());
+    const QMargins m = page->contentsMargins();
+    const int width = page->contentsRect().width();
+    int room = height() - m.top() - m.bottom() - kTableShown + page->spacing();
+    for (int i = 0; i < page->count(); ++i) {
+        QLayoutItem* item = page->itemAt(i);
+        if (item->isEmpty()) continue;
+        room -= page->spacing();
+        // The chart at its least, the lines above the list as tall as their text.
+        if (item->widget() != StringGrid1 && item->widget() != Hint && item->layout() != FBottomRow)
+            room -= item->hasHeightForWidth() ? item->heightForWidth(width) : item->minimumSize().height();
+    }
+    Memo1->setMaximumHeight(std::max(Memo1->minimumHeight(), room));
+    ListBox2->setMaximumHeight(
+        std::max(ListBox2->minimumHeight(), room - ListLegend->sizeHint().height() - page->spacing()));
 }
 
 void TResultsPage::ShowGrid(const GridText& g) {
@@ -311,8 +369,7 @@ void TResultsPage::UpdateRecords() {
     ShowGrid(view.grid);
     ShowConfusions(runs);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
-    StringGrid1->setVisible(!none);
-    Hint->setVisible(none);
+    ShowInstead(none ? static_cast<QWidget*>(Hint) : StringGrid1, none ? static_cast<QWidget*>(StringGrid1) : Hint);
     ShowChart();
 }
 
@@ -328,8 +385,7 @@ void TResultsPage::ShowChart() {
     for (size_t line = 0; line < entries.size() && !menu; ++line)
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
     const bool pitch = menu && IsPitchTestMenu(*menu);
-    Chart->setVisible(!pitch);
-    PitchChart->setVisible(pitch);
+    ShowInstead(pitch ? static_cast<QWidget*>(PitchChart) : Chart, pitch ? static_cast<QWidget*>(Chart) : PitchChart);
     if (pitch) {
         PitchChart->Show(PitchTestHistory(manager));
         return;

@@ -10,6 +10,7 @@
 #include "Notify.h"
 #include "PageContext.h"
 
+class QBoxLayout;
 class QLabel;
 class QListView;
 class TPitchChart;
@@ -69,12 +70,19 @@ public:
     void ShowLoading();
     void Guarded(const std::function<void()>& handler);
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
+
 private:
     std::vector<int32_t> SelectedLines() const;
     // Another learner's stores are open (or the page is new).
     void LearnerOpened();
+    // Where the page is short, the run list and the accuracy lines before the table.
+    void FitLists();
     TPageContext& FContext;
     TSubscriptions FListening;
     bool FLoading = false;
     std::vector<int32_t> FSelectedRuns;
+    QBoxLayout* FBottomRow = nullptr;  // the run list and the accuracy lines
 };

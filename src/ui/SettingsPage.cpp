@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include "Autostart.h"
@@ -114,12 +115,16 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     }
     SoundFontBox = new QComboBox(this);
     SoundFontBox->setAccessibleName(tr("音色ファイル"));
+    // A long file name is shortened in the box (whole in its list) rather than widen the page.
+    SoundFontBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SoundFontBox->setMinimumContentsLength(24);
     SoundFontStatus = new QLabel(this);
     SoundFontStatus->setWordWrap(true);
     SoundFontStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     SoundFontStatus->setStyleSheet("color: #b00000;");
     SoundFontStatus->hide();
     Memo7 = new QPlainTextEdit(this);
+    Memo7->setAccessibleName(tr("使い方"));
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
     Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width
@@ -176,8 +181,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     LearnerStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The port column on the left; instrument, switches and the guide on the
-    // right, the guide taking what room is left.
-    auto* page = new QHBoxLayout(this);
+    // right, the guide taking what room is left. A window too short for all
+    // of it scrolls the page.
+    auto* content = new QWidget;
+    auto* page = new QHBoxLayout(content);
     page->setContentsMargins(15, 46, 15, 15);
     page->setSpacing(30);
     // Nested layouts take the page's wide column gap unless told otherwise.
@@ -249,6 +256,16 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Memo7->setSizePolicy(grow);
     right->addWidget(Memo7, 1);
     page->addLayout(right, 1);
+    Scroll = new QScrollArea(this);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setWidget(content);
+    // The tab page's own background, as before the page scrolled.
+    Scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(Scroll);
 
     QWidget::setTabOrder(ListBox1, Button1);
     QWidget::setTabOrder(Button1, Edit1);

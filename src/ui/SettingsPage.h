@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 class TSettingsPage : public QWidget {
     Q_OBJECT
@@ -25,6 +26,7 @@ class TSettingsPage : public QWidget {
 public:
     explicit TSettingsPage(TPageContext& context);
 
+    QScrollArea* Scroll = nullptr;  // the whole page, where the window is too short for it
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     QLineEdit* Edit1 = nullptr;

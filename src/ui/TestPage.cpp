@@ -2,6 +2,7 @@
 #include "TestPage.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QMenu>
 #include <QBoxLayout>
@@ -12,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -39,22 +42,74 @@ namespace {
 
 // How long a right answer's key stays green.
 constexpr int kRightMarkMs = 300;
+// The pitch table's narrowest column.
+constexpr int kPitchColumnWidth = 27;
 
 bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
+
+// The answer keys' size, and the panel's margins around them.
+constexpr int kKeyWidth = 96, kKeyHeight = 40, kKeysMargin = 16;
+// Seven keys a row: two rows hold the pitch test's twelve and the course's fourteen.
+constexpr int kKeysPerRow = 7;
+constexpr int kKeysOneRow = kKeyHeight + 2 * kKeysMargin;
+constexpr int kKeysTwoRows = 2 * kKeyHeight + 2 * kKeysMargin;
+// The panel's height when the page has room: more rows than that scroll.
+constexpr int kKeysMostHeight = 186;
+
+// The keys' panel: two rows high, up to its design height where the page has
+// room and its keys need it, down to one row where the page is short and one
+// row holds them. A menu with more keys than that scrolls within the panel,
+// so no menu makes the page taller.
+class TKeysArea : public QScrollArea {
+public:
+    TKeysArea(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(panel);
+        setMinimumWidth(kKeysPerRow * kKeyWidth + 2 * kKeysMargin);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), std::clamp(Rows(), kKeysTwoRows, kKeysMostHeight)}; }
+    QSize minimumSizeHint() const override {
+        return {minimumWidth(), std::clamp(Rows(), kKeysOneRow, kKeysTwoRows)};
+    }
+
+protected:
+    // The height the keys take at the panel's width.
+    int Rows() const { return widget()->heightForWidth(std::max(width(), minimumWidth())); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Keys added or taken away: the rows the page gives the panel follow.
+        if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (e->size().width() != e->oldSize().width()) updateGeometry();
+    }
+};
+
+// A line that takes no room while it says nothing.
+class TNoticeLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::minimumSizeHint(); }
+    int heightForWidth(int width) const override { return text().isEmpty() ? 0 : QLabel::heightForWidth(width); }
+};
 
 }  // namespace
 
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     setFocusPolicy(Qt::StrongFocus);
     FlowPanel1 = new QWidget(this);
-    FlowPanel1->setMinimumHeight(186);
+    FlowPanel1->setAccessibleName(tr("答えのキー"));
     FlowPanel1->setAutoFillBackground(true);
     QPalette panel = FlowPanel1->palette();
     panel.setColor(QPalette::Window, QColor(188, 215, 248));
     FlowPanel1->setPalette(panel);
     FlowPanel1->setFont(UiFont(13));
     auto* flow = new TFlowLayout(FlowPanel1);
-    flow->setContentsMargins(16, 16, 16, 16);
+    flow->setContentsMargins(kKeysMargin, kKeysMargin, kKeysMargin, kKeysMargin);
     flow->setSpacing(0);
 
     ListBox3 = new QListWidget(this);
@@ -85,7 +140,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label3->setMinimumWidth(120);
     Button12->setVisible(canning);
     Label3->setVisible(canning);
-    Notice = new QLabel(this);
+    Notice = new TNoticeLine(this);
     Notice->setAccessibleName(tr("お知らせ"));
     Notice->setWordWrap(true);
     Notice->setStyleSheet("color: #b00000;");
@@ -138,7 +193,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     // The minimum first: the style's own would hold the narrow columns wider.
     PitchGrid->horizontalHeader()->setMinimumSectionSize(10);
     PitchGrid->verticalHeader()->setMinimumSectionSize(10);
-    PitchGrid->horizontalHeader()->setDefaultSectionSize(27);
+    PitchGrid->horizontalHeader()->setDefaultSectionSize(kPitchColumnWidth);
     PitchGrid->verticalHeader()->setDefaultSectionSize(17);
     {
         QStringList names, rows;
@@ -149,6 +204,9 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
         }
         PitchGrid->setHorizontalHeaderLabels(names);
         PitchGrid->setVerticalHeaderLabels(rows);
+        // Narrow columns, each wide enough for its heading (ファ♯ is the widest).
+        for (int i = 0; i < names.size(); ++i)
+            PitchGrid->setColumnWidth(i, std::max(kPitchColumnWidth, PitchGrid->horizontalHeader()->sectionSizeHint(i)));
         for (int i = 1; i < names.size(); ++i) PitchGrid->horizontalHeaderItem(i)->setToolTip(rows[i]);
         PitchGrid->horizontalHeaderItem(0)->setToolTip(tr("列: 答えた音名"));
         PitchGrid->verticalHeaderItem(0)->setToolTip(tr("行: 出した音"));
@@ -167,17 +225,21 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label5->hide();
 
     // Keys across the top; below, the menus and the run side by side. Extra
-    // width goes to the run's column, extra height to the lists.
+    // width goes to the run's column, extra height to the lists. The run's
+    // buttons and today's count stay in view under スタート; what a finished
+    // run shows (and the course's gate) scrolls below them, so that no result
+    // makes the page taller.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(25, 15, 15, 15);
     page->setSpacing(12);
-    page->addWidget(FlowPanel1);
+    page->addWidget(new TKeysArea(FlowPanel1, this));
     page->addWidget(OutputHint);
     auto* lower = new QHBoxLayout;
     lower->setSpacing(15);
     lower->addWidget(ListBox3, 1);
     lower->addWidget(Memo2, 1);
     auto* run = new QVBoxLayout;
+    run->setSpacing(6);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
     buttons->addWidget(ReplayButton);
@@ -186,15 +248,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     peek->addWidget(Label3);
     buttons->addLayout(peek);
     buttons->addStretch(1);
-    run->addSpacing(16);
     run->addLayout(buttons);
-    run->addWidget(Label2);
-    run->addWidget(Notice);
-    run->addWidget(Summary);
-    run->addWidget(ResultsButton, 0, Qt::AlignLeft);
-    run->addWidget(PitchResult);
-    run->addWidget(PitchGrid, 0, Qt::AlignLeft);
-    run->addStretch(1);
     // The course's steps on one row, the pitch test and the child's screen
     // below: longer (English) texts fit beside the lists.
     auto* course = new QHBoxLayout;
@@ -208,8 +262,28 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     others->addStretch(1);
     others->addWidget(ChildButton);
     run->addLayout(others);
-    run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
+    run->addWidget(Label2);
+    run->addWidget(Notice);
+    ResultsArea = new QScrollArea(this);
+    ResultsArea->setAccessibleName(tr("結果"));
+    ResultsArea->setFrameShape(QFrame::NoFrame);
+    ResultsArea->setWidgetResizable(true);
+    ResultsArea->setMinimumHeight(40);
+    auto* results = new QWidget;
+    auto* shown = new QVBoxLayout(results);
+    shown->setContentsMargins(0, 0, 0, 0);
+    shown->addWidget(GateLabel);
+    shown->addWidget(Summary);
+    shown->addWidget(ResultsButton, 0, Qt::AlignLeft);
+    shown->addWidget(PitchResult);
+    shown->addWidget(PitchGrid, 0, Qt::AlignLeft);
+    shown->addStretch(1);
+    ResultsArea->setWidget(results);
+    // The page's own background under the results, as before they scrolled.
+    ResultsArea->viewport()->setAutoFillBackground(false);
+    results->setAutoFillBackground(false);
+    run->addWidget(ResultsArea, 1);
     lower->addLayout(run, 3);
     page->addLayout(lower, 1);
 
@@ -270,7 +344,7 @@ void TTestPage::MakeKies() {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
         key->SetReading(LetterNamesOf(key->text()));
-        key->setFixedSize(96, 40);
+        key->setFixedSize(kKeyWidth, kKeyHeight);
         key->setFont(UiFont(12));
         // Answered by the keyboard, not moved through: Space must never press a key.
         key->setFocusPolicy(Qt::NoFocus);
@@ -432,7 +506,7 @@ void TTestPage::ShowPitchResult() {
     for (const std::string& line : PitchTestLines(f)) lines << FromUtf8(line);
     lines << FromUtf8(ReferencePitchLine(FContext.Settings().Int(TSettingKey::Pitch)));
     QStringList classes;
-    for (const std::string& line : PitchClassLines(f)) classes << FromUtf8(line);
+    for (const std::string& line : PitchClassLines(f)) classes << Unbroken(FromUtf8(line));
     lines << classes.join("　");
     PitchResult->setText(lines.join('\n'));
     int most = 0;
@@ -449,7 +523,8 @@ void TTestPage::ShowPitchResult() {
             PitchGrid->setItem(tone, given, item);
         }
     // The whole table, never a scrolled part of it.
-    const int width = PitchGrid->verticalHeader()->sizeHint().width() + 12 * 27 + 2 * PitchGrid->frameWidth();
+    const int width =
+        PitchGrid->verticalHeader()->sizeHint().width() + PitchGrid->horizontalHeader()->length() + 2 * PitchGrid->frameWidth();
     const int height = PitchGrid->horizontalHeader()->sizeHint().height() + 12 * 17 + 2 * PitchGrid->frameWidth();
     PitchGrid->setFixedSize(width, height);
     PitchResult->show();
@@ -467,7 +542,7 @@ void TTestPage::HideResults() {
 void TTestPage::ShowSummary() {
     const TRunSummary sum = SummarizeRun(FContext.Session->Record());
     QStringList answers;
-    for (const auto& line : sum.Answers) answers << FromUtf8(TRunSummary::LineText(line));
+    for (const auto& line : sum.Answers) answers << Unbroken(FromUtf8(TRunSummary::LineText(line)));
     // The answers run on in one wrapped paragraph: a menu may have many.
     Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FContext.Clock->NowMs() - FRunStartMs)) +
                      "\n" + answers.join("　"));

@@ -19,6 +19,7 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QTableWidget;
 class TKeyButton;
@@ -55,6 +56,9 @@ public:
     QPushButton* PitchTestButton = nullptr;  // 単音テスト
     QLabel* PitchResult = nullptr;           // the three figures with chance, right/asked per pitch class
     QTableWidget* PitchGrid = nullptr;       // which names were given for which tones (12 × 12)
+    // Scrolls what a finished run shows (the summary, the pitch result) and
+    // the course's gate under the run's buttons.
+    QScrollArea* ResultsArea = nullptr;
     QPushButton* ChildButton = nullptr;         // こどもモード: the child's screen
     // Ticks only while the run has something to do (TRunSession::TickInterval),
     // on the window's clock.

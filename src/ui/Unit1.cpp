@@ -29,6 +29,7 @@
 #include "TestPage.h"
 #include "Translation.h"
 #include "UiText.h"
+#include "WindowPlacement.h"
 
 TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     const QString dataDir = FOptions.DataDir.isEmpty() ? FromUtf8(DataFolder()) : FOptions.DataDir;
@@ -123,7 +124,8 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
     });
 
     installEventFilter(this);
-    resize(695, 702);
+    // Where it was left on this computer, or to fit the screen.
+    OpenWindowAt(*this, FLearners->Settings().Text(TSettingKey::Window));
     RunGuarded([this] { FormCreate(this); });
     // A learner who starts on the child's screen must never see the settings
     // page: the window is made whole before it shows, the child's screen first.
@@ -274,7 +276,9 @@ void TForm1::FormCreate(QObject*) {
 
 void TForm1::BringToPractice() {
     FinishStartUp();
-    showNormal();
+    // Out of the taskbar, maximised again if it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
     raise();
     activateWindow();
     // A run going is on the test page already; the change is refused only then.
@@ -328,7 +332,20 @@ void TForm1::ShowNewestRun() {
     ResultsPage->SelectNewestRun();
 }
 
-void TForm1::FormDestroy(QObject*) { FLearners->Close(); }
+void TForm1::FormDestroy(QObject*) {
+    // The window's place for the next start (a window never shown has none);
+    // on the child's screen, the place that screen gives back.
+    if (testAttribute(Qt::WA_WState_Created)) {
+        const std::string place = ChildScreenShown() ? WindowPlaceOf(FGeometryBeforeChild, FMaximisedBeforeChild)
+                                                     : WindowPlaceOf(*this);
+        try {
+            FLearners->Set(TSettingKey::Window, place);
+        } catch (const std::exception&) {
+            // Close below writes config.ini once more and says what failed.
+        }
+    }
+    FLearners->Close();
+}
 
 void TForm1::PageControl1Changing(QObject*, bool& AllowChange) {
     AllowChange = !Session().Running();

@@ -14,6 +14,7 @@
 #include <map>
 
 #include "KeyButton.h"
+#include "LayoutCheck.h"
 #include "PageControl.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
@@ -215,21 +216,8 @@ void TestLanguage::englishLayoutsShowEveryControl() {
     for (int tab : {0, 1, 2, 3, 4, 5}) {
         w.PageControl1->setCurrentIndex(tab);
         QApplication::processEvents();
-        QWidget* page = w.PageControl1->widget(tab);
-        for (QWidget* c : page->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
-            const QString what = c->metaObject()->className() + QString(" ") + c->accessibleName() + " " +
-                                 c->property("text").toString();
-            QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), qPrintable(what));
-            // The first three pages are laid out: nothing may be squeezed below its minimum.
-            // The authoring pages keep their fixed places, so there only the text must fit.
-            if (tab < 3)
-                QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                         qPrintable(what + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
-            // A text wider than its button or label is cut.
-            if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty())
-                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(what));
-        }
+        const QStringList problems = LayoutCheck::Problems(w.PageControl1->widget(tab));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString("page %1: ").arg(tab) + problems.join("\n")));
     }
 }
 

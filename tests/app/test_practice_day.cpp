@@ -22,6 +22,7 @@
 
 #include "Autostart.h"
 #include "CourseGate.h"
+#include "LayoutCheck.h"
 #include "PageControl.h"
 #include "PracticeCalendarView.h"
 #include "PracticeDayKeeper.h"
@@ -496,12 +497,8 @@ void TestPracticeDay::calendarShowsTheDaysAndStreak() {
     // The results page keeps every control whole at the window's minimum size.
     w.resize(300, 200);
     QApplication::processEvents();
-    for (QWidget* c : w.ResultsPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!c->isVisibleTo(w.ResultsPage) || c->geometry().isEmpty()) continue;
-        QVERIFY2(w.ResultsPage->rect().contains(c->geometry()), c->metaObject()->className());
-        QVERIFY2(c->width() >= c->minimumSizeHint().width() && c->height() >= c->minimumSizeHint().height(),
-                 c->metaObject()->className());
-    }
+    const QStringList problems = LayoutCheck::Problems(w.ResultsPage);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     QVERIFY(f.errors.isEmpty());
 }
 

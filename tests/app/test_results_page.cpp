@@ -17,6 +17,7 @@
 
 #include "Course.h"
 #include "Cp932.h"
+#include "LayoutCheck.h"
 #include "answered_run.h"
 #include "DailySeries.h"
 #include "PitchTest.h"
@@ -156,20 +157,20 @@ void TestResultsPage::startShowsRunsAndDesignLayout() {
     QCOMPARE(f.Grid()->columnCount(), 13);
     QCOMPARE(f.Grid()->rowCount(), 14);
     // One fixed column and one fixed row.
-    QVERIFY(f.Heading(0, 5) && !f.Heading(1, 5));
-    QVERIFY(f.Heading(5, 0) && !f.Heading(5, 1));
+    QVERIFY(f.Heading(0, 2) && !f.Heading(1, 2));
+    QVERIFY(f.Heading(2, 0) && !f.Heading(2, 1));
     QCOMPARE(f.Cell(0, 0), QString());
     QVERIFY(f.Scores().isEmpty());
 }
 
 void TestResultsPage::selectingRunsShowsTableAndComments() {
     Fixture f;
-    TForm1& w = f.Start();
+    f.Start();
     f.Click(0);  // newest abc run: A asked twice (right), B once (answered A), C once (answered A)
     QCOMPARE(f.Grid()->columnCount(), 5);
     QCOMPARE(f.Grid()->rowCount(), 6);
     // Two fixed columns (the names, the rates) and three fixed rows (the names, 総合, 正答率).
-    QVERIFY(f.Heading(1, 5) && !f.Heading(2, 5));
+    QVERIFY(f.Heading(1, 3) && !f.Heading(2, 3));
     QVERIFY(f.Heading(4, 2) && !f.Heading(4, 3));
     const struct {
         int col, row;
@@ -192,7 +193,7 @@ void TestResultsPage::selectingRunsShowsTableAndComments() {
 
 void TestResultsPage::mixedMenusEmptyTheGrid() {
     Fixture f;
-    TForm1& w = f.Start();
+    f.Start();
     f.Click(0);
     f.Click(1, Qt::ControlModifier);
     QCOMPARE(f.Scores(), QString("複数のメニューが混在"));
@@ -208,7 +209,7 @@ void TestResultsPage::mixedMenusEmptyTheGrid() {
 
 void TestResultsPage::keyboardSelectionFollows() {
     Fixture f;
-    TForm1& w = f.Start();
+    f.Start();
     f.Click(0);
     QTest::keyClick(f.List(), Qt::Key_Down);
     QCOMPARE(f.Selected(), 1);
@@ -319,7 +320,7 @@ void TestResultsPage::chartShowsTheHistorysDays() {
 
 void TestResultsPage::onlyASelectionChangeRebuildsThePage() {
     Fixture f;
-    TForm1& w = f.Start();
+    f.Start();
     f.Click(0);
     QCOMPARE(f.Selected(), 1);
     // A mark on one item tells whether the table was made again.
@@ -358,6 +359,12 @@ void TestResultsPage::confusionsUnderTheTableNameTheirKind() {
     QCOMPARE(confusions->text(), QString("よくある取り違え:\n"
                                          "ラドファ3 と シレソ3: 2回 遠い（高低で聞いている）\n"
                                          "ドミソ4 と ドファラ4: 1回 近い"));
+    // The confusions and the far line beside the run list: within reach on a small screen.
+    w.resize(800, 552);
+    QApplication::processEvents();
+    QCOMPARE(w.size(), QSize(800, 552));
+    const QStringList problems = LayoutCheck::Problems(w.ResultsPage);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     // Both course runs, walked from the top line: the near pair met twice, after the far one.
     f.Click(2, Qt::ShiftModifier);
     QCOMPARE(confusions->text().split('\n').value(2), QString("ドミソ4 と ドファラ4: 2回 近い"));

@@ -23,6 +23,7 @@
 
 #include "ChordColours.h"
 #include "KeyButton.h"
+#include "LayoutCheck.h"
 #include "PageControl.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
@@ -808,14 +809,8 @@ void TestWindow::minimumSizeShowsEveryControl() {
     for (QWidget* page : {static_cast<QWidget*>(w.SettingsPage), static_cast<QWidget*>(w.TestPage)}) {
         w.PageControl1->setCurrentIndex(page == w.SettingsPage ? 0 : 1);
         QApplication::processEvents();
-        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
-            QVERIFY2(page->rect().contains(c->geometry()),
-                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName()));
-            QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName() +
-                                QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
-        }
+        const QStringList problems = LayoutCheck::Problems(page);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
     QVERIFY(Find<QPushButton>(w.TestPage, kStart)->width() >= 143);
 }

@@ -46,6 +46,11 @@ struct Rig {
     std::unique_ptr<TLearnerSession> session;
     TSubscription told;
 
+    // The folder goes with the rig: the background writer must be done with it first.
+    ~Rig() {
+        if (session) (void)session->Stores().WaitForSaves(std::chrono::seconds(10));
+    }
+
     // A learner on the list, with an empty folder of their own.
     void AddLearner(const std::string& name) { TProfiles(dir.Path.string()).Add(name); }
 
