@@ -1619,6 +1619,10 @@
         <source>ルート</source>
         <translation>Root</translation>
     </message>
+    <message>
+        <source>できた和音の行</source>
+        <translation>Chord lines made</translation>
+    </message>
 </context>
 <context>
     <name>TChildScreen</name>
@@ -1633,6 +1637,18 @@
     <message>
         <source>おとなへ戻る</source>
         <translation>Back to grown-ups</translation>
+    </message>
+    <message>
+        <source>進み具合</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>今日の星</source>
+        <translation>Today&apos;s stars</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Score</translation>
     </message>
 </context>
 <context>
@@ -1972,6 +1988,14 @@ The records are still here. They will be saved again after the next test or at e
         <source>PDF (*.pdf)</source>
         <translation>PDF (*.pdf)</translation>
     </message>
+    <message>
+        <source>始めの日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終わりの日</source>
+        <translation>Last day</translation>
+    </message>
 </context>
 <context>
     <name>TResultsPage</name>
@@ -2010,6 +2034,10 @@ The records are still here. They will be saved again after the next test or at e
     <message>
         <source>先生に見せる練習の記録を PDF にする・印刷する</source>
         <translation>Save or print a record of the practice for the teacher</translation>
+    </message>
+    <message>
+        <source>遠い取り違え</source>
+        <translation>Far confusions</translation>
     </message>
 </context>
 <context>
@@ -2307,6 +2335,18 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <translation>The records of “%1” have been kept in “%2”.</translation>
     </message>
     <message>
+        <source>音色の名前</source>
+        <translation>Instrument name</translation>
+    </message>
+    <message>
+        <source>ポートの状態</source>
+        <translation>Port status</translation>
+    </message>
+    <message>
+        <source>練習の時刻について</source>
+        <translation>About the session times</translation>
+    </message>
+    <message>
         <source>使い方</source>
         <translation>Guide</translation>
     </message>
@@ -2415,16 +2455,52 @@ The records are not deleted: they are kept in a folder under another name.</tran
         <translation>Chord course, step %1</translation>
     </message>
     <message>
+        <source>メニューの説明</source>
+        <translation>Menu description</translation>
+    </message>
+    <message>
+        <source>いまの問題</source>
+        <translation>Current question</translation>
+    </message>
+    <message>
+        <source>かんにんぐの答え</source>
+        <translation>Peeked answer</translation>
+    </message>
+    <message>
+        <source>お知らせ</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>音の出力</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>この回の結果</source>
+        <translation>This run&apos;s result</translation>
+    </message>
+    <message>
+        <source>次の和音への条件</source>
+        <translation>Gate to the next chord</translation>
+    </message>
+    <message>
+        <source>今日の練習</source>
+        <translation>Today&apos;s practice</translation>
+    </message>
+    <message>
+        <source>単音テストの結果</source>
+        <translation>Pitch test result</translation>
+    </message>
+    <message>
+        <source>下の音の強さ</source>
+        <translation>Velocity of the lower notes</translation>
+    </message>
+    <message>
         <source>結果</source>
         <translation>Result</translation>
     </message>
     <message>
         <source>答えのキー</source>
         <translation>Answer keys</translation>
-    </message>
-    <message>
-        <source>メニューの説明</source>
-        <translation>Menu description</translation>
     </message>
 </context>
 <context>

@@ -85,6 +85,7 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     Button9 = Place(new QPushButton(tr("学習用和音"), helper1), 400, 32, 89, 25);
     Button10 = Place(new QPushButton(tr("CFGの転回形"), helper1), 495, 32, 105, 25);
     Memo5 = Place(new QPlainTextEdit(helper1), 48, 80, 569, 506);
+    Memo5->setAccessibleName(tr("できた和音の行"));
 
     Label1 = PlaceLabel(new QLabel(tr("最低音、最高音、ルート"), helper2), 216, 16);
     Button11 = Place(new QPushButton(tr("メジャーコード"), helper2), 88, 39, 91, 25);
@@ -95,6 +96,7 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     Edit5 = Place(new QLineEdit(helper2), 462, 39, 121, 25);
     Edit5->setAccessibleName(tr("ルート"));
     Memo6 = Place(new QPlainTextEdit(helper2), 54, 96, 529, 481);
+    Memo6->setAccessibleName(tr("できた和音の行"));
 
     for (QWidget* tall : {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Memo4),
                           static_cast<QWidget*>(Memo5), static_cast<QWidget*>(Memo6)})

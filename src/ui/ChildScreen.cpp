@@ -276,10 +276,13 @@ TChildScreen::TChildScreen(TPageContext& context) : FContext(context) {
     LeaveButton = new TLeaveButton(this);
     LeaveButton->setAccessibleName(tr("おとなへ戻る"));
     Dots = new TDotsRow(this);
+    Dots->setAccessibleName(tr("進み具合"));
     StarsLabel = new QLabel(this);
+    StarsLabel->setAccessibleName(tr("今日の星"));
     StarsLabel->setAlignment(Qt::AlignCenter);
     StarsLabel->setStyleSheet("color: #e0a000;");
     ScoreLabel = new QLabel(this);
+    ScoreLabel->setAccessibleName(tr("点数"));
     ScoreLabel->setAlignment(Qt::AlignCenter);
     ScoreLabel->setFont(UiFont(14));
     ScoreLabel->setStyleSheet("color: #707070;");

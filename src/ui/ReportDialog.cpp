@@ -36,7 +36,9 @@ TReportDialog::TReportDialog(QWidget* parent, std::function<TPaper(TReportPeriod
     FourWeeksButton->setChecked(true);
     const QDate today = DateOf(FNow());
     FromEdit = new QDateEdit(today.addDays(-27), this);
+    FromEdit->setAccessibleName(tr("始めの日"));
     ToEdit = new QDateEdit(today, this);
+    ToEdit->setAccessibleName(tr("終わりの日"));
     for (QDateEdit* edit : {FromEdit, ToEdit}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat("yyyy-MM-dd");

@@ -224,6 +224,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
         ConfusionLabel = new QLabel(this);
         ConfusionLabel->setAccessibleName(tr("よくある取り違え"));
         FarLabel = new QLabel(this);
+        FarLabel->setAccessibleName(tr("遠い取り違え"));
         FarLabel->setStyleSheet("color: #a03000;");
         FarLabel->setWordWrap(true);
         FarLabel->hide();

@@ -94,6 +94,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Edit1->setAccessibleName(tr("音色番号"));
     Edit1->setFixedWidth(120);
     InstrumentName = new QLabel(this);
+    InstrumentName->setAccessibleName(tr("音色の名前"));
     // Room for the longest name, so that none is broken inside a word.
     // Measured on the few longest names only: shaping all 128 costs start-up time.
     std::vector<QString> names;
@@ -130,6 +131,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
     PortStatus = new QLabel(this);
+    PortStatus->setAccessibleName(tr("ポートの状態"));
     PortStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PortStatus->setWordWrap(true);
     PortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -150,6 +152,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     ReminderEdit->setAccessibleName(tr("練習の時刻"));
     ReminderEdit->setPlaceholderText(tr("例: 08:00, 12:00, 16:00, 19:00"));
     ReminderStatus = new QLabel(this);
+    ReminderStatus->setAccessibleName(tr("練習の時刻について"));
     ReminderStatus->setWordWrap(true);
     ReminderStatus->setStyleSheet("color: #b00000;");
     ReminderStatus->hide();

@@ -2,7 +2,6 @@
 // at 1024×600), in each state a run leaves it in, without the window growing;
 // and its size and place kept per computer. Offscreen, on a laptop's screen
 // with a monitor beside it, real files.
-#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@
 #include <QtTest>
 
 #include "Cp932.h"
-#include "FakeClock.h"
 #include "KeyButton.h"
 #include "LayoutCheck.h"
 #include "PageControl.h"
@@ -25,10 +23,10 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include "ProgressChart.h"
-#include "RecordingPort.h"
 #include "ResultsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -36,70 +34,38 @@ namespace {
 const QRect kLaptop(0, 0, 1366, 768);
 const QRect kMonitor(1366, 0, 1920, 1080);
 
-struct Fixture {
-    QTemporaryDir dir;
-    QStringList errors;
-    std::unique_ptr<TForm1> form;
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
-
-    Fixture() {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue("a/dev", "テスト用ポート");
-    }
-    void Keep(const QString& key, const QString& value) {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue(key, value);
-    }
+// The run's feedback on (the learner's default); runs played through the
+// answer keys, time moved on the rig's clock.
+struct Fixture : TWindowRig {
+    Fixture() : TWindowRig({{"a/feedback", true}}) { seed = 7; }
     QString Kept(const QString& key) const {
-        return QSettings(dir.filePath("config.ini"), QSettings::IniFormat).value(key).toString();
+        return QSettings(File("config.ini"), QSettings::IniFormat).value(key).toString();
     }
     TForm1& Start(QStringList args = {}) {
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Arguments = args;
-        o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
-        o.Seed = 7;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        o.Confirm = [](const QString&) { return true; };
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        form->FinishStartUp();
-        form->Stores().Records();
+        TForm1& w = TWindowRig::Start({.Arguments = args});
+        w.Stores().Records();
         QApplication::processEvents();
-        return *form;
+        return w;
     }
-    // Ticks the run on to its next question (or its end).
+    // Moves the run on to its next question (or its end).
     void ToQuestion() {
-        while (form->Session().Running() && form->Session().TickInterval()) form->TestPage->Timer1Timer(nullptr);
+        Until([&] { return !form->Session().Running() || form->Session().AwaitingAnswer(); }, 10'000);
     }
     void Press(int32_t answer) {
-        for (TKeyButton* key : form->TestPage->Keys())
-            if (key->Tag == answer) form->TestPage->KeyClick(key);
+        for (TKeyButton* key : Keys())
+            if (key->Tag == answer) Click(key);
     }
     // Plays the run started out to its end, every third answer wrong.
     void Finish() {
         for (int q = 0; form->Session().Running(); ++q) {
             ToQuestion();
+            if (!form->Session().Running()) break;
             const int32_t right = form->Session().Trainer().GetCorrectAnswerIndex();
             const int32_t answers = std::max(1, form->Session().Trainer().Menu()->NumAnswers());
             Press(q % 3 == 0 ? (right + 1) % answers : right);
         }
     }
 };
-
-// The shown control under top whose accessible name (a button's text, a
-// label's text) is name, or starts with it.
-QWidget* Named(QWidget* top, const QString& name, bool prefix = false) {
-    for (QWidget* c : top->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(top)) continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
-        const QString own = a ? a->text(QAccessible::Name) : QString();
-        if (prefix ? own.startsWith(name) : own == name) return c;
-    }
-    return nullptr;
-}
 
 // A menu of many answers, more than the course ever asks at once.
 std::unique_ptr<TTrainingMenu> LongMenu(int answers) {
@@ -142,6 +108,7 @@ void TestScreens::everyControlWithinReach() {
     w.resize(size);
     QApplication::processEvents();
     TTestPage* page = w.TestPage;
+    auto* menus = Find<QListWidget>(page, "メニュー");
     const QStringList actions = {"スタート", "もう一度", "和音コース", "単音テスト", "こどもモード"};
 
     // Every page, each control within reach; the window as it was sized.
@@ -150,9 +117,8 @@ void TestScreens::everyControlWithinReach() {
             if (!w.Session().Running()) w.PageControl1->setCurrentIndex(tab);
             QApplication::processEvents();
             const QString where = QString("%1, page %2: ").arg(state).arg(tab);
-            QVERIFY2(w.size() == size, qPrintable(where + QString("the window grew to %1×%2")
-                                                              .arg(w.width())
-                                                              .arg(w.height())));
+            QVERIFY2(w.size() == size,
+                     qPrintable(where + QString("the window grew to %1×%2").arg(w.width()).arg(w.height())));
             const QSize least = w.minimumSize().expandedTo(w.minimumSizeHint());
             QVERIFY2(least.width() <= 800 && least.height() <= 552,
                      qPrintable(where + QString("the window needs %1×%2").arg(least.width()).arg(least.height())));
@@ -164,13 +130,15 @@ void TestScreens::everyControlWithinReach() {
     };
     // The test page's main actions in view without scrolling, near スタート, and today's count.
     auto checkActions = [&](const QString& state) {
-        QWidget* start = Named(page, w.Session().Running() ? "中止" : "スタート");
-        QVERIFY2(start && LayoutCheck::ShownWhole(start), qPrintable(state));
+        QWidget* start = Find<QAbstractButton>(page, w.Session().Running() ? "中止" : "スタート");
+        QVERIFY2(LayoutCheck::ShownWhole(start), qPrintable(state));
         const int near = start->mapTo(&w, QPoint(0, start->height())).y() + 3 * start->height();
-        QList<QWidget*> shown = {Named(page, "今日 ", true)};
-        for (const QString& name : actions.mid(1)) shown << Named(page, name);
+        auto* today = Find<QLabel>(page, "今日の練習");
+        QVERIFY2(today->isVisible() && today->text().startsWith("今日 "), qPrintable(state));
+        QList<QWidget*> shown = {today};
+        for (const QString& name : actions.mid(1)) shown << Find<QAbstractButton>(page, name);
         for (QWidget* c : shown) {
-            QVERIFY2(c, qPrintable(state));
+            QVERIFY2(c->isVisible(), qPrintable(state + ": " + LayoutCheck::Describe(c)));
             const QString what = state + ": " + LayoutCheck::Describe(c);
             QVERIFY2(LayoutCheck::ShownWhole(c), qPrintable(what + " needs scrolling"));
             QVERIFY2(c->mapTo(&w, QPoint(0, c->height())).y() <= near, qPrintable(what + " is far from スタート"));
@@ -182,9 +150,8 @@ void TestScreens::everyControlWithinReach() {
     checkActions("idle");
 
     // During a run: its question asked.
-    page->ListBox3->setCurrentRow(0);
-    f.form->Learners().Set(TSettingKey::Feedback, true);
-    QTest::mouseClick(page->Button3, Qt::LeftButton);
+    menus->setCurrentRow(0);
+    f.Click(page, "スタート");
     f.ToQuestion();
     QVERIFY(w.Session().Running());
     checkPages("a run", {1});
@@ -192,35 +159,35 @@ void TestScreens::everyControlWithinReach() {
 
     // Its summary.
     f.Finish();
-    QVERIFY(page->Summary->isVisible());
+    QVERIFY(Find<QLabel>(page, "この回の結果")->isVisible());
     checkPages("the summary", {1});
     checkActions("the summary");
 
     // A pitch test's result: the per-class items and the whole table, which scroll.
-    QTest::mouseClick(page->PitchTestButton, Qt::LeftButton);
+    f.Click(page, "単音テスト");
     QVERIFY(w.Session().Running());
     f.Finish();
-    QVERIFY(page->PitchGrid->isVisible());
+    QVERIFY(Find<QTableWidget>(page, "出した音と答えた音名")->isVisible());
     checkPages("the pitch result", {1});
     checkActions("the pitch result");
 
     // On the results page: the pitch test's history, then the chord run's table and chart.
-    QTest::mouseClick(page->ResultsButton, Qt::LeftButton);
-    QVERIFY(w.ResultsPage->PitchChart->isVisible());
+    f.Click(page, "成績を見る");
+    QVERIFY(Find<TPitchChart>(w.ResultsPage)->isVisible());
     checkPages("the pitch test's history", {2});
     w.PageControl1->setCurrentIndex(2);
-    QListView* runs = w.ResultsPage->ListBox2;
+    auto* runs = Find<QListView>(w.ResultsPage, "テストの記録");
     runs->selectionModel()->select(runs->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
-    QVERIFY(w.ResultsPage->Chart->isVisible());
-    QVERIFY(w.ResultsPage->StringGrid1->isVisible());
+    QVERIFY(Find<TProgressChart>(w.ResultsPage)->isVisible());
+    QVERIFY(Find<QTableWidget>(w.ResultsPage, "成績表")->isVisible());
     checkPages("the chord run's table", {0, 1, 2, 3, 4, 5});
     runs->clearSelection();
     checkPages("no run selected", {2});
 
     // A long menu: its keys scroll within their panel.
     w.Stores().Menus().Add(LongMenu(30));
-    page->ListBox3->setCurrentRow(page->ListBox3->count() - 1);
-    QCOMPARE(page->Keys().size(), 30);
+    menus->setCurrentRow(menus->count() - 1);
+    QCOMPARE(f.Keys().size(), 30);
     checkPages("a long menu", {1});
     checkActions("a long menu");
     QVERIFY(f.errors.isEmpty());
@@ -233,12 +200,14 @@ void TestScreens::legendShowsEveryAnswer() {
     // A run of fourteen answers, the course's most, then its chart.
     w.Stores().Menus().Add(LongMenu(14));
     TTestPage* page = w.TestPage;
-    page->ListBox3->setCurrentRow(page->ListBox3->count() - 1);
-    QTest::mouseClick(page->Button3, Qt::LeftButton);
+    auto* menus = Find<QListWidget>(page, "メニュー");
+    menus->setCurrentRow(menus->count() - 1);
+    f.Click(page, "スタート");
     f.Finish();
-    QTest::mouseClick(page->ResultsButton, Qt::LeftButton);
+    f.Click(page, "成績を見る");
     QApplication::processEvents();
-    QListWidget* legend = w.ResultsPage->Chart->Legend;
+    auto* chart = Find<TProgressChart>(w.ResultsPage);
+    auto* legend = Find<QListWidget>(chart, "凡例");
     QCOMPARE(legend->count(), 16);  // the answers per day, all answers, and each answer
     QCOMPARE(legend->item(15)->text(), "和音14");
     // Each entry whole, in view or scrolled into it; a click switches its line off.
@@ -251,7 +220,7 @@ void TestScreens::legendShowsEveryAnswer() {
                  qPrintable(item->text()));
     }
     QTest::mouseClick(legend->viewport(), Qt::LeftButton, {}, legend->visualItemRect(legend->item(15)).center());
-    QVERIFY(!w.ResultsPage->Chart->View->chart()->series()[15]->isVisible());
+    QVERIFY(!Find<QChartView>(chart)->chart()->series()[15]->isVisible());
     QVERIFY(legend->item(15)->font().strikeOut());
     QCOMPARE(w.size(), QSize(800, 552));
     const QStringList problems = LayoutCheck::Problems(w.ResultsPage);
@@ -310,13 +279,13 @@ void TestScreens::sizeAndPlaceComeBack() {
 
     // On the monitor: it comes back there.
     const QRect onMonitor(1600, 200, 1000, 700);
-    f.Keep("a/window", "1600,200,1000,700");
+    f.Config("a/window", "1600,200,1000,700");
     QCOMPARE(f.Start().geometry(), onMonitor);
     QCOMPARE(f.form->screen()->geometry(), kMonitor);
     f.form.reset();
 
     // The monitor is gone (the place is off every screen now): on the laptop, at its size.
-    f.Keep("a/window", "3400,200,1000,700");
+    f.Config("a/window", "3400,200,1000,700");
     {
         TForm1& w = f.Start();
         QCOMPARE(w.size(), onMonitor.size());
@@ -325,7 +294,7 @@ void TestScreens::sizeAndPlaceComeBack() {
     }
 
     // Left on the child's screen: the next start has the place that screen gives back.
-    f.Keep("a/window", "140,90,900,620");
+    f.Config("a/window", "140,90,900,620");
     {
         TForm1& w = f.Start();
         w.ShowChildScreen();
@@ -354,7 +323,8 @@ int main(int argc, char** argv) {
             .arg(r.width() * scale)
             .arg(r.height() * scale);
     };
-    screens.write(QString(R"({"screens": [%1, %2]})").arg(screen("laptop", kLaptop), screen("monitor", kMonitor)).toUtf8());
+    screens.write(
+        QString(R"({"screens": [%1, %2]})").arg(screen("laptop", kLaptop), screen("monitor", kMonitor)).toUtf8());
     screens.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication app(argc, argv);

@@ -17,6 +17,7 @@
 #include "MenuManager.h"
 #include "PitchTest.h"
 #include "RecordManager.h"
+#include "answered_run.h"
 
 namespace report_history {
 
@@ -29,28 +30,18 @@ inline int64_t Day(int month, int day) { return LocalDay(At(month, day, 0, 0)); 
 using Questions = std::vector<std::tuple<int32_t, int32_t, int32_t>>;
 
 inline TTestRecord RunOf(const TTrainingMenu& menu, const Questions& questions) {
-    TTestRecord r;
-    r.SetMenu(menu);
-    int32_t q = 0;
+    std::vector<TAsked> asked;
     for (const auto& [chord, answer, times] : questions)
-        for (int32_t k = 0; k < times; ++k, ++q) {
-            r.SetCorrects(q, chord);
-            r.SetAnswers(q, answer);
-        }
-    EXPECT_EQ(q, r.NumRecords());
-    return r;
+        asked.insert(asked.end(), static_cast<size_t>(times), TAsked{chord, answer});
+    EXPECT_EQ(static_cast<int32_t>(asked.size()), menu.Len());
+    return AnsweredRun(menu, asked);
 }
 
 // A pitch test of the 36 tones in rising order, the first four named a semitone too high.
 inline TTestRecord PitchTestFourOff() {
-    const auto pitch = CreatePitchTestMenu();
-    TTestRecord test;
-    test.SetMenu(*pitch);
-    for (int32_t q = 0; q < 36; ++q) {
-        test.SetCorrects(q, q);
-        test.SetAnswers(q, (q + (q < 4 ? 1 : 0)) % 12);
-    }
-    return test;
+    std::vector<TAsked> asked;
+    for (int32_t q = 0; q < 36; ++q) asked.push_back({q, (q + (q < 4 ? 1 : 0)) % 12});
+    return AnsweredRun(*CreatePitchTestMenu(), asked);
 }
 
 // The step's answers are its chords in ladder order: 0 red, 1 yellow, 2 blue, 3 black.

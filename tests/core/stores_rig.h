@@ -15,6 +15,7 @@
 
 #include "DataStores.h"
 #include "FileStream.h"
+#include "answered_run.h"
 
 namespace stores_rig {
 
@@ -28,13 +29,8 @@ struct TempFolder {
     std::string File(const std::string& name) const { return (Path / name).string(); }
 };
 
-inline TTestRecord AnsweredRun() {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, q % 6);
-    return r;
-}
+// A run of the default menu, every question answered.
+inline TTestRecord FinishedRun() { return AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0}); }
 
 // The runs in a records file.
 inline int32_t RunsIn(const std::string& path) {

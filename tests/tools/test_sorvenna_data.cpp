@@ -25,6 +25,7 @@
 #include "store_support.h"
 #include "report_history.h"
 #include "uTrainer.h"
+#include "answered_run.h"
 
 extern char** environ;
 
@@ -84,18 +85,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A record of menu m with the given chords asked and answers given.
-std::unique_ptr<TTestRecord> Answered(const TTrainingMenu& m, std::vector<int32_t> chords,
-                                      std::vector<int32_t> answers) {
-    auto r = std::make_unique<TTestRecord>();
-    r->SetMenu(m);
-    for (size_t q = 0; q < chords.size(); ++q) {
-        r->SetCorrects(static_cast<int32_t>(q), chords[q]);
-        r->SetAnswers(static_cast<int32_t>(q), answers[q]);
-    }
-    return r;
-}
-
 class Tool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -118,8 +107,8 @@ protected:
         y.AddChord({60, 64}, "A");
         y.AddChord({62}, "B");
         TRecordManager examples;
-        examples.AddRecord(*Answered(ab, {0, 0, 1}, {0, 0, 0}), EncodeDateTime({2013, 2, 3, 21, 5, 17, 250}));
-        examples.AddRecord(*Answered(y, {0, 0, 0, 0}, {0, 0, 0, 1}), 1.5);
+        examples.AddRecord(AnsweredRun(ab, {{0, 0}, {0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 3, 21, 5, 17, 250}));
+        examples.AddRecord(AnsweredRun(y, {{0, 0}, {0, 0}, {0, 0}, {0, 1}}), 1.5);
         examples.SaveToFile(Path("records-examples.dat"));
 
         // Default-menu runs around one run of another menu; the newest is of the default menu.
@@ -599,10 +588,10 @@ TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
     other.SetLen(2);
     other.AddChord({60}, "A");
     TRecordManager runs;
-    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 3, 9, 0, 0, 0}));
-    runs.AddRecord(*Answered(ab, {0, 0}, {0, -1}), EncodeDateTime({2013, 2, 3, 23, 59, 59, 0}));
-    runs.AddRecord(*Answered(other, {0, 0}, {0, 0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 2, 5, 0, 0, 1, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 3, 9, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {0, -1}}), EncodeDateTime({2013, 2, 3, 23, 59, 59, 0}));
+    runs.AddRecord(AnsweredRun(other, {{0, 0}, {0, 0}}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), EncodeDateTime({2013, 2, 5, 0, 0, 1, 0}));
     runs.SaveToFile(Path("records-daily.dat"));
     const Result r = Run({"daily", Path("records-daily.dat")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -615,7 +604,7 @@ TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
     // Ranges end today.
     TRecordManager recent;
     const TDateTime now = NowLocal();
-    for (int daysAgo : {40, 10, 1}) recent.AddRecord(*Answered(ab, {0, 1}, {0, 0}), now - daysAgo);
+    for (int daysAgo : {40, 10, 1}) recent.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), now - daysAgo);
     recent.SaveToFile(Path("records-recent.dat"));
     for (const auto& [range, rows] : {std::pair{"7", 1}, std::pair{"30", 2}, std::pair{"all", 3}}) {
         const Result d = Run({"daily", Path("records-recent.dat"), "--range", range});
@@ -638,10 +627,10 @@ TEST_F(Tool, CalendarCountsEveryRunPerDay) {
     other.SetLen(3);
     other.AddChord({60}, "A");
     TRecordManager runs;
-    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 27, 9, 0, 0, 0}));
-    runs.AddRecord(*Answered(other, {0, 0, 0}, {0, -1, 0}), EncodeDateTime({2013, 2, 27, 23, 59, 59, 0}));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), std::nan(""));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 3, 1, 0, 0, 1, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 27, 9, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(other, {{0, 0}, {0, -1}, {0, 0}}), EncodeDateTime({2013, 2, 27, 23, 59, 59, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), std::nan(""));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), EncodeDateTime({2013, 3, 1, 0, 0, 1, 0}));
     runs.SaveToFile(Path("records-calendar.dat"));
     const Result r = Run({"calendar", Path("records-calendar.dat")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -738,14 +727,14 @@ TEST_F(Tool, CoursePrintsTheGateOfEachStep) {
     const auto step2 = CourseStepMenu(2), step3 = CourseStepMenu(3);
     TRecordManager records;
     for (int run = 0; run < 8; ++run) {  // 100 of each chord, all right, begun 20 days ago
-        std::vector<int32_t> chords;
-        for (int q = 0; q < 25; ++q) chords.push_back((run * 25 + q) % 2);
-        records.AddRecord(*Answered(*step2, chords, chords), now - 20 + run * 0.001);
+        std::vector<TAsked> asked;
+        for (int q = 0; q < 25; ++q) asked.push_back({(run * 25 + q) % 2, (run * 25 + q) % 2});
+        records.AddRecord(AnsweredRun(*step2, asked), now - 20 + run * 0.001);
     }
-    std::vector<int32_t> chords;
-    for (int q = 0; q < 25; ++q) chords.push_back(q % 3);
-    records.AddRecord(*Answered(*step3, chords, std::vector<int32_t>(25, 0)), now - 3);
-    records.AddRecord(*Answered(*CreateDefaultMenu(), std::vector<int32_t>(30, 0), std::vector<int32_t>(30, 1)), now);
+    std::vector<TAsked> asked;
+    for (int q = 0; q < 25; ++q) asked.push_back({q % 3, 0});
+    records.AddRecord(AnsweredRun(*step3, asked), now - 3);
+    records.AddRecord(AnsweredRun(*CreateDefaultMenu(), std::vector<TAsked>(30, {0, 1})), now);
     records.SaveToFile(Path("records-course.dat"));
     TMenuManager menus;
     menus.Add(CreateDefaultMenu());
@@ -875,17 +864,14 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
     // The later test stored first, a run of another menu between; the earlier
     // test ends its minute, which is not rounded up.
     const auto pitch = CreatePitchTestMenu();  // chord i is 48 + i, answer a pitch class a
-    std::vector<int32_t> chords(36), answers(36);
-    for (int32_t q = 0; q < 36; ++q) {
-        chords[static_cast<size_t>(q)] = q;
-        // 30 right, 4 one semitone off, 2 a tritone off.
-        answers[static_cast<size_t>(q)] = (q + (q < 30 ? 0 : q < 34 ? 1 : 6)) % 12;
-    }
+    std::vector<TAsked> asked;
+    // 30 right, 4 one semitone off, 2 a tritone off.
+    for (int32_t q = 0; q < 36; ++q) asked.push_back({q, (q + (q < 30 ? 0 : q < 34 ? 1 : 6)) % 12});
     TRecordManager runs;
     // 3 answered: one right, two a whole tone off; the rest unanswered.
-    runs.AddRecord(*Answered(*pitch, {0, 1, 2}, {0, 3, 4}), EncodeDateTime({2013, 2, 5, 9, 7, 0, 0}));
-    runs.AddRecord(*Answered(*CreateDefaultMenu(), {0}, {0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
-    runs.AddRecord(*Answered(*pitch, chords, answers), EncodeDateTime({2013, 2, 3, 21, 5, 59, 999}));
+    runs.AddRecord(AnsweredRun(*pitch, {{0, 0}, {1, 3}, {2, 4}}), EncodeDateTime({2013, 2, 5, 9, 7, 0, 0}));
+    runs.AddRecord(AnsweredRun(*CreateDefaultMenu(), {{0, 0}}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(*pitch, asked), EncodeDateTime({2013, 2, 3, 21, 5, 59, 999}));
     runs.SaveToFile(Path("records-pitch.dat"));
     const std::string expected =
         "date,questions,right,within1,mean_error\r\n"
@@ -1143,8 +1129,7 @@ TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
         profiles.Rename(kFirstLearnerName, "はな");
         profiles.Add("Ken");
         TRecordManager runs;
-        runs.AddRecord(*Answered(*CreateDefaultMenu(), std::vector<int32_t>(30, 0), std::vector<int32_t>(30, 0)),
-                       DaysAgo(3));
+        runs.AddRecord(AnsweredRun(*CreateDefaultMenu(), std::vector<TAsked>(30, {0, 0})), DaysAgo(3));
         runs.SaveToFile(family + "/records.dat");
     }
     // A pupil whose records.dat is cut short.
