@@ -86,10 +86,10 @@ struct TSynthDeleter {
 // seconds to load.
 class TPresetRenderer {
 public:
-    TPresetRenderer(const std::string& font, TPresetId preset, const TMeasureSpec& spec) : FSpec(spec) {
+    TPresetRenderer(const std::string& font, TPresetId preset, const TMeasureParams& params) : FParams(params) {
         FSettings.reset(new_fluid_settings());
         if (!FSettings) throw std::runtime_error("FluidSynth has no settings");
-        SetSoundSettings(FSettings.get(), spec.SampleRate);
+        SetSoundSettings(FSettings.get(), params.SampleRate);
         FSynth.reset(new_fluid_synth(FSettings.get()));
         if (!FSynth) throw std::runtime_error("FluidSynth did not start");
         const int id = fluid_synth_sfload(FSynth.get(), font.c_str(), 0);
@@ -103,24 +103,24 @@ public:
         const auto pitches = k.KeyPitches(a4Hz);
         fluid_synth_activate_key_tuning(FSynth.get(), 0, 0, "measure", pitches.data(), 0);
         fluid_synth_activate_tuning(FSynth.get(), 0, 0, 0, 0);
-        const int lead = int(kMeasureLeadSeconds * FSpec.SampleRate), frames = int(kMeasureSeconds * FSpec.SampleRate);
+        const int lead = int(kMeasureLeadSeconds * FParams.SampleRate), frames = int(kMeasureSeconds * FParams.SampleRate);
         std::vector<float> left(size_t(lead + frames)), right(left.size()), mono(static_cast<size_t>(frames));
         for (int key = TKeyCorrections::First; key <= TKeyCorrections::Last; ++key) {
             if (stop.stop_requested()) return std::nullopt;
-            fluid_synth_noteon(FSynth.get(), 0, key, FSpec.Velocity);
+            fluid_synth_noteon(FSynth.get(), 0, key, FParams.Velocity);
             fluid_synth_write_float(FSynth.get(), lead + frames, left.data(), 0, 1, right.data(), 0, 1);
             fluid_synth_all_sounds_off(FSynth.get(), 0);
             for (int i = 0; i < frames; ++i)
                 mono[size_t(i)] = 0.5f * (left[size_t(lead + i)] + right[size_t(lead + i)]);
             const double want = a4Hz * std::exp2((key - 69) / 12.0);
-            if (const auto hz = FundamentalHz(mono.data(), mono.size(), FSpec.SampleRate, want))
+            if (const auto hz = FundamentalHz(mono.data(), mono.size(), FParams.SampleRate, want))
                 found.Cents[size_t(key - TKeyCorrections::First)] = CentsBetween(*hz, want);
         }
         return found;
     }
 
 private:
-    TMeasureSpec FSpec;
+    TMeasureParams FParams;
     std::unique_ptr<fluid_settings_t, TSynthDeleter> FSettings;
     std::unique_ptr<fluid_synth_t, TSynthDeleter> FSynth;
     bool FHasPreset = false;
@@ -128,14 +128,14 @@ private:
 
 }  // namespace
 
-std::optional<TKeyCorrections> DeviationsWith(const std::string& font, TPresetId preset, const TMeasureSpec& spec,
+std::optional<TKeyCorrections> DeviationsWith(const std::string& font, TPresetId preset, const TMeasureParams& params,
                                               const TKeyCorrections& k, double a4Hz, std::stop_token stop) {
-    return TPresetRenderer(font, preset, spec).Deviations(k, a4Hz, stop);
+    return TPresetRenderer(font, preset, params).Deviations(k, a4Hz, stop);
 }
 
-std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId preset, const TMeasureSpec& spec,
+std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId preset, const TMeasureParams& params,
                                              std::stop_token stop) {
-    TPresetRenderer render(font, preset, spec);
+    TPresetRenderer render(font, preset, params);
     const auto first = render.Deviations({}, 440, stop);
     if (!first) return std::nullopt;
     TKeyCorrections k;
@@ -160,12 +160,12 @@ constexpr const char* CacheHeader = "sorvenna key tuning 1";
 // Far more than any soundfont's error: a larger figure is damage.
 constexpr double MaxCents = 200;
 
-std::string FormatKey(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec) {
+std::string FormatKey(const TFontStamp& font, TPresetId preset, const TMeasureParams& params) {
     std::ostringstream s;
     s.imbue(std::locale::classic());
     s << CacheHeader << "\nfont " << font.Path << "\nsize " << font.Size << "\nmodified " << font.ModifiedNs
-      << "\npreset " << preset.Bank << ' ' << preset.Program << "\nrate " << spec.SampleRate << "\nvelocity "
-      << spec.Velocity << '\n';
+      << "\npreset " << preset.Bank << ' ' << preset.Program << "\nrate " << params.SampleRate << "\nvelocity "
+      << params.Velocity << '\n';
     return s.str();
 }
 
@@ -181,22 +181,22 @@ std::string TTuningCache::DefaultFolder() {
     return (fs::path(home && *home ? home : "/tmp") / ".cache/sorvenna/tuning").string();
 }
 
-std::string TTuningCache::FileFor(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec) const {
+std::string TTuningCache::FileFor(const TFontStamp& font, TPresetId preset, const TMeasureParams& params) const {
     // FNV-1a over the key; the file repeats the key in full, so a collision
     // is read as a miss.
     uint64_t h = 14695981039346656037ull;
-    for (unsigned char c : FormatKey(font, preset, spec)) h = (h ^ c) * 1099511628211ull;
+    for (unsigned char c : FormatKey(font, preset, params)) h = (h ^ c) * 1099511628211ull;
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.txt", static_cast<unsigned long long>(h));
     return (fs::path(FFolder) / name).string();
 }
 
 std::optional<TKeyCorrections> TTuningCache::Load(const TFontStamp& font, TPresetId preset,
-                                                  const TMeasureSpec& spec) const {
-    std::ifstream in(FileFor(font, preset, spec));
+                                                  const TMeasureParams& params) const {
+    std::ifstream in(FileFor(font, preset, params));
     if (!in) return std::nullopt;
     // The key as written, then one line per key: "36 -1.25" or "36 -".
-    const std::string key = FormatKey(font, preset, spec);
+    const std::string key = FormatKey(font, preset, params);
     std::string head(key.size(), '\0');
     if (!in.read(head.data(), std::streamsize(head.size())) || head != key) return std::nullopt;
     TKeyCorrections k;
@@ -218,10 +218,10 @@ std::optional<TKeyCorrections> TTuningCache::Load(const TFontStamp& font, TPrese
     return k;
 }
 
-void TTuningCache::Save(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec,
+void TTuningCache::Save(const TFontStamp& font, TPresetId preset, const TMeasureParams& params,
                         const TKeyCorrections& k) const {
     std::ostringstream s;
-    s << FormatKey(font, preset, spec);
+    s << FormatKey(font, preset, params);
     // to_chars: the same text whatever the locale (a Qt program takes the desktop's).
     char value[32];
     for (int key = TKeyCorrections::First; key <= TKeyCorrections::Last; ++key) {
@@ -231,5 +231,5 @@ void TTuningCache::Save(const TFontStamp& font, TPresetId preset, const TMeasure
     }
     const std::string text = s.str();
     fs::create_directories(FFolder);
-    SaveFileAtomically(FileFor(font, preset, spec), [&](TStream& out) { out.Write(text.data(), text.size()); });
+    SaveFileAtomically(FileFor(font, preset, params), [&](TStream& out) { out.Write(text.data(), text.size()); });
 }

@@ -52,10 +52,10 @@ struct TKeyCorrections {
 };
 
 // How the keys are measured: as the program plays them.
-struct TMeasureSpec {
+struct TMeasureParams {
     double SampleRate = 48000;
     int Velocity = 127;  // every chord and tone of the program is played at 127
-    bool operator==(const TMeasureSpec&) const = default;
+    bool operator==(const TMeasureParams&) const = default;
 };
 
 // Renders each key 36 .. 96 of the preset offline on a synthesizer of its own
@@ -63,13 +63,13 @@ struct TMeasureSpec {
 // corrects, then measures once more to take up what the first pass left.
 // None when stop was requested. Throws std::runtime_error when the soundfont
 // cannot be loaded. A preset the soundfont lacks measures as silent keys.
-std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId preset, const TMeasureSpec& spec,
+std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId preset, const TMeasureParams& params,
                                              std::stop_token stop = {});
 // How far each key 36 .. 96 of the preset sounds from equal temperament at
 // A4 = a4Hz, in cents, with the corrections k applied (empty: as the
 // soundfont has it). Rendering and analysis as MeasurePreset's; throws as it
 // does; none when stop was requested.
-std::optional<TKeyCorrections> DeviationsWith(const std::string& font, TPresetId preset, const TMeasureSpec& spec,
+std::optional<TKeyCorrections> DeviationsWith(const std::string& font, TPresetId preset, const TMeasureParams& params,
                                               const TKeyCorrections& k, double a4Hz, std::stop_token stop = {});
 
 // The tone that is measured: a key held as the pitch test holds it, its
@@ -90,10 +90,10 @@ public:
 
     // None when nothing is kept for exactly this file, preset and measuring,
     // or what is kept is damaged (it is then measured again and replaced).
-    std::optional<TKeyCorrections> Load(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec) const;
+    std::optional<TKeyCorrections> Load(const TFontStamp& font, TPresetId preset, const TMeasureParams& params) const;
     // Atomically; throws when the file cannot be written.
-    void Save(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec, const TKeyCorrections& k) const;
-    std::string FileFor(const TFontStamp& font, TPresetId preset, const TMeasureSpec& spec) const;
+    void Save(const TFontStamp& font, TPresetId preset, const TMeasureParams& params, const TKeyCorrections& k) const;
+    std::string FileFor(const TFontStamp& font, TPresetId preset, const TMeasureParams& params) const;
 
 private:
     std::string FFolder;

@@ -113,7 +113,7 @@ public:
           FCache(options.TuningCache),
           FTuneKeys(options.TuneKeys),
           FReference(options.ReferenceHz) {
-        FSpec.SampleRate = options.SampleRate;
+        FParams.SampleRate = options.SampleRate;
         try {
             FStamp = StampOf(font);
         } catch (const std::exception&) {
@@ -239,11 +239,11 @@ private:
             std::lock_guard g(FLock);
             if (const auto it = FKnown.find({p.Bank, p.Program}); it != FKnown.end()) return it->second;
         }
-        if (auto kept = FCache.Load(FStamp, p, FSpec)) return kept;
-        auto k = MeasurePreset(FFont, p, FSpec, FStop.get_token());
+        if (auto kept = FCache.Load(FStamp, p, FParams)) return kept;
+        auto k = MeasurePreset(FFont, p, FParams, FStop.get_token());
         if (k) {
             try {
-                FCache.Save(FStamp, p, FSpec, *k);
+                FCache.Save(FStamp, p, FParams, *k);
             } catch (const std::exception&) {
                 // Not kept: measured again at the next start, nothing else is lost.
             }
@@ -313,7 +313,7 @@ private:
     const int FFontId;
     const std::string FFont;
     TFontStamp FStamp;
-    TMeasureSpec FSpec;
+    TMeasureParams FParams;
     const TTuningCache FCache;
     const bool FTuneKeys;
     std::stop_source FStop;

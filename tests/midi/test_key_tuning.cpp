@@ -91,34 +91,34 @@ TEST(TuningCache, KeepsWhatWasMeasuredForThatFileAndPresetOnly) {
     TTempDir dir;
     const TTuningCache cache(dir.File("cache/tuning"));
     const TFontStamp font{"/fonts/piano.sf2", 1234, 99};
-    const TMeasureSpec spec;
+    const TMeasureParams params;
     TKeyCorrections k;
     k.Cents[0] = -3.25;
     k.Cents[5] = 0.5;
-    cache.Save(font, {0, 0}, spec, k);
-    const auto back = cache.Load(font, {0, 0}, spec);
+    cache.Save(font, {0, 0}, params, k);
+    const auto back = cache.Load(font, {0, 0}, params);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->Cents, k.Cents);
 
     auto changed = font;
     changed.ModifiedNs = 100;
-    EXPECT_FALSE(cache.Load(changed, {0, 0}, spec)) << "a changed file is measured again";
+    EXPECT_FALSE(cache.Load(changed, {0, 0}, params)) << "a changed file is measured again";
     changed = font;
     changed.Size = 1235;
-    EXPECT_FALSE(cache.Load(changed, {0, 0}, spec));
-    EXPECT_FALSE(cache.Load(font, {0, 19}, spec)) << "another preset";
-    EXPECT_FALSE(cache.Load(font, {0, 0}, TMeasureSpec{44100, 127})) << "another sample rate";
+    EXPECT_FALSE(cache.Load(changed, {0, 0}, params));
+    EXPECT_FALSE(cache.Load(font, {0, 19}, params)) << "another preset";
+    EXPECT_FALSE(cache.Load(font, {0, 0}, TMeasureParams{44100, 127})) << "another sample rate";
 }
 
 TEST(TuningCache, ADamagedFileIsAMiss) {
     TTempDir dir;
     const TTuningCache cache(dir.Path);
     const TFontStamp font{"/fonts/piano.sf2", 1234, 99};
-    const TMeasureSpec spec;
+    const TMeasureParams params;
     TKeyCorrections k;
     k.Cents[0] = -3.25;
-    cache.Save(font, {0, 0}, spec, k);
-    const std::string file = cache.FileFor(font, {0, 0}, spec);
+    cache.Save(font, {0, 0}, params, k);
+    const std::string file = cache.FileFor(font, {0, 0}, params);
     std::string good;
     {
         std::ifstream in(file);
@@ -141,7 +141,7 @@ TEST(TuningCache, ADamagedFileIsAMiss) {
     };
     for (const auto& [what, text] : damages) {
         std::ofstream(file, std::ios::trunc) << text;
-        EXPECT_FALSE(cache.Load(font, {0, 0}, spec)) << what;
+        EXPECT_FALSE(cache.Load(font, {0, 0}, params)) << what;
     }
 }
 

@@ -203,7 +203,7 @@ TEST_F(SynthChoice, WhatWasMeasuredIsKeptAndADamagedKeepIsMeasuredAgain) {
     WriteTinySoundFont(font, {{0, 0, "Piano", 30, -20}});
     const TTuningCache cache(Cache.Path);
     const TFontStamp stamp = StampOf(font);
-    const std::string kept = cache.FileFor(stamp, {0, 0}, TMeasureSpec{});
+    const std::string kept = cache.FileFor(stamp, {0, 0}, TMeasureParams{});
     auto measure = [&] {
         auto synth = Synth(font);
         std::string reason;
@@ -217,12 +217,12 @@ TEST_F(SynthChoice, WhatWasMeasuredIsKeptAndADamagedKeepIsMeasuredAgain) {
     // What is kept is what the next start plays: a made-up keep shows through.
     TKeyCorrections madeUp;
     madeUp.Cents.fill(5.0);
-    cache.Save(stamp, {0, 0}, TMeasureSpec{}, madeUp);
+    cache.Save(stamp, {0, 0}, TMeasureParams{}, madeUp);
     EXPECT_EQ(measure().At(40), 5.0);
 
     std::ofstream(kept, std::ios::trunc) << "sorvenna key tuning 1\ngarbage";
     EXPECT_NEAR(*measure().At(40), -29.6, 0.1) << "measured again";
-    EXPECT_TRUE(cache.Load(stamp, {0, 0}, TMeasureSpec{})) << "and kept again";
+    EXPECT_TRUE(cache.Load(stamp, {0, 0}, TMeasureParams{})) << "and kept again";
 }
 
 }  // namespace
