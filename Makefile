@@ -28,14 +28,11 @@ test-asan: deps
 	@cmake --build build-asan
 	ctest --test-dir build-asan --output-on-failure -j2
 
-# The MIDI core under ThreadSanitizer. Measuring a whole soundfont's tuning
-# takes longer than the worker's settle limit there; those two run in the
-# other builds.
+# The MIDI core under ThreadSanitizer.
 test-tsan: deps
 	@cmake -S . -B build-tsan $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=Debug -DSORVENNA_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan
-	ctest --test-dir build-tsan --output-on-failure -j2 -L midi \
-	  -E 'SynthChoice\.(ASoundFontWithoutAPiano|AChordAskedBeforeMeasuringIsDoneWaitsAndSoundsInTune)$$' 
+	ctest --test-dir build-tsan --output-on-failure -j2 -L midi
 
 # sorvenna_<version>_amd64.deb in this folder, for `apt install ./sorvenna_<version>_amd64.deb`.
 package: build

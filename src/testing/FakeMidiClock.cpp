@@ -64,6 +64,6 @@ void TFakeMidiClock::Move(uint32_t ms) {
         cv->notify_all();
     }
     std::unique_lock g(FM);
-    if (!FIdle.wait_for(g, seconds(10), [&] { return FIdleAt >= tick; }))
+    if (!FIdle.wait_for(g, FSettleLimit, [&] { return FIdleAt >= tick; }))
         throw std::runtime_error("MIDI worker did not settle");
 }

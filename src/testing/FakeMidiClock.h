@@ -1,5 +1,6 @@
 #pragma once
 // A MIDI worker clock for tests: nothing waits for real time.
+#include <chrono>
 #include <optional>
 
 #include "MidiClock.h"
@@ -14,8 +15,12 @@ public:
     void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
               std::optional<uint32_t> ms) override;
 
-    // Throws std::runtime_error when the worker does not settle within 10 s.
+    // Throws std::runtime_error when the worker does not settle within the
+    // settle limit (10 s unless set).
     void Advance(uint32_t ms);
+    // For a worker that legitimately works long, such as one whose chord
+    // waits for a whole soundfont to be measured.
+    void SetSettleLimit(std::chrono::milliseconds limit) { FSettleLimit = limit; }
     void Settle() { Advance(0); }
     // Moves the reading without waiting for the worker, which is busy
     // elsewhere (waiting for its port): time that passes meanwhile.
@@ -34,6 +39,7 @@ private:
     uint64_t FReadTicks = 0;  // FTicks when the worker last read the clock
     uint64_t FIdleAt = 0;     // FTicks when the worker last went to sleep
     std::optional<uint32_t> FLastWait;
+    std::chrono::milliseconds FSettleLimit{10'000};
     std::mutex* FWorkerLock = nullptr;
     std::condition_variable* FWorkerCv = nullptr;
 };

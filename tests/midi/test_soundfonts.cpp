@@ -97,6 +97,13 @@ protected:
         o.SoundFontFolders = std::vector<std::string>{Fonts.Path};
         return std::make_shared<TSynthPortService>(o);
     }
+    // A worker clock for chords that wait for a whole measuring, which takes
+    // far longer under the sanitizers than the usual settle limit.
+    static std::shared_ptr<TFakeMidiClock> MeasuringClock() {
+        auto clock = std::make_shared<TFakeMidiClock>();
+        clock->SetSettleLimit(std::chrono::minutes(5));
+        return clock;
+    }
     // The fundamental of what the synth sounds now, in cents off A4 = a4.
     static double A4Cents(TSynthPortService& synth, double a4 = 440) {
         std::vector<float> l(24000), r(24000);
@@ -163,7 +170,7 @@ TEST_F(SynthChoice, ASoundFontWithoutAPiano) {
     // Chosen, it plays what it has; a chord on the missing piano does not
     // hold up the worker, and the port says what is missing.
     auto synth = Synth(organ);
-    auto clock = std::make_shared<TFakeMidiClock>();
+    auto clock = MeasuringClock();
     TMidiDevice dev(16, ShareService(synth), clock);
     ASSERT_TRUE(dev.Open()) << dev.OpenFailureReason();
     dev.Channels(0).NoteOn(69, 127);
@@ -183,7 +190,7 @@ TEST_F(SynthChoice, AChordAskedBeforeMeasuringIsDoneWaitsAndSoundsInTune) {
     const std::string font = Fonts.File("Detuned.sf2");
     WriteTinySoundFont(font, {{0, 0, "Piano", 30, -20}});
     auto synth = Synth(font);
-    auto clock = std::make_shared<TFakeMidiClock>();
+    auto clock = MeasuringClock();
     TMidiDevice dev(16, ShareService(synth), clock);
     ASSERT_TRUE(dev.Open());
     // At once, as the window's start-up chord: the worker waits for the measuring.

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "ChildScreen.h"
+#include "Course.h"
 #include "FakeClock.h"
 #include "PageControl.h"
 #include "TestPage.h"
@@ -165,6 +166,27 @@ void TakeChildScreen(TShooter& s, const QSize& size) {
     s.Shoot("child-wrong");
     s.Finish(w.ChildScreen, 5);
     s.Shoot("child-end");
+    // Course steps of 2, 9 and 14 chords, each chosen in the test page's list
+    // (the screen asks the chosen step) and shot with its first chord asked.
+    for (int step : {2, 9, 14}) {
+        // Back to the pages as a parent leaves: the button held for two seconds.
+        if (auto* leave = s.Find(QCoreApplication::translate("TChildScreen", "おとなへ戻る"))) {
+            QTest::mousePress(leave, Qt::LeftButton);
+            s.Clock.Advance(THoldToLeave::kHoldMs + 100);
+            QTest::mouseRelease(leave, Qt::LeftButton);
+            QApplication::processEvents();
+        }
+        w.Stores().Menus().Add(CourseStepMenu(step));
+        if (auto* menus = s.Find<QListWidget>(QCoreApplication::translate("TTestPage", "メニュー")))
+            menus->setCurrentRow(menus->count() - 1);
+        s.Click(QCoreApplication::translate("TTestPage", "こどもモード"));
+        w.setWindowState(Qt::WindowNoState);
+        w.resize(size.boundedTo(w.screen()->availableGeometry().size()));
+        s.Click(QCoreApplication::translate("TChildScreen", "スタート"));
+        s.ToQuestion();
+        s.Shoot(QString("child-step%1").arg(step));
+        s.Finish(w.ChildScreen, 5);
+    }
 }
 
 }  // namespace
