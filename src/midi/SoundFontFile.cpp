@@ -141,10 +141,12 @@ void KeepLoudestZones(std::vector<TSfHeader>& headers, uint16_t target) {
         const bool hasGlobal = !HasGen(zones.front(), target);
         const std::optional<uint16_t> globalRange = hasGlobal ? VelocityRange(zones.front()) : std::nullopt;
         const auto firstLocal = zones.begin() + (hasGlobal ? 1 : 0);
+        // A later zone without an instrument (sample) is ignored by
+        // FluidSynth; it goes too, lest it become the first zone, a global one.
         zones.erase(std::remove_if(firstLocal, zones.end(),
                                    [&](const TSfZone& z) {
                                        const uint16_t r = VelocityRange(z).value_or(globalRange.value_or(127 << 8));
-                                       return (r & 0xFF) > 127 || (r >> 8) < 127;
+                                       return (r & 0xFF) > 127 || (r >> 8) < 127 || !HasGen(z, target);
                                    }),
                     zones.end());
         for (TSfZone& z : zones)

@@ -58,7 +58,8 @@ std::vector<uint8_t> WriteHydra(const TSfHydra& hydra);
 // Drops every preset and instrument zone whose velocity range (its own, else
 // its global zone's, else 0-127) leaves out 127, and widens the kept zones'
 // ranges to 0-127. A global zone (a first zone without an instrument or
-// sample) is always kept.
+// sample) is always kept; a later zone without one, which FluidSynth
+// ignores, is dropped.
 void KeepLoudestLayer(TSfHydra& hydra);
 
 // The rewritten file: the original RIFF header, INFO and sdta bytes (read

@@ -85,8 +85,9 @@ std::string Pdta(const std::vector<THeaderSpec>& presets, const std::vector<THea
 // zones with and without a velocity range, zones that give their own.
 const std::vector<THeaderSpec> kPresets = {
     {"Piano", {{{Tune(5)}, {1}}, {{Vel(0, 63), Inst(0)}, {2}}, {{Key(0, 127), Vel(64, 127), Inst(1)}, {3}}}},
-    // No global zone: a first zone with an instrument is an ordinary one.
-    {"Organ", {{{Vel(0, 10), Inst(2)}, {}}, {{Inst(2)}, {}}}},
+    // No global zone: a first zone with an instrument is an ordinary one. A
+    // later zone without an instrument must not become the first.
+    {"Organ", {{{Vel(0, 10), Inst(2)}, {}}, {{Tune(9)}, {7}}, {{Inst(2)}, {}}}},
 };
 const std::vector<THeaderSpec> kInstruments = {
     {"Soft", {{{Vel(0, 63), Sample(0)}, {}}}},
@@ -185,7 +186,7 @@ TEST(SoundFontHydra, AMalformedFileIsRefusedNamingIt) {
     const std::string good = FontFile(Pdta(kPresets, kInstruments));
     ASSERT_NO_THROW(ReadFont(good));
     const size_t phdr = RecordsOf(good, "phdr"), pbag = RecordsOf(good, "pbag"), ibag = RecordsOf(good, "ibag");
-    const size_t pbagCount = 6, ibagCount = 9;  // with the terminal bags
+    const size_t pbagCount = 7, ibagCount = 9;  // with the terminal bags
     struct Case {
         const char* what;
         std::function<void(std::string&)> spoil;
