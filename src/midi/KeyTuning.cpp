@@ -18,6 +18,7 @@
 
 #include "FileStream.h"
 #include "Fundamental.h"
+#include "SoundFontLoader.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,7 @@ public:
         SetSoundSettings(FSettings.get(), params.SampleRate);
         FSynth.reset(new_fluid_synth(FSettings.get()));
         if (!FSynth) throw std::runtime_error("FluidSynth did not start");
-        const int id = fluid_synth_sfload(FSynth.get(), font.c_str(), 0);
+        const int id = LoadSoundFont(FSynth.get(), FSettings.get(), font);
         if (id == FLUID_FAILED) throw std::runtime_error("cannot load the soundfont " + font);
         FHasPreset = fluid_synth_program_select(FSynth.get(), 0, id, preset.Bank, preset.Program) == FLUID_OK;
     }
@@ -156,7 +157,8 @@ std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId 
 
 namespace {
 
-constexpr const char* CacheHeader = "sorvenna key tuning 1";
+// 2: the soundfont is measured as it plays, kept to its velocity-127 recordings.
+constexpr const char* CacheHeader = "sorvenna key tuning 2";
 // Far more than any soundfont's error: a larger figure is damage.
 constexpr double MaxCents = 200;
 

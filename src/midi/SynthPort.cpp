@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "AudioEnvironment.h"
+#include "SoundFontLoader.h"
 #include "SoundFonts.h"
 #include "Texts.h"
 
@@ -393,7 +394,7 @@ bool TSynthPortService::Load(const std::string& path, std::string& reason) {
     FSynth = new_fluid_synth(FSettings);
     // No preset chosen yet: the channels get theirs as they are first used,
     // so only the instruments that play are loaded.
-    FFontId = FSynth ? fluid_synth_sfload(FSynth, path.c_str(), 0) : FLUID_FAILED;
+    FFontId = FSynth ? LoadSoundFont(FSynth, FSettings, path) : FLUID_FAILED;
     if (FFontId == FLUID_FAILED) {
         reason = TakeSynthError();
         Unload();

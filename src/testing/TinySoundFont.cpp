@@ -7,26 +7,9 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace {
+#include "RiffBytes.h"
 
-struct TBytes {
-    std::string Data;
-    void U8(uint8_t v) { Data.push_back(char(v)); }
-    void U16(uint16_t v) { U8(uint8_t(v)), U8(uint8_t(v >> 8)); }
-    void U32(uint32_t v) { U16(uint16_t(v)), U16(uint16_t(v >> 16)); }
-    void Name(const std::string& s, size_t size) {
-        std::string n = s.substr(0, size - 1);
-        n.resize(size, '\0');
-        Data += n;
-    }
-    void Chunk(const char* id, const std::string& body) {
-        Data += std::string(id, 4);
-        U32(uint32_t(body.size()));
-        Data += body;
-        if (body.size() % 2) U8(0);
-    }
-    void List(const char* type, const std::string& body) { Chunk("LIST", std::string(type, 4) + body); }
-};
+namespace {
 
 // 480 Hz at 48 kHz: a period of exactly 100 samples, so the loop is seamless.
 // Its pitch is 70 semitones and 50.6 cents; given as 70 and 51 cents.
@@ -36,12 +19,12 @@ constexpr int RootKey = 70, RootCorrection = -51;
 }  // namespace
 
 void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>& presets) {
-    TBytes info, sdta, phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
+    TRiffBytes info, sdta, phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
     info.Chunk("ifil", std::string("\x02\x00\x01\x00", 4));
     info.Chunk("isng", std::string("EMU8000\0", 8));
     info.Chunk("INAM", std::string("Tiny test font\0", 16));
 
-    TBytes smpl;
+    TRiffBytes smpl;
     for (int i = 0; i < Frames; ++i)
         smpl.U16(uint16_t(int16_t(std::lround(20000 * std::sin(2 * std::numbers::pi * i / Period)))));
     for (int i = 0; i < 46; ++i) smpl.U16(0);
@@ -66,14 +49,20 @@ void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>&
 
         inst.Name(t.Name, 20);
         inst.U16(izone);
-        for (int half = 0; half < 2; ++half) {
-            ibag.U16(igenCount), ibag.U16(0);
-            igen.U16(43), igen.U8(half ? 64 : 0), igen.U8(half ? 127 : 63);              // key range
-            igen.U16(52), igen.U16(uint16_t(int16_t(half ? t.HighCents : t.LowCents)));  // fine tune
-            igen.U16(54), igen.U16(1);                                                   // looped
-            igen.U16(53), igen.U16(0);                                                   // the sample, last
-            igenCount += 4, ++izone;
-        }
+        // Each half of the keyboard a zone; with a soft layer, two: soft
+        // below velocity 100, loud from there.
+        for (int half = 0; half < 2; ++half)
+            for (int soft = 0; soft < (t.SoftCents ? 2 : 1); ++soft) {
+                const int cents = soft ? *t.SoftCents : half ? t.HighCents : t.LowCents;
+                ibag.U16(igenCount), ibag.U16(0);
+                igen.U16(43), igen.U8(half ? 64 : 0), igen.U8(half ? 127 : 63);  // key range
+                ++igenCount;
+                if (t.SoftCents) igen.U16(44), igen.U8(soft ? 0 : 100), igen.U8(soft ? 99 : 127), ++igenCount;
+                igen.U16(52), igen.U16(uint16_t(int16_t(cents)));  // fine tune
+                igen.U16(54), igen.U16(1);                         // looped
+                igen.U16(53), igen.U16(0);                         // the sample, last
+                igenCount += 3, ++izone;
+            }
     }
     phdr.Name("EOP", 20);
     phdr.U16(0), phdr.U16(0), phdr.U16(pzone), phdr.U32(0), phdr.U32(0), phdr.U32(0);
@@ -86,11 +75,11 @@ void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>&
     igen.U32(0);
     imod.Data.assign(10, '\0');
 
-    TBytes pdta;
+    TRiffBytes pdta;
     pdta.Chunk("phdr", phdr.Data), pdta.Chunk("pbag", pbag.Data), pdta.Chunk("pmod", pmod.Data);
     pdta.Chunk("pgen", pgen.Data), pdta.Chunk("inst", inst.Data), pdta.Chunk("ibag", ibag.Data);
     pdta.Chunk("imod", imod.Data), pdta.Chunk("igen", igen.Data), pdta.Chunk("shdr", shdr.Data);
-    TBytes body, file;
+    TRiffBytes body, file;
     body.List("INFO", info.Data), body.List("sdta", sdta.Data), body.List("pdta", pdta.Data);
     file.Chunk("RIFF", "sfbk" + body.Data);
     std::ofstream out(path, std::ios::binary);

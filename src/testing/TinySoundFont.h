@@ -2,6 +2,7 @@
 // Small SoundFont 2 files for tests, written on the spot: a looped sine on
 // every key, each preset with fine tunings of its own, so that a test knows
 // how far off each key sounds.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@ struct TTinyPreset {
     // Cents each key sounds above equal temperament (besides a remainder of
     // under half a cent): keys below 64, and 64 and up.
     int LowCents = 0, HighCents = 0;
+    // A soft layer besides, for velocities below 100, every key this many
+    // cents off; the cents above are then the loud layer's (100-127).
+    std::optional<int> SoftCents;
 };
 
 // Writes a SoundFont 2 file with these presets to path; throws std::runtime_error.

@@ -1,0 +1,15 @@
+#pragma once
+// How every synthesizer of the program loads its soundfont: through a loader
+// of our own in front of FluidSynth's, which serves the file with each
+// instrument cut down to its velocity-127 recordings (TLoudestLayerFont).
+// The live synth and the one that measures its keys load alike, so what is
+// measured is what plays.
+#include <fluidsynth/types.h>
+
+#include <string>
+
+// Loads path into synth, which has no soundfont yet; settings are the
+// synth's. A file that our reader does not take (not a soundfont, or one it
+// cannot read) is left to FluidSynth's own loader untouched, so its error is
+// FluidSynth's. Returns the font's id, or FLUID_FAILED.
+int LoadSoundFont(fluid_synth_t* synth, fluid_settings_t* settings, const std::string& path);
