@@ -6,6 +6,7 @@
 // back as values (TDataProblem through OnProblem, outcomes as TLearnerChange)
 // for the window to word. No path drops a run.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -108,6 +109,14 @@ public:
     // Sets (or with none, removes) a key's colour and keeps it at once.
     void SetKeyColour(const std::string& answerName, const std::optional<std::string>& colour);
 
+    // What another computer wrote into the data folder through a sync engine
+    // (conflict copies, files replaced): the learners' list now (names
+    // another computer added join it; copies of learners.txt too, and those
+    // of config.ini and last-learner.txt go aside), and the current
+    // learner's stores (TDataStores::CheckSync: their news comes through
+    // Stores().SetOnSyncNews). Returns the list's news. Open calls it too.
+    TSyncNews CheckSync();
+
     TLearnerChange Add(const std::string& name);
     TLearnerChange Switch(const std::string& name);
     TLearnerChange Rename(const std::string& name, const std::string& newName);
@@ -140,4 +149,5 @@ private:
     bool FLeaving = false;  // CloseLearner before another learner's files are opened
     bool FHolding = false;  // problems wait in FHeld (their files are about to move)
     std::vector<TDataProblem> FHeld;
+    std::map<std::string, TFileIdentity> FCopiesLeft;  // could not be moved aside: not again while unchanged
 };

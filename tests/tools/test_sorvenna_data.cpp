@@ -14,6 +14,7 @@
 
 #include "Course.h"
 #include "CourseGate.h"
+#include "DataMerge.h"
 #include "PitchTest.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
@@ -532,7 +533,10 @@ TEST_F(Tool, MergeMenusKeepsAsOrderThenBsNewOnes) {
     merged.LoadFromFile(Path("menus-merged.dat"));
     const int expected[] = {3, 0, 1, 1, 4, 2};
     ASSERT_EQ(merged.Count(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(merged.Menus(i).IsEqual(*menus[expected[i]])) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(merged.Menus(i).IsEqual(*menus[expected[i]])) << i;
+    // B's menu 2 has A's menu 3's (empty) title: kept under a marked one.
+    EXPECT_TRUE(SameMenuApartFromMark(merged.Menus(5), *menus[2]));
+    EXPECT_EQ(Cp932ToUtf8(merged.Menus(5).Text()), "（別のコンピューター）");
     // --menus for files whose names do not tell.
     std::filesystem::copy_file(a, Path("one.bin"));
     std::filesystem::copy_file(b, Path("two.bin"));
