@@ -187,8 +187,13 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     // The chart and the table take what the window grows by; the practice
     // calendar keeps its size beside the chart, the run list and the accuracy
     // lines keep their height at the bottom.
+    SyncNote = new QLabel(this);
+    SyncNote->setWordWrap(true);
+    SyncNote->hide();
+
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
+    page->addWidget(SyncNote);
     auto* top = new QHBoxLayout;
     auto* charts = new QVBoxLayout;
     charts->addWidget(Chart);
@@ -341,6 +346,11 @@ void TResultsPage::SelectNewestRun() {
 void TResultsPage::ShowLoading() {
     FLoading = true;
     Memo1->setPlainText(tr("成績を読み込み中…"));
+}
+
+void TResultsPage::ShowSyncNote(const QString& text) {
+    SyncNote->setText(text);
+    SyncNote->setVisible(!text.isEmpty());
 }
 
 void TResultsPage::Guarded(const std::function<void()>& handler) { FContext.Guarded(handler); }

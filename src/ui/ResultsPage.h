@@ -36,6 +36,8 @@ public:
     // The days practised over the last months, and the streak beside them.
     TPracticeCalendarView* Calendar = nullptr;
     QLabel* StreakLabel = nullptr;
+    // What another computer's files brought, said once (hidden when empty).
+    QLabel* SyncNote = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
     // does not know: they are ordinary cells drawn like headings.
     int StringGrid1FixedCols = 1;
@@ -54,6 +56,7 @@ public:
     void SelectNewestRun();
     // Says that the records are still being read.
     void ShowLoading();
+    void ShowSyncNote(const QString& text);
     void Guarded(const std::function<void()>& handler);
 
 private:

@@ -41,6 +41,7 @@
 #include "PageControl.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
+#include "SyncWatcher.h"
 #include "TestPage.h"
 #include "IniConfig.h"
 #include "QtClock.h"
@@ -275,6 +276,7 @@ void TForm1::FinishStartUp() {
     connect(TestPage, &TTestPage::ChildModeRequested, this, [this] { RunGuarded([this] { ShowChildScreen(); }); });
     connect(ChildScreen, &TChildScreen::LeaveRequested, this, [this] { LeaveChildScreen(); });
     connect(ChildScreen, &TChildScreen::Played, this, [this] { FOutputCheck->Start(500); });
+    SyncWatcher = new TSyncWatcher(FContext, ResultsPage, SettingsPage, this);
     RunGuarded([this] {
         LearnerOpened();
         for (const TSettingDef& d : SettingsTable()) TestPage->SettingChange(d.Key);
@@ -295,6 +297,8 @@ TForm1::~TForm1() {
     // Tear the controls down while the objects still exist, and let no handler
     // run on a half-destroyed window.
     FDestroying = true;
+    delete SyncWatcher;
+    SyncWatcher = nullptr;
     delete ChildScreen;
     ChildScreen = nullptr;
     delete PageControl1;
@@ -393,6 +397,7 @@ void TForm1::LearnerOpened() {
     MenusChange(nullptr);
     TestPage->MakeKies();
     TestPage->RecordsChange();
+    if (SyncWatcher) SyncWatcher->LearnerOpened();
 }
 
 void TForm1::SettingChange(TSettingKey key) {
