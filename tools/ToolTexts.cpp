@@ -58,6 +58,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "                                  accuracy per day as CSV (the results page's chart)\n"
      "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
      "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
+     "  conflicts [FOLDER]              a sync engine's conflict copies and what they would add\n"
      "\n"
      "The kind of FILE is told by its name (menus..., records...) unless given.\n"
      "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
@@ -66,7 +67,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  reads the files of the learner NAME in the data folder (any letter case)\n"
      "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
      "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
-     "  the file given by --menus or --records. The data folder is\n"
+     "  the file given by --menus or --records; for conflicts the learner's folder. The data folder is\n"
      "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
      "  e.g. sorvenna-data --profile たろう stats\n",
      "使い方: sorvenna-data COMMAND [OPTIONS] FILE...\n"
@@ -85,6 +86,7 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "                                  日ごとの正答率を CSV で（成績ページのグラフ）\n"
      "  calendar RECORDS                日ごとの練習回数と問題数を CSV で（練習カレンダー）\n"
      "  pitchtest RECORDS               すべての単音テストの数字を CSV で\n"
+     "  conflicts [FOLDER]              同期ソフトが残した競合コピーと、取り込むと加わるもの\n"
      "\n"
      "FILE の種類は、指定がなければ名前（menus...、records...）で決まります。\n"
      "「sorvenna-data COMMAND --help」でコマンドの説明を表示します。終了ステータス 2: 使い方の誤り。\n"
@@ -93,13 +95,13 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  最初の FILE 引数の代わりに、データフォルダーの学習者 NAME のファイルを\n"
      "  読みます（大文字小文字は問いません）: csv、stats、daily、calendar、\n"
      "  pitchtest では RECORDS、course では RECORDS と MENUS、dump、check、\n"
-     "  repair（IN）では --menus または --records で指定したファイル。データ\n"
-     "  フォルダーは $SORVENNA_DATA_DIR、なければ $XDG_DATA_HOME/sorvenna、\n"
-     "  なければ ~/.local/share/sorvenna です。\n"
+     "  repair（IN）では --menus または --records で指定したファイル、conflicts\n"
+     "  では学習者のフォルダー。データフォルダーは $SORVENNA_DATA_DIR、なければ\n"
+     "  $XDG_DATA_HOME/sorvenna、なければ ~/.local/share/sorvenna です。\n"
      "  例: sorvenna-data --profile たろう stats\n"},
-    {"usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest}"
+    {"usage: sorvenna-data {dump|csv|stats|check|repair|merge|conflicts|daily|calendar|course|pitchtest}"
      " [OPTIONS] FILE... (--help for more)\n",
-     "使い方: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest} [OPTIONS] "
+     "使い方: sorvenna-data {dump|csv|stats|check|repair|merge|conflicts|daily|calendar|course|pitchtest} [OPTIONS] "
      "FILE...（詳しくは --help）\n"},
     {"usage: sorvenna-data dump [--menus|--records] FILE\n"
      "Writes FILE as a JSON array on stdout, one entry per line, texts as UTF-8.\n"
@@ -179,7 +181,8 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  records: every run of A and B in date order (each file keeps its own\n"
      "           order); a run of B that is exactly a run of A (date and record,\n"
      "           byte for byte) is left out; runs that differ in anything are all kept.\n"
-     "  menus:   the menus of A in order, then those of B that A does not hold.\n"
+     "  menus:   the menus of A in order, then those of B that A does not hold;\n"
+     "           one whose title a menu of A has is kept under a marked title.\n"
      "Says how many came from A and from B and how many were left out as\n"
      "already in A. A and B are never written; when either cannot be read in\n"
      "full, OUT is not written.\n"
@@ -191,7 +194,8 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "  records: A と B のすべての練習を日付の順に（それぞれのファイルの中の順は\n"
      "           そのまま）。A の練習とまったく同じ（日付と記録がバイト単位で同じ）\n"
      "           B の練習は除きます。少しでも違う練習はすべて残します。\n"
-     "  menus:   A のメニューを順に、続いて A にない B のメニュー。\n"
+     "  menus:   A のメニューを順に、続いて A にない B のメニュー。A のメニューと\n"
+     "           題名が同じものは、題名に印を付けて残します。\n"
      "A からいくつ、B からいくつ来たか、A にすでにあるため除いたのがいくつかを\n"
      "表示します。A と B に書き込むことはありません。どちらかが完全に読めないとき\n"
      "は OUT を書きません。\n"
@@ -332,6 +336,43 @@ const std::vector<std::pair<std::string_view, std::string_view>> kTexts = {
      "{1} は書きませんでした（「sorvenna-data repair」なら読めるものを残せます）\n"},
     {"{1}: {2} {3} written: {4} from {5}, {6} from {7}, {8} of {7} already in {5} left out\n",
      "{1}: {3} {2} 件を書きました: {5} から {4} 件、{7} から {6} 件。{5} にすでにある {7} の {8} 件は除きました\n"},
+    // conflicts
+    {"usage: sorvenna-data conflicts [FOLDER]\n"
+     "Lists the conflict copies that a sync engine (Syncthing, Nextcloud, Dropbox)\n"
+     "left in the folder of every learner of the data folder, or in FOLDER\n"
+     "(\"sorvenna-data --profile NAME conflicts\": the folder of the learner NAME),\n"
+     "and what merging each would add, as Sorvenna merges them: the runs and menus\n"
+     "that the folder's own files lack, the learners that learners.txt lacks;\n"
+     "copies of config.ini and last-learner.txt are only moved aside. Changes\n"
+     "nothing: Sorvenna merges the copies when it starts or sees them, and moves\n"
+     "them into the folder's merged/.\n"
+     "Exit status: 0 done, 1 a folder cannot be read, 2 usage error.\n",
+     "使い方: sorvenna-data conflicts [FOLDER]\n"
+     "同期ソフト（Syncthing、Nextcloud、Dropbox）がデータフォルダーの各学習者の\n"
+     "フォルダー、または FOLDER（「sorvenna-data --profile NAME conflicts」では\n"
+     "学習者 NAME のフォルダー）に残した競合コピーと、Sorvenna がそれぞれを取り\n"
+     "込むと加わるもの（フォルダーのファイルにない練習記録とメニュー、\n"
+     "learners.txt にない学習者）を表示します。config.ini と last-learner.txt の\n"
+     "コピーは脇に移すだけです。何も変更しません: Sorvenna は起動時やコピーを\n"
+     "見つけたときに取り込み、フォルダーの merged/ に移します。\n"
+     "終了ステータス: 0 完了、1 フォルダーが読めない、2 使い方の誤り。\n"},
+    {"conflicts takes at most one FOLDER", "conflicts に書ける FOLDER は 1 つまでです"},
+    {"not a folder", "フォルダーではありません"},
+    {"  no conflict copies\n", "  競合コピーはありません\n"},
+    {"cannot be read in full: {1}; of the {2} runs read, {3} would be added\n",
+     "全部は読めません: {1}。読めた練習記録 {2} 件のうち {3} 件が加わります\n"},
+    {"cannot be read in full: {1}; of the {2} menus read, {3} would be added\n",
+     "全部は読めません: {1}。読めたメニュー {2} 件のうち {3} 件が加わります\n"},
+    {"{1} runs, {2} of them would be added\n", "練習記録 {1} 件、うち {2} 件が加わります\n"},
+    {"{1} menus, {2} of them would be added\n", "メニュー {1} 件、うち {2} 件が加わります\n"},
+    {"no learners to add\n", "加わる学習者はいません\n"},
+    {"learners to add: {1}\n", "加わる学習者: {1}\n"},
+    {"cannot be read: {1}\n", "読めません: {1}\n"},
+    {"would be moved aside; the current {1} is kept\n", "脇に移すだけで、今の {1} を使い続けます\n"},
+    {"conflict copies: {1}; merging them would add runs: {2}, menus: {3}, learners: {4}\n",
+     "競合コピー: {1} 件。取り込むと加わるもの: 練習記録 {2} 件、メニュー {3} 件、学習者 {4} 人\n"},
+    {"Nothing was changed: Sorvenna merges them when it starts or sees them.\n",
+     "何も変更していません: Sorvenna が起動時やコピーを見つけたときに取り込みます。\n"},
 };
 
 const std::map<std::string_view, const char*>& Japanese() {

@@ -21,6 +21,7 @@
 #include "CourseGate.h"
 #include "DailySeries.h"
 #include "DataFileError.h"
+#include "ConflictsCommand.h"
 #include "DataMerge.h"
 #include "DataFolder.h"
 #include "FileStream.h"
@@ -53,6 +54,7 @@ const char* const kMainUsage =
     "                                  accuracy per day as CSV (the results page's chart)\n"
     "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
     "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
+    "  conflicts [FOLDER]              a sync engine's conflict copies and what they would add\n"
     "\n"
     "The kind of FILE is told by its name (menus..., records...) unless given.\n"
     "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
@@ -61,12 +63,12 @@ const char* const kMainUsage =
     "  reads the files of the learner NAME in the data folder (any letter case)\n"
     "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
     "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
-    "  the file given by --menus or --records. The data folder is\n"
+    "  the file given by --menus or --records; for conflicts the learner's folder. The data folder is\n"
     "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
     "  e.g. sorvenna-data --profile たろう stats\n";
 
 const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|daily|calendar|course|pitchtest}"
+    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|conflicts|daily|calendar|course|pitchtest}"
     " [OPTIONS] FILE... (--help for more)\n";
 
 struct Args;
@@ -591,6 +593,11 @@ int PitchTestCommand(const Args& a) {
     return 0;
 }
 
+int Conflicts(const Args& a) {
+    if (a.files.size() > 1 || a.runs || a.range || a.records) throw UsageError(Tr("conflicts takes at most one FOLDER"));
+    return ListConflicts(a.files.empty() ? LearnerFolders(DataFolder()) : a.files);
+}
+
 const Command kCommands[] = {
     {"dump",
      "usage: sorvenna-data dump [--menus|--records] FILE\n"
@@ -647,7 +654,8 @@ const Command kCommands[] = {
      "  records: every run of A and B in date order (each file keeps its own\n"
      "           order); a run of B that is exactly a run of A (date and record,\n"
      "           byte for byte) is left out; runs that differ in anything are all kept.\n"
-     "  menus:   the menus of A in order, then those of B that A does not hold.\n"
+     "  menus:   the menus of A in order, then those of B that A does not hold;\n"
+     "           one whose title a menu of A has is kept under a marked title.\n"
      "Says how many came from A and from B and how many were left out as\n"
      "already in A. A and B are never written; when either cannot be read in\n"
      "full, OUT is not written.\n"
@@ -686,6 +694,18 @@ const Command kCommands[] = {
      "  circle, 0 to 6, two decimals; empty when nothing was answered).\n"
      "Exit status: 0 done, 1 no pitch test or an unreadable file, 2 usage error.\n",
      PitchTestCommand},
+    {"conflicts",
+     "usage: sorvenna-data conflicts [FOLDER]\n"
+     "Lists the conflict copies that a sync engine (Syncthing, Nextcloud, Dropbox)\n"
+     "left in the folder of every learner of the data folder, or in FOLDER\n"
+     "(\"sorvenna-data --profile NAME conflicts\": the folder of the learner NAME),\n"
+     "and what merging each would add, as Sorvenna merges them: the runs and menus\n"
+     "that the folder's own files lack, the learners that learners.txt lacks;\n"
+     "copies of config.ini and last-learner.txt are only moved aside. Changes\n"
+     "nothing: Sorvenna merges the copies when it starts or sees them, and moves\n"
+     "them into the folder's merged/.\n"
+     "Exit status: 0 done, 1 a folder cannot be read, 2 usage error.\n",
+     Conflicts},
 };
 
 std::string ShortUsage(const Command& c) {
@@ -750,6 +770,8 @@ void UseProfile(Args& a, const std::string& name) {
         own = {records};
     } else if (command == "course") {
         own = {records, menus};
+    } else if (command == "conflicts") {
+        own = {folder};
     } else if (command == "dump" || command == "check" || command == "repair") {
         if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
         own = {*a.records ? records : menus};

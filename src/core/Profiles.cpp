@@ -25,9 +25,9 @@ bool Taken(const fs::path& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The names of a list file, each checked as a learner's name and against the
-// names before it; none when there is no such file. Throws EReadError.
-std::optional<std::vector<std::string>> ReadList(const std::string& list) {
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadLearnerList(const std::string& list) {
     std::ifstream in(list, std::ios::binary);
     if (!in) {
         if (Taken(list)) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
@@ -54,8 +54,6 @@ std::optional<std::vector<std::string>> ReadList(const std::string& list) {
     if (in.bad()) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
     return names;
 }
-
-}  // namespace
 
 void CheckLearnerName(const std::string& name) {
     if (name.empty()) throw EProfileError(Tx("Profiles", "学習者の名前が空です"));
@@ -92,7 +90,7 @@ TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
     const std::string list = (fs::path(FFolder) / kListName).string();
     // Looked at before it is read: a file replaced meanwhile is merged later.
     FKnown = FileIdentityOf(list);
-    FNames = ReadList(list).value_or(std::vector<std::string>{});
+    FNames = ReadLearnerList(list).value_or(std::vector<std::string>{});
     if (FNames.empty()) FNames = {kFirstLearnerName};
 }
 
@@ -115,7 +113,7 @@ std::vector<std::string> TProfiles::MergeFromDisk() {
     if (now == FKnown) return {};
     std::optional<std::vector<std::string>> theirs;
     try {
-        theirs = ReadList(list);
+        theirs = ReadLearnerList(list);
     } catch (const EReadError&) {
         // A damaged list is not written over: it goes aside, and ours takes
         // its place. Anything but a file stays, and the save says why.
@@ -140,7 +138,7 @@ std::vector<std::string> TProfiles::MergeFromDisk() {
 }
 
 std::vector<std::string> TProfiles::MergeNamesFrom(const std::string& path) {
-    const std::vector<std::string> theirs = ReadList(path).value_or(std::vector<std::string>{});
+    const std::vector<std::string> theirs = ReadLearnerList(path).value_or(std::vector<std::string>{});
     MergeFromDisk();
     const std::vector<std::string> added = Join(theirs);
     if (!added.empty()) {

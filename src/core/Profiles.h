@@ -107,6 +107,11 @@ private:
     std::string FLast;  // as last-learner.txt has it, possibly no learner at all
 };
 
+// The names of a list of learners (learners.txt or a copy of it), each
+// checked as a learner's name and against the names before it; none when
+// there is no such file. Throws EReadError saying which line is wrong.
+std::optional<std::vector<std::string>> ReadLearnerList(const std::string& path);
+
 // The window's title: "Sorvenna", or "Sorvenna — たろう" when more than one
 // learner shares the data folder.
 std::string LearnerTitle(const TProfiles& profiles, const std::string& name);
