@@ -47,8 +47,10 @@ struct TDataStores::TDisk {
     uint64_t Epoch = 0;    // saves handed over before the last merge of records.dat stand back
     bool Changed = false;  // a save found the file changed and stood back: a merge must follow
     struct TMoved {
-        std::string Copy, To, Error;  // To and Error empty: not moved (its save did not land)
+        std::string Copy;
         TFileIdentity Identity;
+        bool Landed = false;  // its save landed (else it stays, and is read again)
+        std::string Error;    // it could not be moved
     };
     std::vector<TMoved> Moved;     // copies dealt with after a save, for the owner to hear of
     std::function<void()> Notify;  // posts ReportBackgroundFailures; cleared when the stores go
@@ -296,12 +298,12 @@ void TDataStores::ReportBackgroundFailures() {
     // then it is only moved aside.
     bool again = changed;
     for (const TDisk::TMoved& m : moved) {
-        FCopiesSaving.erase(m.Copy);
+        FCopiesInHand.erase(m.Copy);
         if (!m.Error.empty()) {
             FCopiesLeft[m.Copy] = m.Identity;
             Report({TDataProblem::TFile::Records, TDataProblem::TAction::Save, m.Copy, m.Error, {}, {}, false, {}});
         }
-        again = again || (m.To.empty() && m.Error.empty());
+        again = again || !m.Landed;
     }
     if (again) CheckSync();
 }
@@ -470,7 +472,9 @@ void TDataStores::CheckSync() {
     }
     for (const TConflictCopy& copy : FindConflictCopies(FOptions.Folder)) {
         const TSyncSource source{copy.Path, true, FileIdentityOf(copy.Path)};
-        if (FCopiesSaving.count(copy.Path)) continue;
+        // One merge at a time takes a copy: another reading could move it
+        // aside before the save that holds its runs has landed.
+        if (FCopiesInHand.count(copy.Path)) continue;
         if (const auto left = FCopiesLeft.find(copy.Path); left != FCopiesLeft.end() && left->second == source.Identity)
             continue;
         if (copy.Original == kRecordsFile && !FRecordsBlocked)
@@ -483,6 +487,9 @@ void TDataStores::CheckSync() {
     Tell(news);
     if (job->RecordSources.empty() && job->MenuSources.empty()) return;
 
+    for (const auto* sources : {&job->RecordSources, &job->MenuSources})
+        for (const TSyncSource& s : *sources)
+            if (s.Copy) FCopiesInHand.insert(s.Path);
     // The runs as they are now; those added while the thread reads follow them.
     SyncImage();
     job->Base = FImage;
@@ -519,6 +526,8 @@ void TDataStores::FinishSync() {
         } catch (const std::exception& e) {
             cause = e.what();
         }
+        LetGo(job->RecordSources);
+        LetGo(job->MenuSources);
         Report({TDataProblem::TFile::Records, TDataProblem::TAction::Load, FOptions.Folder, cause, {}, {}, false, {}});
     } else {
         if (job->Records) ApplyRecordsMerge(*job, news);
@@ -528,9 +537,15 @@ void TDataStores::FinishSync() {
     if (std::exchange(FSyncAgain, false)) CheckSync();
 }
 
+void TDataStores::LetGo(const std::vector<TSyncSource>& sources) {
+    for (const TSyncSource& s : sources) FCopiesInHand.erase(s.Path);
+}
+
 void TDataStores::CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile file, TSyncNews& news) {
     // What it held in full has joined; the copy goes aside all the same, and is said.
-    TDataProblem p{file, TDataProblem::TAction::Load, outcome.Source.Path, "", outcome.Read, {}, false, {}};
+    FCopiesInHand.erase(outcome.Source.Path);
+    TDataProblem p{file, TDataProblem::TAction::Load, outcome.Source.Path, "", {}, {}, false, {}};
+    if (outcome.Read > 0) p.Kept = outcome.Read;
     try {
         std::rethrow_exception(outcome.Error);
     } catch (const std::exception& e) {
@@ -540,6 +555,8 @@ void TDataStores::CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile fi
         p.SetAsideAs = MoveToMerged(outcome.Source.Path);
         news.Copies.push_back(outcome.Source.Path);
     } catch (const std::exception& e) {
+        std::error_code ec;
+        if (!fs::exists(outcome.Source.Path, ec)) return;  // taken away meanwhile (the other computer moved it)
         FCopiesLeft[outcome.Source.Path] = outcome.Source.Identity;
         p.Cause += std::string("\n") + e.what();
     }
@@ -547,31 +564,37 @@ void TDataStores::CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile fi
 }
 
 void TDataStores::MoveAside(const TSyncSource& copy, TDataProblem::TFile file, TSyncNews& news) {
+    FCopiesInHand.erase(copy.Path);
     try {
         MoveToMerged(copy.Path);
         news.Copies.push_back(copy.Path);
     } catch (const std::exception& e) {
+        std::error_code ec;
+        if (!fs::exists(copy.Path, ec)) return;  // taken away meanwhile (the other computer moved it)
         FCopiesLeft[copy.Path] = copy.Identity;
         Report({file, TDataProblem::TAction::Save, copy.Path, e.what(), {}, {}, false, {}});
     }
 }
 
 TBackgroundWriter::TDone TDataStores::MoveAfterSave(std::vector<TSyncSource> copies) {
-    for (const TSyncSource& c : copies) FCopiesSaving.insert(c.Path);
     return [disk = FDisk, copies = std::move(copies)](bool saved) {
+        std::vector<TDisk::TMoved> moved;
+        for (const TSyncSource& c : copies) {
+            TDisk::TMoved m{c.Path, c.Identity, saved, {}};
+            if (saved) {
+                try {
+                    MoveToMerged(c.Path);
+                } catch (const std::exception& e) {
+                    std::error_code ec;
+                    // Gone meanwhile (the other computer moved it): nothing to say.
+                    if (fs::exists(c.Path, ec)) m.Error = e.what();
+                }
+            }
+            moved.push_back(std::move(m));
+        }
         {
             std::lock_guard g(disk->Lock);
-            for (const TSyncSource& c : copies) {
-                TDisk::TMoved m{c.Path, {}, {}, c.Identity};
-                if (saved) {
-                    try {
-                        m.To = MoveToMerged(c.Path);
-                    } catch (const std::exception& e) {
-                        m.Error = e.what();
-                    }
-                }
-                disk->Moved.push_back(std::move(m));
-            }
+            disk->Moved.insert(disk->Moved.end(), moved.begin(), moved.end());
         }
         disk->Tell();
     };
@@ -582,6 +605,7 @@ void TDataStores::ApplyRecordsMerge(TSyncJob& job, TSyncNews& news) {
     // Worked out against runs that have since been put in another order:
     // read again.
     if (job.Generation != FRecordsGeneration || merge.Base > FRecords->Count()) {
+        LetGo(job.RecordSources);
         FSyncAgain = true;
         return;
     }
@@ -678,6 +702,9 @@ void TDataStores::ApplyMenusMerge(TSyncJob& job, TSyncNews& news) {
         }
     }
     // The copies go aside once what they brought is on the disk.
-    if ((save || added > 0) && !SaveMenus()) return;
+    if ((save || added > 0) && !SaveMenus()) {
+        LetGo(copies);
+        return;
+    }
     for (const TSyncSource& c : copies) MoveAside(c, TDataProblem::TFile::Menus, news);
 }

@@ -167,7 +167,9 @@ private:
     void SaveMerged(TDataProblem::TFile file, const std::function<void(TStream&)>& write);
     // Copies whose runs wait for a save: moved into merged/ once it has landed.
     TBackgroundWriter::TDone MoveAfterSave(std::vector<TSyncSource> copies);
+    // Moves a copy into merged/ now, and lets go of it.
     void MoveAside(const TSyncSource& copy, TDataProblem::TFile file, TSyncNews& news);
+    void LetGo(const std::vector<TSyncSource>& sources);
     void CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile file, TSyncNews& news);
     void Tell(const TSyncNews& news);
     void StartLoadThread(const std::string& records, std::function<void()> onRecordsRead);
@@ -195,7 +197,7 @@ private:
     bool FSyncAgain = false;                  // CheckSync again once the reading is merged
     bool FSyncAfterLoad = false;              // CheckSync once the records are in
     uint64_t FRecordsGeneration = 0;          // the store's runs were put in another order or replaced
-    std::set<std::string> FCopiesSaving;      // merged, moved once the save lands
+    std::set<std::string> FCopiesInHand;      // being read or merged, or waiting for a save to be moved
     std::map<std::string, TFileIdentity> FCopiesLeft;  // could not be moved: not read again unchanged
     std::function<void(const TSyncNews&)> FOnSyncNews;
     TSyncNews FUntold;                           // news before a listener

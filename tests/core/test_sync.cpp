@@ -325,12 +325,41 @@ TEST(SyncStores, DamagedCopiesGoAsideSaidAndLoseNothing) {
         const TDataProblem& p = rig.problems[0];
         EXPECT_EQ(p.Path, rig.dir.File(kNextcloud));
         EXPECT_EQ(p.Action, TDataProblem::TAction::Load);
-        EXPECT_EQ(p.Kept, static_cast<int32_t>(c.kept.size()));
+        EXPECT_EQ(p.Kept.value_or(0), static_cast<int32_t>(c.kept.size()));
         EXPECT_FALSE(p.Cause.empty());
         EXPECT_EQ(p.SetAsideAs, (rig.dir.Path / "merged" / kNextcloud).string());
         EXPECT_EQ(ReadFile(p.SetAsideAs), c.bytes);
         EXPECT_FALSE(fs::exists(rig.dir.File(kNextcloud)));
     }
+}
+
+TEST(SyncStores, ALookWhileAMessageIsShownTakesNoCopyTwice) {
+    // A message box runs the event loop: the watcher may look again while a
+    // damaged copy is being said, before the good copy's save has landed.
+    SyncRig rig;
+    WriteRuns(rig.dir.File("records.dat"), {1});
+    WriteRuns(rig.dir.File(kSyncthing), {2});
+    WriteAll(rig.dir.File(kDropbox), "damaged");
+    TDataStores& stores = rig.Open();
+    bool readAgain = false;
+    stores.OnProblem = [&](const TDataProblem& p) {
+        rig.problems.push_back(p);
+        stores.CheckSync();
+        readAgain = readAgain || stores.SyncReading();
+        stores.FinishSync();
+    };
+    stores.Load();
+    stores.StartSaving();
+    stores.CheckSync();
+    stores.Records();
+    rig.Settle();
+    ASSERT_EQ(rig.problems.size(), 1u);
+    EXPECT_EQ(rig.problems[0].Path, rig.dir.File(kDropbox));
+    // The good copy stays with the first merge until its save has landed.
+    EXPECT_FALSE(readAgain);
+    EXPECT_EQ(RunsIn(rig.dir.File("records.dat")), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Names(rig.dir.Path), (std::vector<std::string>{std::string("merged/") + kDropbox,
+                                                             std::string("merged/") + kSyncthing, "records.dat"}));
 }
 
 TEST(SyncStores, RecordsReplacedBetweenTwoRunsKeepsBothSides) {
