@@ -100,8 +100,9 @@ void ReportFolder(const std::string& folder, const std::vector<TConflictCopy>& c
                                      : "cannot be read in full: {1}; of the {2} menus read, {3} would be added\n",
                               {Why(o.Error), read, fresh}));
             else
-                Out(head + Tr(isRuns ? "{1} runs, {2} of them would be added\n" : "{1} menus, {2} of them would be added\n",
-                              {read, fresh}));
+                Out(head +
+                    Tr(isRuns ? "{1} runs, {2} of them would be added\n" : "{1} menus, {2} of them would be added\n",
+                       {read, fresh}));
         } else if (c.Original == kLearnersFile) {
             if (!learners) {
                 try {

@@ -102,8 +102,8 @@ std::string MoveToMerged(const std::string& path) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec)
-        throw EWriteError(Fill(Tx("ConflictCopies", "フォルダー \"%1\" を作れません: %2"),
-                               {folder.string(), ec.message()}));
+        throw EWriteError(
+            Fill(Tx("ConflictCopies", "フォルダー \"%1\" を作れません: %2"), {folder.string(), ec.message()}));
     const std::string stem = from.stem().string(), ext = from.extension().string();
     for (int n = 1; n < 1000; ++n) {
         const fs::path to = folder / (n == 1 ? from.filename().string() : stem + "-" + std::to_string(n) + ext);
@@ -119,5 +119,6 @@ std::string MoveToMerged(const std::string& path) {
         throw EWriteError(Fill(Tx("ConflictCopies", "\"%1\" を \"%2\" に移せません: %3"),
                                {path, folder.string(), std::strerror(errno)}));
     }
-    throw EWriteError(Fill(Tx("ConflictCopies", "\"%1\" を移す先の名前が \"%2\" にありません"), {path, folder.string()}));
+    throw EWriteError(
+        Fill(Tx("ConflictCopies", "\"%1\" を移す先の名前が \"%2\" にありません"), {path, folder.string()}));
 }

@@ -250,8 +250,7 @@ void TDataStores::SaveImageInBackground(TBackgroundWriter::TDone done) {
         FDisk->Notify = OnBackgroundFailure;
     }
     FWriter->Save(
-        RecordLoc(), [snapshot = FImage](TStream& file) { snapshot.WriteFile(file); }, RecordsGuard(),
-        std::move(done));
+        RecordLoc(), [snapshot = FImage](TStream& file) { snapshot.WriteFile(file); }, RecordsGuard(), std::move(done));
 }
 
 TBackgroundWriter::TGuard TDataStores::RecordsGuard() {
@@ -415,10 +414,12 @@ void TDataStores::SaveMerged(TDataProblem::TFile file, const std::function<void(
     const std::string path = records ? RecordLoc() : MenuLoc();
     for (int attempt = 0; attempt < 3; ++attempt) {
         TFileIdentity written;
-        const TBackgroundWriter::TGuard guard =
-            records ? RecordsGuard() : [this, path](const TFileIdentity&) { return FileIdentityOf(path) == FMenusKnown; };
+        const TBackgroundWriter::TGuard guard = records ? RecordsGuard() : [this, path](const TFileIdentity&) {
+            return FileIdentityOf(path) == FMenusKnown;
+        };
         try {
-            SaveFileAtomically(path, write, [&] { return guard(written); }, &written);
+            SaveFileAtomically(
+                path, write, [&] { return guard(written); }, &written);
             if (!records) FMenusKnown = written;
             return;
         } catch (const ESaveWithdrawn&) {
@@ -426,8 +427,8 @@ void TDataStores::SaveMerged(TDataProblem::TFile file, const std::function<void(
             SyncNow();
         }
     }
-    throw EWriteError(
-        Fill(Tx("DataStores", "ファイル \"%1\" はほかのプログラムに書き換えられ続けているため、保存できません"), {path}));
+    throw EWriteError(Fill(
+        Tx("DataStores", "ファイル \"%1\" はほかのプログラムに書き換えられ続けているため、保存できません"), {path}));
 }
 
 void TDataStores::SetOnSyncNews(std::function<void(const TSyncNews&)> e) {

@@ -191,17 +191,17 @@ private:
     TRecordsImage FImage;                            // records.dat's content, grown with each run
     std::mutex FFailuresLock;
     std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread
-    std::shared_ptr<TDisk> FDisk;             // records.dat as last read or written, shared with the writer
-    TFileIdentity FMenusKnown;                // menus.dat as last read or written
-    std::unique_ptr<TSyncJob> FSyncJob;       // null: nothing being read
-    bool FSyncAgain = false;                  // CheckSync again once the reading is merged
-    bool FSyncAfterLoad = false;              // CheckSync once the records are in
-    uint64_t FRecordsGeneration = 0;          // the store's runs were put in another order or replaced
-    std::set<std::string> FCopiesInHand;      // being read or merged, or waiting for a save to be moved
+    std::shared_ptr<TDisk> FDisk;                      // records.dat as last read or written, shared with the writer
+    TFileIdentity FMenusKnown;                         // menus.dat as last read or written
+    std::unique_ptr<TSyncJob> FSyncJob;                // null: nothing being read
+    bool FSyncAgain = false;                           // CheckSync again once the reading is merged
+    bool FSyncAfterLoad = false;                       // CheckSync once the records are in
+    uint64_t FRecordsGeneration = 0;                   // the store's runs were put in another order or replaced
+    std::set<std::string> FCopiesInHand;               // being read or merged, or waiting for a save to be moved
     std::map<std::string, TFileIdentity> FCopiesLeft;  // could not be moved: not read again unchanged
     std::function<void(const TSyncNews&)> FOnSyncNews;
-    TSyncNews FUntold;                           // news before a listener
-    bool FExiting = false;                       // SaveAllForExit: records.dat is written by it alone
+    TSyncNews FUntold;                                 // news before a listener
+    bool FExiting = false;                             // SaveAllForExit: records.dat is written by it alone
     std::vector<TBackgroundWriter::TDone> FExitSaves;  // what waits for that save
-    std::unique_ptr<TBackgroundWriter> FWriter;  // last: its thread stops before the rest goes
+    std::unique_ptr<TBackgroundWriter> FWriter;        // last: its thread stops before the rest goes
 };

@@ -257,9 +257,9 @@ TSyncNews TLearnerSession::CheckSync() {
                     // Unreadable: nothing joins, and it goes aside all the same.
                     const std::string to = aside(copy.Path);
                     if (!to.empty())
-                        problem(copy.Path,
-                                Fill(Tx("LearnerSession", "「%1」を読み込めませんでした。\n%2\n\n「%3」に移してあります。"),
-                                     {copy.Path, e.what(), to}));
+                        problem(copy.Path, Fill(Tx("LearnerSession",
+                                                   "「%1」を読み込めませんでした。\n%2\n\n「%3」に移してあります。"),
+                                                {copy.Path, e.what(), to}));
                     continue;
                 } catch (const std::exception& e) {
                     problem(copy.Path, e.what());

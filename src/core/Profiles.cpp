@@ -192,15 +192,14 @@ void TProfiles::Save() {
     std::error_code ec;
     fs::create_directories(FFolder, ec);
     TFileIdentity written;
-    SaveFileAtomically(
-        (fs::path(FFolder) / kListName).string(),
-        [&](TStream& s) {
-            for (const std::string& name : FNames) {
-                s.Write(name.data(), name.size());
-                s.Write("\n", 1);
-            }
-        },
-        {}, &written);
+    SaveFileAtomically((fs::path(FFolder) / kListName).string(),
+                       [&](TStream& s) {
+                           for (const std::string& name : FNames) {
+                               s.Write(name.data(), name.size());
+                               s.Write("\n", 1);
+                           }
+                       },
+                       {}, &written);
     FKnown = written;
 }
 

@@ -90,8 +90,8 @@ std::string BaseTitle(const std::string& title, const std::vector<TMark>& marks)
         const size_t middle = title.rfind(m.Middle, end - m.Middle.size());
         if (middle == std::string::npos || middle < m.Before.size() || !AtCharacter(title, middle)) continue;
         const std::string number = title.substr(middle + m.Middle.size(), end - middle - m.Middle.size());
-        const bool numbered = number.size() > 1 && number[0] == ' ' &&
-                              number.find_first_not_of("0123456789", 1) == std::string::npos;
+        const bool numbered =
+            number.size() > 1 && number[0] == ' ' && number.find_first_not_of("0123456789", 1) == std::string::npos;
         if (number.empty() || numbered) return title.substr(m.Before.size(), middle - m.Before.size());
     }
     return title;

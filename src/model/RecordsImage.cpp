@@ -43,7 +43,8 @@ TRecordsImage TRecordsImage::FromRuns(std::vector<uint8_t> bytes, std::vector<ui
     TRecordsImage image;
     image.FBytes = bytes.size();
     image.FCount = static_cast<int32_t>(starts.size());
-    if (!starts.empty()) image.FChunks.push_back(std::make_shared<const TRuns>(TRuns{std::move(bytes), std::move(starts)}));
+    if (!starts.empty())
+        image.FChunks.push_back(std::make_shared<const TRuns>(TRuns{std::move(bytes), std::move(starts)}));
     return image;
 }
 

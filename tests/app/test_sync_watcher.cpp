@@ -202,7 +202,8 @@ void TestSyncWatcher::learnersAddedElsewhereJoinTheList() {
         "learners.txt");
     f.Settle(changed);
     QStringList listed;
-    for (int i = 0; i < w.SettingsPage->LearnerList->count(); ++i) listed << w.SettingsPage->LearnerList->item(i)->text();
+    for (int i = 0; i < w.SettingsPage->LearnerList->count(); ++i)
+        listed << w.SettingsPage->LearnerList->item(i)->text();
     QVERIFY2(listed.join(',').contains("はなこ") && listed.join(',').contains("たろう"), qPrintable(listed.join(',')));
     QCOMPARE(f.Note(), QString("別のコンピューターで加えられた学習者: はなこ"));
     QCOMPARE(f.errors, QStringList());

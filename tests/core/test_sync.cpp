@@ -110,8 +110,7 @@ TEST(ConflictNames, TheEnginesNamesAndNothingElse) {
         {"records.sync-conflict-20261217-101010.dat", "records.dat", E::Syncthing, ""},  // older Syncthing
         {"menus.sync-conflict-20270101-000000-Z9Z9Z9Z.dat", "menus.dat", E::Syncthing, "Z9Z9Z9Z"},
         {"records (conflicted copy mama 2026-12-17 101010).dat", "records.dat", E::Nextcloud, "mama"},
-        {"records (Mum’s MacBook's conflicted copy 2026-12-17 (2)).dat", "records.dat", E::Dropbox,
-         "Mum’s MacBook"},
+        {"records (Mum’s MacBook's conflicted copy 2026-12-17 (2)).dat", "records.dat", E::Dropbox, "Mum’s MacBook"},
         {"records (ノートＰＣ’s conflicted copy 2026-12-17).dat", "records.dat", E::Dropbox, "ノートＰＣ"},
         {"records (desk-1 (old)'s conflicted copy 2026-12-17).dat", "records.dat", E::Dropbox, "desk-1 (old)"},
         {"records_conflict-20261217-101010.dat", "records.dat", E::OwnCloud, ""},
@@ -127,9 +126,9 @@ TEST(ConflictNames, TheEnginesNamesAndNothingElse) {
         {"records.dat.damaged-20261215-093000", nullptr},
         {"records.dat.unsaved-20261215-093000", nullptr},
         {"records (copy).dat", nullptr},
-        {"records (conflicted copy 2026-12-17).dat", nullptr},   // Nextcloud always has the time
-        {"records (laptop's conflicted copy).dat", nullptr},     // Dropbox always has the date
-        {"records.sync-conflict-2026-ABCDEFG.dat", nullptr},     // not its date
+        {"records (conflicted copy 2026-12-17).dat", nullptr},  // Nextcloud always has the time
+        {"records (laptop's conflicted copy).dat", nullptr},    // Dropbox always has the date
+        {"records.sync-conflict-2026-ABCDEFG.dat", nullptr},    // not its date
         {"records.sync-conflict-20261217-101010-ABC DEF.dat", nullptr},
         {"records.sync-conflict-20261217-101010-ABCDEFG.dat.tmp", nullptr},
         {".syncthing.records.dat.tmp", nullptr},
@@ -289,8 +288,7 @@ TEST(SyncStores, DamagedCopiesGoAsideSaidAndLoseNothing) {
     using namespace store_support;
     // The runs of a copy as the file stores them, to cut and spoil.
     std::vector<Bytes> parts{Builder().I32(4).b};
-    for (int n : {10, 11, 12, 13})
-        parts.push_back(Builder().F64(DateOf(n)).Add(StreamForm(RunNo(n))).b);
+    for (int n : {10, 11, 12, 13}) parts.push_back(Builder().F64(DateOf(n)).Add(StreamForm(RunNo(n))).b);
     std::vector<size_t> cuts;
     const Bytes whole = Deflate(parts, Ending::Open, &cuts);
     Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cuts[3] + (cuts[4] - cuts[3]) / 2));
@@ -535,7 +533,8 @@ TEST(SyncLearners, NamesFromTheOtherComputerJoinTheList) {
     EXPECT_EQ(profiles.MergeFromDisk(), (std::vector<std::string>{"じろう"}));
     EXPECT_EQ(FileIdentityOf(dir.File("learners.txt")), theirs);
     // Adding a learner merges first, so the other computer's names stay.
-    Replace(dir.File("learners.txt"), [](const std::string& p) { WriteAll(p, "ママ\nはなこ\nたろう\nじろう\nさぶろう\n"); });
+    Replace(dir.File("learners.txt"),
+            [](const std::string& p) { WriteAll(p, "ママ\nはなこ\nたろう\nじろう\nさぶろう\n"); });
     profiles.Add("しろう");
     EXPECT_EQ(ReadAll(dir.File("learners.txt")), "ママ\nたろう\nはなこ\nじろう\nさぶろう\nしろう\n");
 }
@@ -555,11 +554,10 @@ TEST(SyncLearners, TheSessionMergesCopiesOfTheListAndSetsAsideTheRest) {
     const TSyncNews news = session.CheckSync();
     EXPECT_EQ(news.Learners, (std::vector<std::string>{"はなこ"}));
     EXPECT_EQ(session.Learners(), (std::vector<std::string>{"ママ", "たろう", "はなこ"}));
-    EXPECT_EQ(Names(dir.Path),
-              (std::vector<std::string>{"last-learner.txt", "learners.txt",
-                                        "merged/last-learner (conflicted copy 2026-12-17 101010).txt",
-                                        "merged/learners (laptop's conflicted copy 2026-12-17).txt",
-                                        "merged/learners.sync-conflict-20261217-101010-ABCDEFG.txt"}));
+    EXPECT_EQ(Names(dir.Path), (std::vector<std::string>{"last-learner.txt", "learners.txt",
+                                                         "merged/last-learner (conflicted copy 2026-12-17 101010).txt",
+                                                         "merged/learners (laptop's conflicted copy 2026-12-17).txt",
+                                                         "merged/learners.sync-conflict-20261217-101010-ABCDEFG.txt"}));
     ASSERT_EQ(problems.size(), 1u);  // the copy that cannot be read, said and moved aside
     EXPECT_NE(problems[0].Cause.find("merged/learners (laptop's"), std::string::npos) << problems[0].Cause;
     session.Close();
