@@ -11,17 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Collects what is written into one string.
-class TAppend : public TStream {
-public:
-    explicit TAppend(std::string& bytes) : FBytes(bytes) {}
-    size_t Read(void*, size_t) override { return 0; }
-    void Write(const void* buffer, size_t count) override { FBytes.append(static_cast<const char*>(buffer), count); }
-
-private:
-    std::string& FBytes;
-};
-
 // A source's runs: kept as read, and each one's stored form.
 struct TSourceRuns {
     std::string Bytes;
@@ -86,7 +75,7 @@ TRecordsMerge ReadRecordsToMerge(const TRecordsImage& base, const std::vector<TS
                 TRecordManager::ReadRuns(*file, fs::path(sources[s].Path).filename().string(),
                                          [&runs](TDateTime d, std::unique_ptr<TTestRecord> rec) {
                                              runs.Starts.push_back(runs.Bytes.size());
-                                             TAppend out(runs.Bytes);
+                                             TAppendStream out(runs.Bytes);
                                              out.WriteDouble(d);
                                              rec->SaveToStream(out);
                                              runs.Dates.push_back(d);

@@ -14,18 +14,6 @@
 
 namespace {
 
-// Collects what is written in one string that keeps its memory from one
-// entry to the next: a merge writes hundreds of thousands of them.
-class TBufferStream : public TStream {
-public:
-    explicit TBufferStream(std::string& bytes) : FBytes(bytes) {}
-    size_t Read(void*, size_t) override { return 0; }
-    void Write(const void* buffer, size_t count) override { FBytes.append(static_cast<const char*>(buffer), count); }
-
-private:
-    std::string& FBytes;
-};
-
 size_t HashOf(std::string_view bytes) { return std::hash<std::string_view>{}(bytes); }
 
 // The dates the merge orders by: a date that is not a number takes the one
@@ -109,7 +97,7 @@ TRunSide RunSideOf(const TRecordManager& store) {
     return {store.Count(), [&store](int32_t i) { return store.Dates(i); },
             [&store](int32_t i, std::string& buffer) -> std::string_view {
                 buffer.clear();
-                TBufferStream s(buffer);
+                TAppendStream s(buffer);
                 s.WriteDouble(store.Dates(i));
                 store.Records(i).SaveToStream(s);
                 return buffer;

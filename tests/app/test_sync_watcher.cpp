@@ -44,6 +44,12 @@ void WriteRuns(const QString& path, const std::vector<int>& runs) {
     store.SaveToFile(path.toStdString());
 }
 
+void WriteText(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 int RunsIn(const QString& path) {
     TRecordManager store;
     store.LoadFromFile(path.toStdString());
@@ -172,13 +178,7 @@ void TestSyncWatcher::aDamagedCopyIsSaidAndMovedAside() {
     Fixture f;
     TForm1& w = f.Start();
     QSignalSpy changed(w.SyncWatcher, &TSyncWatcher::FolderChanged);
-    f.Bring(
-        [](const QString& p) {
-            QFile file(p);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("x\x9c not a history");
-        },
-        kCopy);
+    f.Bring([](const QString& p) { WriteText(p, "x\x9c not a history"); }, kCopy);
     f.Settle(changed);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains(f.dir.filePath(kCopy)), qPrintable(f.errors[0]));
@@ -193,13 +193,7 @@ void TestSyncWatcher::learnersAddedElsewhereJoinTheList() {
     TForm1& w = f.Start();
     QVERIFY(w.AddLearner("たろう"));
     QSignalSpy changed(w.SyncWatcher, &TSyncWatcher::FolderChanged);
-    f.Bring(
-        [](const QString& p) {
-            QFile file(p);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("学習者1\nはなこ\n");
-        },
-        "learners.txt");
+    f.Bring([](const QString& p) { WriteText(p, "学習者1\nはなこ\n"); }, "learners.txt");
     f.Settle(changed);
     QStringList listed;
     for (int i = 0; i < w.SettingsPage->LearnerList->count(); ++i)

@@ -24,19 +24,11 @@
 #include "stores_rig.h"
 
 namespace fs = std::filesystem;
+using stores_rig::ReadAll;
 using stores_rig::TempFolder;
+using stores_rig::WriteAll;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
 
 // Run n: the default menu, questions and answers of its own, dated n hours
 // after a fixed day (so date order is n's order).
