@@ -1,5 +1,5 @@
-#include "ConflictsCommand.h"
-
+// sorvenna-data conflicts: the conflict copies a sync engine left in the data
+// folder, and what the program's merge would take from each. Changes nothing.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,14 +11,14 @@
 #include "DataMerge.h"
 #include "FileStream.h"
 #include "Profiles.h"
+#include "DataFolder.h"
 #include "SyncRead.h"
+#include "ToolCommand.h"
 #include "ToolTexts.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
 
 std::string Engine(const TConflictCopy& copy) {
     using E = TConflictCopy::TEngine;
@@ -57,7 +57,7 @@ struct TTotals {
 void ReportFolder(const std::string& folder, const std::vector<TConflictCopy>& copies, TTotals& totals) {
     Out(folder + ":\n");
     if (copies.empty()) {
-        Out(Tr("  no conflict copies\n"));
+        Out(Tr(ToolText{"  no conflict copies\n", "  競合コピーはありません\n"}));
         return;
     }
     totals.Copies += static_cast<int64_t>(copies.size());
@@ -96,13 +96,18 @@ void ReportFolder(const std::string& folder, const std::vector<TConflictCopy>& c
             const TSyncOutcome& o = *outcome;
             const std::string read = std::to_string(o.Read), fresh = std::to_string(added);
             if (o.Error)
-                Out(head + Tr(isRuns ? "cannot be read in full: {1}; of the {2} runs read, {3} would be added\n"
-                                     : "cannot be read in full: {1}; of the {2} menus read, {3} would be added\n",
+                Out(head + Tr(isRuns
+                                  ? ToolText{"cannot be read in full: {1}; of the {2} runs read, {3} would be added\n",
+                                             "全部は読めません: {1}。読めた練習記録 {2} 件のうち {3} 件が加わります\n"}
+                                  : ToolText{"cannot be read in full: {1}; of the {2} menus read, {3} would be added\n",
+                                             "全部は読めません: {1}。読めたメニュー {2} 件のうち {3} 件が加わります\n"},
                               {Why(o.Error), read, fresh}));
             else
-                Out(head +
-                    Tr(isRuns ? "{1} runs, {2} of them would be added\n" : "{1} menus, {2} of them would be added\n",
-                       {read, fresh}));
+                Out(head + Tr(isRuns ? ToolText{"{1} runs, {2} of them would be added\n",
+                                                "練習記録 {1} 件、うち {2} 件が加わります\n"}
+                                     : ToolText{"{1} menus, {2} of them would be added\n",
+                                                "メニュー {1} 件、うち {2} 件が加わります\n"},
+                              {read, fresh}));
         } else if (c.Original == kLearnersFile) {
             if (!learners) {
                 try {
@@ -124,18 +129,23 @@ void ReportFolder(const std::string& folder, const std::vector<TConflictCopy>& c
                     added += (added.empty() ? "" : ", ") + theirs[i];
                     ++totals.Learners;
                 }
-                Out(head + (added.empty() ? Tr("no learners to add\n") : Tr("learners to add: {1}\n", {added})));
+                Out(head + (added.empty()
+                                ? std::string(Tr(ToolText{"no learners to add\n", "加わる学習者はいません\n"}))
+                                : Tr(ToolText{"learners to add: {1}\n", "加わる学習者: {1}\n"}, {added})));
             } catch (const std::exception& e) {
-                Out(head + Tr("cannot be read: {1}\n", {e.what()}));
+                Out(head + Tr(ToolText{"cannot be read: {1}\n", "読めません: {1}\n"}, {e.what()}));
             }
         } else {
-            Out(head + Tr("would be moved aside; the current {1} is kept\n", {c.Original}));
+            Out(head + Tr(ToolText{"would be moved aside; the current {1} is kept\n",
+                                   "脇に移すだけで、今の {1} を使い続けます\n"},
+                          {c.Original}));
         }
     }
 }
 
-}  // namespace
-
+// The folder of every learner of the data folder, the first learner's (the
+// data folder itself) first; the data folder alone when learners.txt cannot
+// be read.
 std::vector<std::string> LearnerFolders(const std::string& dataFolder) {
     std::vector<std::string> folders;
     try {
@@ -147,6 +157,10 @@ std::vector<std::string> LearnerFolders(const std::string& dataFolder) {
     return folders;
 }
 
+// Reports on stdout, folder by folder, each conflict copy and what merging it
+// would add, as the program would merge them (one after the other, into the
+// folder's own files). Returns the exit status: 0, or 1 when a folder cannot
+// be read.
 int ListConflicts(const std::vector<std::string>& folders) {
     int status = 0;
     TTotals totals;
@@ -155,15 +169,37 @@ int ListConflicts(const std::vector<std::string>& folders) {
         if (!fs::is_directory(folder, ec)) {
             // A learner whose folder another computer has not brought yet has nothing here.
             if (!fs::exists(folder, ec) && folders.size() > 1) continue;
-            std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {folder, Tr("not a folder")}).c_str());
+            std::fprintf(
+                stderr, "%s\n",
+                Tr("{1}: cannot be read: {2}", {folder, Tr(ToolText{"not a folder", "フォルダーではありません"})})
+                    .c_str());
             status = 1;
             continue;
         }
         ReportFolder(folder, FindConflictCopies(folder), totals);
     }
-    Out(Tr("conflict copies: {1}; merging them would add runs: {2}, menus: {3}, learners: {4}\n",
+    Out(Tr(ToolText{"conflict copies: {1}; merging them would add runs: {2}, menus: {3}, learners: {4}\n",
+                    "競合コピー: {1} 件。取り込むと加わるもの: 練習記録 {2} 件、メニュー {3} 件、学習者 {4} 人\n"},
            {std::to_string(totals.Copies), std::to_string(totals.Runs), std::to_string(totals.Menus),
             std::to_string(totals.Learners)}));
-    if (totals.Copies > 0) Out(Tr("Nothing was changed: Sorvenna merges them when it starts or sees them.\n"));
+    if (totals.Copies > 0)
+        Out(Tr(ToolText{"Nothing was changed: Sorvenna merges them when it starts or sees them.\n",
+                        "何も変更していません: Sorvenna が起動時やコピーを見つけたときに取り込みます。\n"}));
     return status;
+}
+
+}  // namespace
+
+int ConflictsCommand(const TCommandLine& line) {
+    const auto profile = line.Values.find("--profile");
+    if (line.Files.size() > 1 || (profile != line.Values.end() && !line.Files.empty()))
+        throw UsageError(Tr(ToolText{"conflicts takes at most one FOLDER, or --profile",
+                                     "conflicts に書けるのは FOLDER 1 つまたは --profile です"}));
+    if (!line.Files.empty()) return ListConflicts(line.Files);
+    if (profile == line.Values.end()) return ListConflicts(LearnerFolders(DataFolder()));
+    try {
+        return ListConflicts({ResolveProfileFolder(DataFolder(), profile->second)});
+    } catch (const EProfileError& e) {
+        throw UsageError(e.what());
+    }
 }

@@ -82,3 +82,13 @@ std::vector<std::string> TextGrid(const std::vector<std::vector<std::string>>& r
     }
     return lines;
 }
+
+std::string CsvDecimal(long double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2Lf", value);
+    for (char* c = buf; *c; ++c)
+        if (*c == ',') *c = '.';
+    return buf;
+}
+
+std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }

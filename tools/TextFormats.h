@@ -11,6 +11,10 @@ std::string JsonString(std::string_view utf8);
 std::string JsonNumber(double v);
 // One CSV field, quoted when it holds a comma, a quote, CR or LF.
 std::string CsvField(std::string_view utf8);
+// A number for CSV: two decimals with a point whatever the locale.
+std::string CsvDecimal(long double value);
+// A ratio as a percentage for CSV; empty for SafeRatio's -1 (nothing to measure).
+std::string CsvPercent(long double ratio);
 // Terminal columns of UTF-8 text.
 size_t DisplayWidth(std::string_view utf8);
 // rows[r][c] as lines; columns padded to their widest cell and separated by

@@ -2,9 +2,9 @@
 // (menus.dat and records.dat) from the command line. It reads and writes them
 // only through the stores' own reading and writing, so it sees the files
 // exactly as the program does, with the same limits; dump, csv and check read
-// entry by entry and keep none.
+// entry by entry and keep none. Each command is one row of kCommands
+// (DataCommand.h); the usage texts are built from the rows.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -20,8 +19,7 @@
 #include "Course.h"
 #include "CourseGate.h"
 #include "DailySeries.h"
-#include "DataFileError.h"
-#include "ConflictsCommand.h"
+#include "DataCommand.h"
 #include "DataMerge.h"
 #include "DataFolder.h"
 #include "FileStream.h"
@@ -30,169 +28,12 @@
 #include "Profiles.h"
 #include "ScoreBoard.h"
 #include "TextFormats.h"
-#include "ToolTexts.h"
+#include "ToolCommand.h"
 #include "uTrainer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kMainUsage =
-    "usage: sorvenna-data COMMAND [OPTIONS] FILE...\n"
-    "Look into, export, check and rescue Sorvenna's menus.dat and records.dat.\n"
-    "\n"
-    "  dump [--menus|--records] FILE   the file as JSON\n"
-    "  csv RECORDS                     one CSV row per question of every run\n"
-    "  stats RECORDS [--runs N,N,...]  score table and accuracy lines of runs\n"
-    "  check [--menus|--records] FILE  whether the file is sound\n"
-    "  repair [--menus|--records] IN OUT\n"
-    "                                  write what can be read of IN to OUT\n"
-    "  course RECORDS MENUS            the chord course's gate figures per step\n"
-    "  merge [--menus|--records] A B OUT\n"
-    "                                  join two files (two computers' histories)\n"
-    "  daily RECORDS [--range 7|30|all]\n"
-    "                                  accuracy per day as CSV (the results page's chart)\n"
-    "  calendar RECORDS                runs and questions per day as CSV (practice calendar)\n"
-    "  pitchtest RECORDS               the figures of every single-tone pitch test as CSV\n"
-    "  conflicts [FOLDER]              a sync engine's conflict copies and what they would add\n"
-    "\n"
-    "The kind of FILE is told by its name (menus..., records...) unless given.\n"
-    "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n"
-    "\n"
-    "sorvenna-data --profile NAME COMMAND [OPTIONS] [FILE...]\n"
-    "  reads the files of the learner NAME in the data folder (any letter case)\n"
-    "  in place of the first FILE arguments: RECORDS for csv, stats, daily,\n"
-    "  calendar and pitchtest, RECORDS and MENUS for course, and for dump, check and repair (IN)\n"
-    "  the file given by --menus or --records; for conflicts the learner's folder. The data folder is\n"
-    "  $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna, else ~/.local/share/sorvenna.\n"
-    "  e.g. sorvenna-data --profile たろう stats\n";
-
-const char* const kShortUsage =
-    "usage: sorvenna-data {dump|csv|stats|check|repair|merge|conflicts|daily|calendar|course|pitchtest}"
-    " [OPTIONS] FILE... (--help for more)\n";
-
-struct Args;
-struct Command {
-    const char* name;
-    const char* usage;  // the first line is the short form shown with usage errors
-    int (*run)(const Args&);
-};
-
-struct Args {
-    const Command* command = nullptr;
-    std::vector<std::string> files;
-    std::optional<bool> records;  // --records (true) or --menus (false)
-    std::optional<std::string> runs;
-    std::optional<std::string> range;
-};
-
-// A usage error: exit status 2 with the command's short usage.
-struct UsageError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-enum class Kind { Menus, Records };
-
-std::string Noun(Kind k, int64_t n) {
-    if (k == Kind::Menus) return Tr(n == 1 ? "menu" : "menus");
-    return Tr(n == 1 ? "run" : "runs");
-}
-
-Kind KindOf(const Args& a, const std::string& path) {
-    if (a.records) return *a.records ? Kind::Records : Kind::Menus;
-    std::string name = fs::path(path).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name.find("record") != std::string::npos) return Kind::Records;
-    if (name.find("menu") != std::string::npos) return Kind::Menus;
-    throw UsageError(Tr("cannot tell whether {1} holds menus or records: give --menus or --records", {path}));
-}
-
-Kind RecordsOnly(const Args& a, const std::string& path) {
-    if (a.records == false) throw UsageError(Tr("this command reads a records file"));
-    std::string name = fs::path(path).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (!a.records && name.find("menu") != std::string::npos && name.find("record") == std::string::npos)
-        throw UsageError(
-            Tr("{1} looks like a menus file; this command reads a records file (or give --records)", {path}));
-    return Kind::Records;
-}
-
-// What went wrong with a load, in one line after "FILE: ".
-std::string Describe(const EDataFileError& e, Kind kind) {
-    using R = EDataFileError::TReason;
-    const std::string reason = Tr(e.Reason == R::Compressed  ? "the compressed data is damaged"
-                                  : e.Reason == R::Truncated ? "the data ends early"
-                                  : e.Reason == R::Invalid   ? "a value cannot be right"
-                                  : e.Reason == R::File      ? "it cannot be read"
-                                  : e.Reason == R::TooLarge  ? "it is too large"
-                                                             : "it cannot be loaded");
-    if (e.Reason == R::File) return Tr("cannot be read: {1}", {e.Cause});
-    if (e.AfterEntries)
-        return Tr(
-            "{1} {2} can be read, but the data after them (from byte {3} of the uncompressed data) is bad: {4}: {5}",
-            {std::to_string(e.Kept), Noun(kind, e.Kept), std::to_string(e.EntryOffset), reason, e.Cause});
-    if (e.Entry == 0) {
-        if (e.Reason == R::TooLarge) return Tr("the count of {1} is too large: {2}", {Noun(kind, 2), e.Cause});
-        if (e.CountRead && e.Announced < 0)
-            return Tr("the count of {1} is negative ({2})", {Noun(kind, 2), std::to_string(e.Announced)});
-        return Tr("the count of {1} cannot be read: {2}: {3}", {Noun(kind, 2), reason, e.Cause});
-    }
-    const std::initializer_list<std::string> args = {
-        Noun(kind, 1), std::to_string(e.Entry),  std::to_string(e.Announced),
-        reason,        std::to_string(e.Offset), std::to_string(e.EntryOffset),
-        e.Cause,       std::to_string(e.Kept),   Noun(kind, e.Kept)};
-    return e.CountRead ? Tr("{1} {2} of {3} cannot be read: {4}, at byte {5} of the uncompressed data (the {1} starts "
-                            "at byte {6}): {7}; the {8} {9} before it can be read",
-                            args)
-                       : Tr("{1} {2} cannot be read: {4}, at byte {5} of the uncompressed data (the {1} starts at byte "
-                            "{6}): {7}; the {8} {9} before it can be read",
-                            args);
-}
-
-// Loads path into the store of its kind; on failure says why and returns false.
-template <class Store>
-bool Load(Store& store, const std::string& path, Kind kind, TDataFileTail* tail = nullptr) {
-    try {
-        TFileStream file(path, TFileStream::Mode::Read);
-        store.LoadFromZlibStream(file, fs::path(path).filename().string(), tail);
-        return true;
-    } catch (const EDataFileError& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, kind).c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
-    }
-    return false;
-}
-
-void Out(const std::string& s) { std::fwrite(s.data(), 1, s.size(), stdout); }
-
-// Reads path entry by entry through the program's own reading, handing each
-// entry to `each` and keeping none: memory stays that of one entry. On
-// failure says why and returns false (the entries before it were handed over).
-bool StreamMenus(const std::string& path, const TMenuManager::TMenuSink& each, TDataFileTail* tail = nullptr) {
-    try {
-        TFileStream file(path, TFileStream::Mode::Read);
-        TMenuManager::ReadMenus(file, fs::path(path).filename().string(), each, tail);
-        return true;
-    } catch (const EDataFileError& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Menus).c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
-    }
-    return false;
-}
-bool StreamRuns(const std::string& path, const TRecordManager::TRunSink& each, TDataFileTail* tail = nullptr) {
-    try {
-        TFileStream file(path, TFileStream::Mode::Read);
-        TRecordManager::ReadRuns(file, fs::path(path).filename().string(), each, tail);
-        return true;
-    } catch (const EDataFileError& e) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), Describe(e, Kind::Records).c_str());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be read: {2}", {path, e.what()}).c_str());
-    }
-    return false;
-}
 
 std::string MenuJson(const TTrainingMenu& m) {
     std::string s =
@@ -232,7 +73,7 @@ private:
 };
 
 int Dump(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("dump takes one FILE"));
+    if (a.files.size() != 1) throw UsageError(Tr("dump takes one FILE"));
     const std::string& path = a.files[0];
     TJsonArray array;
     const bool ok = KindOf(a, path) == Kind::Menus
@@ -246,7 +87,7 @@ int Dump(const Args& a) {
 }
 
 int Csv(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("csv takes one RECORDS file"));
+    if (a.files.size() != 1) throw UsageError(Tr("csv takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     Out("run,date,menu,question,notes,correct_answer,given_answer,correct\r\n");
@@ -304,16 +145,17 @@ int Stats(const Args& a) {
     if (a.files.size() != 1) throw UsageError(Tr("stats takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
-    if (a.runs && a.runs->empty()) throw UsageError(Tr("--runs takes run numbers such as 3,5,7"));
+    const std::optional<std::string> runs = a.Option("--runs");
+    if (runs && runs->empty()) throw UsageError(Tr("--runs takes run numbers such as 3,5,7"));
     TRecordManager store;
-    if (!Load(store, path, Kind::Records)) return 1;
+    if (!Load(store, path)) return 1;
     if (store.Count() == 0) {
         std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
     }
     std::vector<int32_t> selected;
-    if (a.runs) {
-        selected = ParseRuns(*a.runs, store.Count());
+    if (runs) {
+        selected = ParseRuns(*runs, store.Count());
     } else {  // the newest run's menu is group 1; newest first, as the results page lists them
         const std::vector<int32_t> group = GroupNumbers(store);
         for (int32_t i = store.Count() - 1; i >= 0; --i)
@@ -326,10 +168,10 @@ int Stats(const Args& a) {
     }
     std::vector<int32_t> numbers = selected;
     std::sort(numbers.begin(), numbers.end());
-    std::string runs;
-    for (int32_t i : numbers) runs += (runs.empty() ? "" : ", ") + std::to_string(i + 1);
+    std::string shown;
+    for (int32_t i : numbers) shown += (shown.empty() ? "" : ", ") + std::to_string(i + 1);
     const std::string title = Cp932ToUtf8(result.menu->Text());
-    Out(Tr("menu: {1}\n{2}: {3}\n\n", {title.substr(0, title.find_first_of("\r\n")), Noun(Kind::Records, 2), runs}));
+    Out(Tr("menu: {1}\n{2}: {3}\n\n", {title.substr(0, title.find_first_of("\r\n")), Noun(Kind::Records, 2), shown}));
     for (const std::string& line : TextGrid(ScoreGrid(*result.menu, result.table).cells)) Out(line + "\n");
     const std::vector<std::string> lines = AccuracyLines(*result.menu, result.table);
     if (!lines.empty()) Out("\n");
@@ -366,7 +208,7 @@ int CheckAs(const std::string& path, Kind kind) {
 }
 
 int Check(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("check takes one FILE"));
+    if (a.files.size() != 1) throw UsageError(Tr("check takes one FILE"));
     const std::string& path = a.files[0];
     return CheckAs(path, KindOf(a, path));
 }
@@ -378,17 +220,6 @@ void OutIsNotAnInput(const std::string& out, const std::vector<std::string>& inp
         if (in == out || fs::equivalent(in, out, ec))
             throw UsageError(Tr(inputs.size() == 1 ? "OUT must not be IN: repair never writes over IN"
                                                    : "OUT must not be A or B: merge never writes over its inputs"));
-}
-
-template <class Store>
-bool Save(const Store& store, const std::string& out) {
-    try {
-        store.SaveToFile(out);
-        return true;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", Tr("{1}: cannot be written: {2}", {out, e.what()}).c_str());
-        return false;
-    }
 }
 
 template <class Store>
@@ -422,7 +253,7 @@ int RepairAs(const std::string& in, const std::string& out, Kind kind) {
 }
 
 int Repair(const Args& a) {
-    if (a.files.size() != 2 || a.runs) throw UsageError(Tr("repair takes IN and OUT"));
+    if (a.files.size() != 2) throw UsageError(Tr("repair takes IN and OUT"));
     const std::string& in = a.files[0];
     const std::string& out = a.files[1];
     OutIsNotAnInput(out, {in});
@@ -433,10 +264,10 @@ int Repair(const Args& a) {
 // The gate of every course step that has runs in RECORDS, or is in MENUS, as
 // the test page shows it, with the program's default gate settings.
 int CourseCommand(const Args& a) {
-    if (a.files.size() != 2 || a.runs || a.records) throw UsageError(Tr("course takes RECORDS and MENUS"));
+    if (a.files.size() != 2 || a.records) throw UsageError(Tr("course takes RECORDS and MENUS"));
     TRecordManager records;
     TMenuManager menus;
-    if (!Load(records, a.files[0], Kind::Records) || !Load(menus, a.files[1], Kind::Menus)) return 1;
+    if (!Load(records, a.files[0]) || !Load(menus, a.files[1])) return 1;
     std::vector<bool> shown(kCourseLastStep + 1, false);
     for (int32_t i = 0; i < records.Count(); ++i)
         if (const std::optional<int32_t> step = CourseStepOf(*records.Records(i).Menu())) shown[*step] = true;
@@ -465,8 +296,8 @@ int MergeAs(const std::string& a, const std::string& b, const std::string& out, 
     Store first, second, merged;
     // Both inputs must load in full: a merge that quietly dropped the damaged
     // part of one would pass for the whole history.
-    const bool loaded = Load(first, a, kind);
-    if (!(Load(second, b, kind) && loaded)) {
+    const bool loaded = Load(first, a);
+    if (!(Load(second, b) && loaded)) {
         std::fprintf(stderr, "%s",
                      Tr("{1} not written (\"sorvenna-data repair\" keeps what can be read)\n", {out}).c_str());
         return 1;
@@ -485,7 +316,7 @@ int MergeAs(const std::string& a, const std::string& b, const std::string& out, 
 }
 
 int Merge(const Args& a) {
-    if (a.files.size() != 3 || a.runs || a.range) throw UsageError(Tr("merge takes A, B and OUT"));
+    if (a.files.size() != 3) throw UsageError(Tr("merge takes A, B and OUT"));
     const std::string& first = a.files[0];
     const std::string& second = a.files[1];
     const std::string& out = a.files[2];
@@ -498,33 +329,21 @@ int Merge(const Args& a) {
                                : MergeAs<TRecordManager>(first, second, out, kind);
 }
 
-// A number for CSV: two decimals with a point whatever the locale.
-std::string CsvDecimal(long double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2Lf", value);
-    for (char* c = buf; *c; ++c)
-        if (*c == ',') *c = '.';
-    return buf;
-}
-
-// A percentage for CSV; empty when there is nothing to measure.
-std::string CsvPercent(long double ratio) { return ratio < 0 ? "" : CsvDecimal(ratio * 100); }
-
 int Daily(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("daily takes one RECORDS file"));
+    if (a.files.size() != 1) throw UsageError(Tr("daily takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     DailyRange range = DailyRange::All;
-    if (a.range) {
-        if (*a.range == "7")
+    if (const std::optional<std::string> given = a.Option("--range")) {
+        if (*given == "7")
             range = DailyRange::Week;
-        else if (*a.range == "30")
+        else if (*given == "30")
             range = DailyRange::Month;
-        else if (*a.range != "all")
+        else if (*given != "all")
             throw UsageError(Tr("--range takes 7, 30 or all"));
     }
     TRecordManager store;
-    if (!Load(store, path, Kind::Records)) return 1;
+    if (!Load(store, path)) return 1;
     if (store.Count() == 0) {
         std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
@@ -548,11 +367,11 @@ int Daily(const Args& a) {
 
 // Every run counts, whatever its menu, as in the window's practice calendar.
 int Calendar(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("calendar takes one RECORDS file"));
+    if (a.files.size() != 1) throw UsageError(Tr("calendar takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     TRecordManager store;
-    if (!Load(store, path, Kind::Records)) return 1;
+    if (!Load(store, path)) return 1;
     if (store.Count() == 0) {
         std::fprintf(stderr, "%s\n", Tr("{1}: no runs", {path}).c_str());
         return 1;
@@ -573,11 +392,11 @@ std::string MinuteText(TDateTime t) {
 }
 
 int PitchTestCommand(const Args& a) {
-    if (a.files.size() != 1 || a.runs) throw UsageError(Tr("pitchtest takes one RECORDS file"));
+    if (a.files.size() != 1) throw UsageError(Tr("pitchtest takes one RECORDS file"));
     const std::string& path = a.files[0];
     RecordsOnly(a, path);
     TRecordManager store;
-    if (!Load(store, path, Kind::Records)) return 1;
+    if (!Load(store, path)) return 1;
     const std::vector<TPitchTestPoint> history = PitchTestHistory(store);
     if (history.empty()) {
         std::fprintf(stderr, "%s\n", Tr("{1}: no pitch test", {path}).c_str());
@@ -593,124 +412,357 @@ int PitchTestCommand(const Args& a) {
     return 0;
 }
 
-int Conflicts(const Args& a) {
-    if (a.files.size() > 1 || a.runs || a.range || a.records) throw UsageError(Tr("conflicts takes at most one FOLDER"));
-    return ListConflicts(a.files.empty() ? LearnerFolders(DataFolder()) : a.files);
-}
+// In the order --help lists them.
+// The teacher's commands, in files of their own.
+int Report(const Args& a) { return ReportCommand({a.files, a.options}); }
+int Class(const Args& a) { return ClassCommand({a.files, a.options}); }
+// What a sync engine left, in a file of its own.
+int Conflicts(const Args& a) { return ConflictsCommand({a.files, a.options}); }
 
 const Command kCommands[] = {
     {"dump",
-     "usage: sorvenna-data dump [--menus|--records] FILE\n"
-     "Writes FILE as a JSON array on stdout, one entry per line, texts as UTF-8.\n"
-     "  menus.dat:   {\"title\", \"len\", \"chords\": [{\"notes\": [...], \"name\"}]}\n"
-     "  records.dat: {\"date\" (local, ISO 8601 with milliseconds; null when out of range),\n"
-     "                \"date_raw\" (the stored double), \"menu\": {...},\n"
-     "                \"questions\": [{\"chord\", \"answer\", \"correct_answer\"}]}\n"
-     "Exit status: 0 done, 1 the file cannot be read (the reason on stderr), 2 usage error.\n",
-     Dump},
+     "[--menus|--records] FILE",
+     {"the file as JSON", "ファイルを JSON で"},
+     {"Writes FILE as a JSON array on stdout, one entry per line, texts as UTF-8.\n"
+      "  menus.dat:   {\"title\", \"len\", \"chords\": [{\"notes\": [...], \"name\"}]}\n"
+      "  records.dat: {\"date\" (local, ISO 8601 with milliseconds; null when out of range),\n"
+      "                \"date_raw\" (the stored double), \"menu\": {...},\n"
+      "                \"questions\": [{\"chord\", \"answer\", \"correct_answer\"}]}\n"
+      "Exit status: 0 done, 1 the file cannot be read (the reason on stderr), 2 usage error.\n",
+      "FILE を JSON の配列として標準出力に書きます。1 行に 1 項目、テキストは UTF-8 です。\n"
+      "  menus.dat:   {\"title\", \"len\", \"chords\": [{\"notes\": [...], \"name\"}]}\n"
+      "  records.dat: {\"date\"（ローカル時刻、ミリ秒付きの ISO 8601。範囲外なら null）,\n"
+      "                \"date_raw\"（保存された double の値）, \"menu\": {...},\n"
+      "                \"questions\": [{\"chord\", \"answer\", \"correct_answer\"}]}\n"
+      "終了ステータス: 0 完了、1 ファイルが読めない（理由は標準エラーに）、2 使い方の誤り。\n"},
+     Dump,
+     ProfileFiles::Chosen},
     {"csv",
-     "usage: sorvenna-data csv RECORDS\n"
-     "Writes one CSV row per question (RFC 4180, UTF-8, CRLF, a header row):\n"
-     "  run (1 = the oldest, file order), date, menu, question (1-based),\n"
-     "  notes (\"60 64 67\"), correct_answer, given_answer, correct (1 or 0).\n"
-     "Exit status: 0 done, 1 the file cannot be read, 2 usage error.\n",
-     Csv},
+     "RECORDS",
+     {"one CSV row per question of every run", "すべての練習の問題ごとに CSV を 1 行"},
+     {"Writes one CSV row per question (RFC 4180, UTF-8, CRLF, a header row):\n"
+      "  run (1 = the oldest, file order), date, menu, question (1-based),\n"
+      "  notes (\"60 64 67\"), correct_answer, given_answer, correct (1 or 0).\n"
+      "Exit status: 0 done, 1 the file cannot be read, 2 usage error.\n",
+      "問題ごとに CSV を 1 行書きます（RFC 4180、UTF-8、CRLF、見出し行あり）:\n"
+      "  run（1 = いちばん古い練習、ファイルの順）、date、menu、question（1 から）、\n"
+      "  notes（\"60 64 67\"）、correct_answer、given_answer、correct（1 または 0）。\n"
+      "終了ステータス: 0 完了、1 ファイルが読めない、2 使い方の誤り。\n"},
+     Csv,
+     ProfileFiles::Records},
     {"stats",
-     "usage: sorvenna-data stats RECORDS [--runs N,N,...]\n"
-     "Prints the score table (rows: answers given, columns: correct answers; rates\n"
-     "as the results page shows them: 総合 = 正答率 x 的中率, 正答率 = right of asked,\n"
-     "的中率 = right of answered so) and the accuracy lines of the runs numbered\n"
-     "N (1 = the oldest run, file order). A rate with nothing to measure shows as\n"
-     "\"—\". Without --runs: every run of the newest run's menu. Runs of different\n"
-     "menus print \"複数のメニューが混在\".\n"
-     "Exit status: 0 done, 1 mixed menus, no runs or an unreadable file, 2 usage error.\n",
-     Stats},
+     "RECORDS [--runs N,N,...]",
+     {"score table and accuracy lines of runs", "練習の成績表と正答率の行"},
+     {"Prints the score table (rows: answers given, columns: correct answers; rates\n"
+      "as the results page shows them: 総合 = 正答率 x 的中率, 正答率 = right of asked,\n"
+      "的中率 = right of answered so) and the accuracy lines of the runs numbered\n"
+      "N (1 = the oldest run, file order). A rate with nothing to measure shows as\n"
+      "\"—\". Without --runs: every run of the newest run's menu. Runs of different\n"
+      "menus print \"複数のメニューが混在\".\n"
+      "Exit status: 0 done, 1 mixed menus, no runs or an unreadable file, 2 usage error.\n",
+      "番号 N（1 = いちばん古い練習、ファイルの順）の練習の成績表（行: 答えた答え、\n"
+      "列: 正しい答え。率は成績ページと同じく 総合 = 正答率 x 的中率、正答率 = 出題\n"
+      "のうち正解、的中率 = その答えを答えたうち正解）と正答率の行を表示します。\n"
+      "測るもののない率は \"—\" と表示します。--runs がなければ、いちばん新しい練習の\n"
+      "メニューの練習すべて。違うメニューの練習が混ざると \"複数のメニューが混在\" と\n"
+      "表示します。\n"
+      "終了ステータス: 0 完了、1 メニューの混在・練習なし・読めないファイル、2 使い方の誤り。\n"},
+     Stats,
+     ProfileFiles::Records,
+     {{"--runs", {"--runs needs run numbers", "--runs には練習の番号が要ります"}}}},
     {"check",
-     "usage: sorvenna-data check [--menus|--records] FILE\n"
-     "Exit 0 with one line (\"records.dat: 1234 runs, ok\") when the program\n"
-     "loads FILE (data it would pass over is noted on stderr); exit 1 saying\n"
-     "what is wrong and where (entry, byte offset in the uncompressed data) when\n"
-     "it would not. Exit status 2: usage error.\n",
-     Check},
+     "[--menus|--records] FILE",
+     {"whether the file is sound", "ファイルが健全かどうか"},
+     {"Exit 0 with one line (\"records.dat: 1234 runs, ok\") when the program\n"
+      "loads FILE (data it would pass over is noted on stderr); exit 1 saying\n"
+      "what is wrong and where (entry, byte offset in the uncompressed data) when\n"
+      "it would not. Exit status 2: usage error.\n",
+      "プログラムが FILE を読み込めるなら 1 行（\"records.dat: 練習記録 1234 件、問題なし\"）\n"
+      "を書いて 0 で終了します（読み飛ばすデータがあれば標準エラーに書きます）。読み込め\n"
+      "ないなら、何がどこ（項目、展開後のデータでのバイト位置）で悪いかを書いて 1 で\n"
+      "終了します。終了ステータス 2: 使い方の誤り。\n"},
+     Check,
+     ProfileFiles::Chosen},
     {"repair",
-     "usage: sorvenna-data repair [--menus|--records] IN OUT\n"
-     "Loads the entries of IN that can be read in full and writes them to OUT\n"
-     "in the program's own form, then says how many were kept and lost.\n"
-     "IN is never written. Exit status: 0 OUT written, 1 IN cannot be opened or\n"
-     "OUT cannot be written, 2 usage error.\n",
-     Repair},
+     "[--menus|--records] IN OUT",
+     {"write what can be read of IN to OUT", "IN から読めるものを OUT に書く"},
+     {"Loads the entries of IN that can be read in full and writes them to OUT\n"
+      "in the program's own form, then says how many were kept and lost.\n"
+      "IN is never written. Exit status: 0 OUT written, 1 IN cannot be opened or\n"
+      "OUT cannot be written, 2 usage error.\n",
+      "IN のうち完全に読める項目を読み込み、プログラム自身の形式で OUT に書き、\n"
+      "いくつ残りいくつ失われたかを表示します。\n"
+      "IN に書き込むことはありません。終了ステータス: 0 OUT を書いた、1 IN が開けない\n"
+      "または OUT が書けない、2 使い方の誤り。\n"},
+     Repair,
+     ProfileFiles::Chosen},
     {"course",
-     "usage: sorvenna-data course RECORDS MENUS\n"
-     "Prints, for every step of the chord course that has runs in RECORDS or is a\n"
-     "menu in MENUS, the gate the test page shows: days since the step's first\n"
-     "run, per chord the accuracy over its last 100 answers and the answers so\n"
-     "far, and whether the next chord may come (95% and 14 days, the defaults).\n"
-     "Exit status: 0 done, 1 a file cannot be read, 2 usage error.\n",
-     CourseCommand},
+     "RECORDS MENUS",
+     {"the chord course's gate figures per step", "和音コースの段階ごとの進級条件の数字"},
+     {"Prints, for every step of the chord course that has runs in RECORDS or is a\n"
+      "menu in MENUS, the gate the test page shows: days since the step's first\n"
+      "run, per chord the accuracy over its last 100 answers and the answers so\n"
+      "far, and whether the next chord may come (95% and 14 days, the defaults).\n"
+      "Exit status: 0 done, 1 a file cannot be read, 2 usage error.\n",
+      "和音コースの段階のうち RECORDS に練習があるか MENUS にメニューがあるものごとに、\n"
+      "テストページに出る進級条件を表示します: その段階の最初の練習からの日数、和音\n"
+      "ごとの直近 100 回の答えの正答率とこれまでの答えの数、次の和音に進めるかどうか\n"
+      "（既定の 95% と 14 日）。\n"
+      "終了ステータス: 0 完了、1 ファイルが読めない、2 使い方の誤り。\n"},
+     CourseCommand,
+     ProfileFiles::RecordsAndMenus},
     {"merge",
-     "usage: sorvenna-data merge [--menus|--records] A B OUT\n"
-     "Joins two files, e.g. the histories of two computers, into OUT, written the\n"
-     "way the program saves (a temporary file renamed into place).\n"
-     "  records: every run of A and B in date order (each file keeps its own\n"
-     "           order); a run of B that is exactly a run of A (date and record,\n"
-     "           byte for byte) is left out; runs that differ in anything are all kept.\n"
-     "  menus:   the menus of A in order, then those of B that A does not hold;\n"
-     "           one whose title a menu of A has is kept under a marked title.\n"
-     "Says how many came from A and from B and how many were left out as\n"
-     "already in A. A and B are never written; when either cannot be read in\n"
-     "full, OUT is not written.\n"
-     "Exit status: 0 OUT written, 1 an input cannot be read or OUT cannot be\n"
-     "written, 2 usage error.\n",
+     "[--menus|--records] A B OUT",
+     {"join two files (two computers' histories)", "2 つのファイルをつなぐ（2 台のコンピューターの履歴）"},
+     {"Joins two files, e.g. the histories of two computers, into OUT, written the\n"
+      "way the program saves (a temporary file renamed into place).\n"
+      "  records: every run of A and B in date order (each file keeps its own\n"
+      "           order); a run of B that is exactly a run of A (date and record,\n"
+      "           byte for byte) is left out; runs that differ in anything are all kept.\n"
+      "  menus:   the menus of A in order, then those of B that A does not hold;\n"
+      "           one whose title a menu of A has is kept under a marked title.\n"
+      "Says how many came from A and from B and how many were left out as\n"
+      "already in A. A and B are never written; when either cannot be read in\n"
+      "full, OUT is not written.\n"
+      "Exit status: 0 OUT written, 1 an input cannot be read or OUT cannot be\n"
+      "written, 2 usage error.\n",
+      "2 つのファイル（たとえば 2 台のコンピューターの履歴）をつないで OUT に書きます。\n"
+      "書き方はプログラムの保存と同じです（一時ファイルを書いてから名前を変えます）。\n"
+      "  records: A と B のすべての練習を日付の順に（それぞれのファイルの中の順は\n"
+      "           そのまま）。A の練習とまったく同じ（日付と記録がバイト単位で同じ）\n"
+      "           B の練習は除きます。少しでも違う練習はすべて残します。\n"
+      "  menus:   A のメニューを順に、続いて A にない B のメニュー。A のメニューと\n"
+      "           題名が同じものは、題名に印を付けて残します。\n"
+      "A からいくつ、B からいくつ来たか、A にすでにあるため除いたのがいくつかを\n"
+      "表示します。A と B に書き込むことはありません。どちらかが完全に読めないとき\n"
+      "は OUT を書きません。\n"
+      "終了ステータス: 0 OUT を書いた、1 入力が読めないか OUT が書けない、\n"
+      "2 使い方の誤り。\n"},
      Merge},
     {"daily",
-     "usage: sorvenna-data daily RECORDS [--range 7|30|all]\n"
-     "The figures of the results page's chart as CSV (UTF-8, CRLF): the runs of\n"
-     "the newest run's menu summed per local day, oldest first, one row per day\n"
-     "with runs (days without runs have no row). --range: the last 7 or 30 days\n"
-     "up to today, or all days (the default). Columns:\n"
-     "  date (YYYY-MM-DD), answers, right, accuracy (percent, two decimals),\n"
-     "  then for each answer of the menu NAME:asked (questions whose correct\n"
-     "  answer it was), NAME:right and NAME:accuracy. An accuracy with nothing\n"
-     "  to measure is empty.\n"
-     "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
-     Daily},
+     "RECORDS [--range 7|30|all]",
+     {"accuracy per day as CSV (the results page's chart)", "日ごとの正答率を CSV で（成績ページのグラフ）"},
+     {"The figures of the results page's chart as CSV (UTF-8, CRLF): the runs of\n"
+      "the newest run's menu summed per local day, oldest first, one row per day\n"
+      "with runs (days without runs have no row). --range: the last 7 or 30 days\n"
+      "up to today, or all days (the default). Columns:\n"
+      "  date (YYYY-MM-DD), answers, right, accuracy (percent, two decimals),\n"
+      "  then for each answer of the menu NAME:asked (questions whose correct\n"
+      "  answer it was), NAME:right and NAME:accuracy. An accuracy with nothing\n"
+      "  to measure is empty.\n"
+      "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
+      "成績ページのグラフの数字を CSV（UTF-8、CRLF）で: いちばん新しい練習のメニュー\n"
+      "の練習をローカルの日ごとに合計し、古い順に、練習のある日ごとに 1 行（練習の\n"
+      "ない日の行はありません）。--range: 今日までの直近 7 日または 30 日、あるいは\n"
+      "すべての日（既定）。列:\n"
+      "  date（YYYY-MM-DD）、answers、right、accuracy（百分率、小数 2 桁）、\n"
+      "  続いてメニューの答えごとに NAME:asked（それが正しい答えだった問題の数）、\n"
+      "  NAME:right と NAME:accuracy。測るもののない正答率は空です。\n"
+      "終了ステータス: 0 完了、1 練習なしまたは読めないファイル、2 使い方の誤り。\n"},
+     Daily,
+     ProfileFiles::Records,
+     {{"--range", {"--range needs 7, 30 or all", "--range には 7、30 または all が要ります"}}}},
     {"calendar",
-     "usage: sorvenna-data calendar RECORDS\n"
-     "The practice calendar as CSV (UTF-8, CRLF): the runs of every menu counted\n"
-     "per local calendar day, one row per day from the first run's day to the\n"
-     "last run's day, days without runs included with zeros (a run whose date is\n"
-     "damaged is left out). Columns:\n"
-     "  date (YYYY-MM-DD), runs, questions (of the day's runs, answered or not).\n"
-     "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
-     Calendar},
+     "RECORDS",
+     {"runs and questions per day as CSV (practice calendar)", "日ごとの練習回数と問題数を CSV で（練習カレンダー）"},
+     {"The practice calendar as CSV (UTF-8, CRLF): the runs of every menu counted\n"
+      "per local calendar day, one row per day from the first run's day to the\n"
+      "last run's day, days without runs included with zeros (a run whose date is\n"
+      "damaged is left out). Columns:\n"
+      "  date (YYYY-MM-DD), runs, questions (of the day's runs, answered or not).\n"
+      "Exit status: 0 done, 1 no runs or an unreadable file, 2 usage error.\n",
+      "練習カレンダーを CSV（UTF-8、CRLF）で: すべてのメニューの練習をローカルの暦日\n"
+      "ごとに数え、最初の練習の日から最後の練習の日まで 1 日 1 行、練習のない日も 0 で\n"
+      "含めます（日付の壊れた練習は除きます）。列:\n"
+      "  date（YYYY-MM-DD）、runs、questions（その日の練習の問題数、答えたかどうかによらず）。\n"
+      "終了ステータス: 0 完了、1 練習なしまたは読めないファイル、2 使い方の誤り。\n"},
+     Calendar,
+     ProfileFiles::Records},
     {"pitchtest",
-     "usage: sorvenna-data pitchtest RECORDS\n"
-     "The figures of every single-tone pitch test (a run of a menu titled 単音テスト\n"
-     "whose chords are single notes) as CSV (UTF-8, CRLF), one row per test,\n"
-     "oldest first; a run whose date is damaged is left out. Columns:\n"
-     "  date (local, YYYY-MM-DD HH:MM), questions (those answered), right (the\n"
-     "  pitch class named), within1 (at most one semitone off), mean_error\n"
-     "  (semitones between the pitch classes of tone and answer around the\n"
-     "  circle, 0 to 6, two decimals; empty when nothing was answered).\n"
-     "Exit status: 0 done, 1 no pitch test or an unreadable file, 2 usage error.\n",
-     PitchTestCommand},
+     "RECORDS",
+     {"the figures of every single-tone pitch test as CSV", "すべての単音テストの数字を CSV で"},
+     {"The figures of every single-tone pitch test (a run of a menu titled 単音テスト\n"
+      "whose chords are single notes) as CSV (UTF-8, CRLF), one row per test,\n"
+      "oldest first; a run whose date is damaged is left out. Columns:\n"
+      "  date (local, YYYY-MM-DD HH:MM), questions (those answered), right (the\n"
+      "  pitch class named), within1 (at most one semitone off), mean_error\n"
+      "  (semitones between the pitch classes of tone and answer around the\n"
+      "  circle, 0 to 6, two decimals; empty when nothing was answered).\n"
+      "Exit status: 0 done, 1 no pitch test or an unreadable file, 2 usage error.\n",
+      "すべての単音テスト（単音テストという題で、和音がすべて単音のメニューの練習）の\n"
+      "数字を CSV（UTF-8、CRLF）で、テストごとに 1 行、古い順に書きます。日付の壊れた\n"
+      "練習は除きます。列:\n"
+      "  date（ローカル時刻、YYYY-MM-DD HH:MM）、questions（答えた問題）、right（音名が\n"
+      "  合っていた数）、within1（ずれが半音 1 つ以内）、mean_error（音と答えの音名の\n"
+      "  間の半音の数を円環で測った平均、0 から 6、小数 2 桁。何も答えていなければ空）。\n"
+      "終了ステータス: 0 完了、1 単音テストなしまたは読めないファイル、2 使い方の誤り。\n"},
+     PitchTestCommand,
+     ProfileFiles::Records},
+    {"report",
+     "--from DATE --to DATE --pdf FILE",
+     {"a learner's practice record for the teacher (PDF)", "先生に見せる学習者の練習記録（PDF）"},
+     {"Writes a learner's practice record for the teacher as a PDF file (A4): the\n"
+      "days --from to --to (both included, at most 731), the chord course's step\n"
+      "with its gate, one row per day (runs, questions, right %, the chords\n"
+      "missed), each chord's accuracy, the confusions with their kind (far: two\n"
+      "chords that share no note, heard as high and low; near: the others), the\n"
+      "pitch tests and a calendar of the days. The learner is NAME in the data\n"
+      "folder, else the one the program opens; the paper is in the language the\n"
+      "window shows that learner. FILE is written the way the program saves.\n"
+      "Exit status: 0 written, 1 the learner's files cannot be read or FILE cannot\n"
+      "be written, 2 usage error.\n",
+      "先生に見せる学習者の練習記録を PDF ファイル（A4）に書きます: --from から --to\n"
+      "まで（両日を含み、731 日まで）の日々、和音コースの段階と進級条件、1 日 1 行の\n"
+      "練習（回数、問題数、正答率、間違えた和音）、和音ごとの正答率、種類つきの取り違え\n"
+      "（遠い: 共通の音がない和音で、高低で聞いているしるし。近い: そのほか）、単音\n"
+      "テスト、練習した日のカレンダー。学習者はデータフォルダーの NAME、なければ\n"
+      "プログラムが開く学習者です。記録はその学習者のウィンドウと同じ言語で書きます。\n"
+      "FILE はプログラムと同じやり方で保存します。\n"
+      "終了ステータス: 0 書いた、1 学習者のファイルが読めない、または FILE が書けない、\n"
+      "2 使い方の誤り。\n"},
+     Report,
+     ProfileFiles::Learner,
+     {{"--from", {"--from needs a date", "--from には日付が要ります"}},
+      {"--to", {"--to needs a date", "--to には日付が要ります"}},
+      {"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}},
+      // the learner, also after the command
+      {"--profile", {"--profile needs a learner's name", "--profile には学習者の名前が要ります"}}}},
+    {"class",
+     "FOLDER... [--pdf FILE]",
+     {"a teacher's table of pupils as CSV (and PDF)", "先生のための生徒の一覧を CSV で（と PDF で）"},
+     {"A teacher's table of pupils as CSV (UTF-8, CRLF), one row per learner, as of\n"
+      "today. A FOLDER is a learner's folder (records.dat, menus.dat), named after\n"
+      "the learner, or a data folder with its learners (learners.txt). Columns:\n"
+      "  learner, last_run (the newest run's local date), runs_7d (runs on the\n"
+      "  last 7 days), days_28d (days with a run among the last 28), streak (days\n"
+      "  in a row), step (the chord course's step, 0 when not on the course),\n"
+      "  days_on_step, weakest (the step's chord with the lowest accuracy over its\n"
+      "  last 100 answers), weakest_percent, far_percent (confusions of two chords\n"
+      "  that share no note, as a percentage of the last 28 days' mistakes),\n"
+      "  pitch_test_percent (pitch classes named right in the newest pitch test).\n"
+      "  A percentage with nothing to measure is empty.\n"
+      "--pdf FILE: the same table as a PDF page (A4 landscape) too.\n"
+      "A folder that cannot be read is named on stderr with the reason; the others\n"
+      "are still reported.\n"
+      "Exit status: 0 done, 1 no folder could be read or FILE cannot be written,\n"
+      "2 usage error.\n",
+      "先生のための生徒の一覧を、今日の時点で CSV（UTF-8、CRLF）にします。1 人 1 行です。\n"
+      "FOLDER は学習者のフォルダー（records.dat、menus.dat。フォルダー名を学習者の\n"
+      "名前とします）か、学習者たちのいるデータフォルダー（learners.txt）です。列:\n"
+      "  learner、last_run（最後の練習の日付）、runs_7d（直近 7 日の回数）、days_28d\n"
+      "  （直近 28 日のうち練習した日数）、streak（連続日数）、step（和音コースの段階。\n"
+      "  コース外は 0）、days_on_step、weakest（その段階で直近 100 問の正答率が\n"
+      "  いちばん低い和音）、weakest_percent、far_percent（直近 28 日の間違いのうち、\n"
+      "  共通の音がない和音の取り違えの割合）、pitch_test_percent（いちばん新しい\n"
+      "  単音テストの音名の正答率）。測るものがない割合は空欄です。\n"
+      "--pdf FILE: 同じ表を PDF（A4 横）にも書きます。\n"
+      "読めないフォルダーは理由とともに標準エラーに書き、ほかのフォルダーは一覧に\n"
+      "入れます。\n"
+      "終了ステータス: 0 完了、1 どのフォルダーも読めない、または FILE が書けない、\n"
+      "2 使い方の誤り。\n"},
+     Class,
+     ProfileFiles::None,
+     {{"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}}}},
     {"conflicts",
-     "usage: sorvenna-data conflicts [FOLDER]\n"
-     "Lists the conflict copies that a sync engine (Syncthing, Nextcloud, Dropbox)\n"
-     "left in the folder of every learner of the data folder, or in FOLDER\n"
-     "(\"sorvenna-data --profile NAME conflicts\": the folder of the learner NAME),\n"
-     "and what merging each would add, as Sorvenna merges them: the runs and menus\n"
-     "that the folder's own files lack, the learners that learners.txt lacks;\n"
-     "copies of config.ini and last-learner.txt are only moved aside. Changes\n"
-     "nothing: Sorvenna merges the copies when it starts or sees them, and moves\n"
-     "them into the folder's merged/.\n"
-     "Exit status: 0 done, 1 a folder cannot be read, 2 usage error.\n",
-     Conflicts},
+     "[FOLDER]",
+     {"a sync engine's conflict copies and what they would add",
+      "同期ソフトが残した競合コピーと、取り込むと加わるもの"},
+     {"Lists the conflict copies that a sync engine (Syncthing, Nextcloud, Dropbox)\n"
+      "left in the folder of every learner of the data folder, in FOLDER, or with\n"
+      "--profile NAME in the folder of the learner NAME, and what merging each\n"
+      "would add, as Sorvenna merges them: the runs and menus that the folder's\n"
+      "own files lack, the learners that learners.txt lacks; copies of config.ini\n"
+      "and last-learner.txt are only moved aside. Changes nothing: Sorvenna merges\n"
+      "the copies when it starts or sees them, and moves them into the folder's\n"
+      "merged/.\n"
+      "Exit status: 0 done, 1 a folder cannot be read, 2 usage error.\n",
+      "同期ソフト（Syncthing、Nextcloud、Dropbox）がデータフォルダーの各学習者の\n"
+      "フォルダー、FOLDER、または --profile NAME では学習者 NAME のフォルダーに\n"
+      "残した競合コピーと、Sorvenna がそれぞれを取り込むと加わるもの（フォルダーの\n"
+      "ファイルにない練習記録とメニュー、learners.txt にない学習者）を表示します。\n"
+      "config.ini と last-learner.txt のコピーは脇に移すだけです。何も変更しません:\n"
+      "Sorvenna は起動時やコピーを見つけたときに取り込み、フォルダーの merged/ に\n"
+      "移します。\n"
+      "終了ステータス: 0 完了、1 フォルダーが読めない、2 使い方の誤り。\n"},
+     Conflicts,
+     ProfileFiles::Learner,
+     // the learner, also after the command
+     {{"--profile", {"--profile needs a learner's name", "--profile には学習者の名前が要ります"}}}},
 };
 
-std::string ShortUsage(const Command& c) {
-    const char* usage = Tr(c.usage);
-    return std::string(usage, std::strchr(usage, '\n') + 1);
+// The names of the commands that `holds` picks, as a list in the tool's
+// language: "a, b and c".
+std::string NamesOf(const std::function<bool(const Command&)>& holds) {
+    std::vector<const char*> names;
+    for (const Command& c : kCommands)
+        if (holds(c)) names.push_back(c.name);
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : Tr(i + 1 == names.size() ? " and " : ", ")) + std::string(names[i]);
+    return list;
+}
+
+bool Takes(const Command& c, const std::string& option) {
+    return std::any_of(c.options.begin(), c.options.end(), [&](const ValueOption& o) { return o.name == option; });
+}
+
+std::string NameAndSynopsis(const Command& c) { return std::string(c.name) + " " + c.synopsis; }
+
+// The usage line shown with the command's usage errors, first in its --help.
+std::string ShortUsage(const Command& c) { return Tr("usage: sorvenna-data {1}\n", {NameAndSynopsis(c)}); }
+
+// The line shown with a usage error before a command is known.
+std::string ShortUsage() {
+    std::string names;
+    for (const Command& c : kCommands) names += (names.empty() ? "" : "|") + std::string(c.name);
+    return Tr("usage: sorvenna-data {1} [OPTIONS] FILE... (--help for more)\n", {"{" + names + "}"});
+}
+
+// --help: every command with its summary, then what --profile reads for which.
+std::string MainUsage() {
+    // The summaries start in one column; a longer synopsis puts its summary on the next line.
+    constexpr size_t kSummaryColumn = 34;
+    std::string list;
+    for (const Command& c : kCommands) {
+        const std::string synopsis = "  " + NameAndSynopsis(c);
+        list += synopsis +
+                (synopsis.size() + 2 <= kSummaryColumn ? std::string(kSummaryColumn - synopsis.size(), ' ')
+                                                       : "\n" + std::string(kSummaryColumn, ' ')) +
+                Tr(c.summary) + "\n";
+    }
+    const std::pair<ProfileFiles, const char*> kinds[] = {
+        {ProfileFiles::Records, "RECORDS for {1}"},
+        {ProfileFiles::RecordsAndMenus, "RECORDS and MENUS for {1}"},
+        {ProfileFiles::Chosen, "the file given by --menus or --records for {1}"},
+        {ProfileFiles::Learner, "that learner for {1}"},
+    };
+    std::string profile;
+    for (const auto& [files, line] : kinds) {
+        const std::string names = NamesOf([files = files](const Command& c) { return c.profile == files; });
+        if (!names.empty()) profile += "    " + Tr(line, {names}) + "\n";
+    }
+    return Tr("usage: sorvenna-data {1}\n", {"COMMAND [OPTIONS] FILE..."}) +
+           Tr("Look into, export, check and rescue Sorvenna's menus.dat and records.dat.\n") + "\n" + list + "\n" +
+           Tr("The kind of FILE is told by its name (menus..., records...) unless given.\n"
+              "\"sorvenna-data COMMAND --help\" describes a command. Exit status 2: usage error.\n") +
+           "\n" +
+           Tr("sorvenna-data --profile NAME COMMAND [OPTIONS] [FILE...]\n"
+              "  reads the files of the learner NAME in the data folder (any letter case)\n"
+              "  in place of the first FILE arguments:\n") +
+           profile +
+           Tr("  The data folder is $SORVENNA_DATA_DIR, else $XDG_DATA_HOME/sorvenna,\n"
+              "  else ~/.local/share/sorvenna.\n"
+              "  e.g. sorvenna-data --profile たろう stats\n");
+}
+
+// The option of any command that arg gives ("--runs", "--runs=3"); null for none.
+const ValueOption* OptionNamed(const std::string& arg) {
+    for (const Command& c : kCommands)
+        for (const ValueOption& o : c.options) {
+            const std::string name = o.name;
+            if (arg == name || arg.rfind(name + "=", 0) == 0) return &o;
+        }
+    return nullptr;
 }
 
 // The command line, or help (true) to show.
@@ -727,21 +779,18 @@ bool Parse(int argc, char** argv, Args& a) {
             if (a.records && *a.records != (arg == "--records"))
                 throw UsageError(Tr("--menus and --records exclude each other"));
             a.records = arg == "--records";
-        } else if (arg == "--runs" || arg.rfind("--runs=", 0) == 0) {
-            if (a.command->run != Stats) throw UsageError(Tr("--runs belongs to stats"));
-            if (arg == "--runs") {
-                if (++i >= argc) throw UsageError(Tr("--runs needs run numbers"));
-                a.runs = argv[i];
+        } else if (const ValueOption* o = OptionNamed(arg)) {
+            const std::string name = o->name;
+            // --profile is the tool's own, before the command; only report takes it after as well.
+            if (name == "--profile" && !Takes(*a.command, name)) throw UsageError(Tr("unknown option: {1}", {arg}));
+            if (!Takes(*a.command, name))
+                throw UsageError(
+                    Tr("{1} belongs to {2}", {name, NamesOf([&](const Command& c) { return Takes(c, name); })}));
+            if (arg == name) {
+                if (++i >= argc) throw UsageError(Tr(o->missing));
+                a.options[name] = argv[i];
             } else {
-                a.runs = arg.substr(7);
-            }
-        } else if (arg == "--range" || arg.rfind("--range=", 0) == 0) {
-            if (a.command->run != Daily) throw UsageError(Tr("--range belongs to daily"));
-            if (arg == "--range") {
-                if (++i >= argc) throw UsageError(Tr("--range needs 7, 30 or all"));
-                a.range = argv[i];
-            } else {
-                a.range = arg.substr(8);
+                a.options[name] = arg.substr(name.size() + 1);
             }
         } else if (arg.size() > 1 && arg[0] == '-') {
             throw UsageError(Tr("unknown option: {1}", {arg}));
@@ -765,18 +814,15 @@ void UseProfile(Args& a, const std::string& name) {
     const std::string records = (fs::path(folder) / "records.dat").string();
     const std::string command = a.command->name;
     std::vector<std::string> own;
-    if (command == "csv" || command == "stats" || command == "daily" || command == "calendar" ||
-        command == "pitchtest") {
-        own = {records};
-    } else if (command == "course") {
-        own = {records, menus};
-    } else if (command == "conflicts") {
-        own = {folder};
-    } else if (command == "dump" || command == "check" || command == "repair") {
-        if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
-        own = {*a.records ? records : menus};
-    } else {
-        throw UsageError(Tr("--profile does not apply to {1}", {command}));
+    switch (a.command->profile) {
+        case ProfileFiles::Records: own = {records}; break;
+        case ProfileFiles::RecordsAndMenus: own = {records, menus}; break;
+        case ProfileFiles::Chosen:
+            if (!a.records) throw UsageError(Tr("{1} --profile needs --menus or --records", {command}));
+            own = {*a.records ? records : menus};
+            break;
+        case ProfileFiles::Learner: a.options["--profile"] = name; return;
+        case ProfileFiles::None: throw UsageError(Tr("--profile does not apply to {1}", {command}));
     }
     a.files.insert(a.files.begin(), own.begin(), own.end());
 }
@@ -811,12 +857,12 @@ int main(int argc, char** argv) {
     try {
         profile = TakeProfile(argc, argv);
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(), Tr(kShortUsage));
+        std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(), ShortUsage().c_str());
         return 2;
     }
     if (argc == 2 &&
         (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "help") == 0)) {
-        std::fputs(Tr(kMainUsage), stdout);
+        std::fputs(MainUsage().c_str(), stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -826,7 +872,7 @@ int main(int argc, char** argv) {
     Args a;
     try {
         if (Parse(argc, argv, a)) {
-            std::fputs(Tr(a.command->usage), stdout);
+            std::fputs((ShortUsage(*a.command) + Tr(a.command->details)).c_str(), stdout);
             return 0;
         }
         if (profile) UseProfile(a, *profile);
@@ -838,7 +884,7 @@ int main(int argc, char** argv) {
         return status;
     } catch (const UsageError& e) {
         std::fprintf(stderr, "sorvenna-data: %s\n%s", e.what(),
-                     a.command ? ShortUsage(*a.command).c_str() : Tr(kShortUsage));
+                     (a.command ? ShortUsage(*a.command) : ShortUsage()).c_str());
         return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sorvenna-data: %s\n", e.what());

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>AnswerPath</name>
+    <message>
+        <source>この回の答えは保存されません。中止しますか？</source>
+        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
+    </message>
+</context>
+<context>
     <name>Autostart</name>
     <message>
         <source>自動起動のフォルダー &quot;%1&quot; を作成できません: %2</source>
@@ -99,6 +106,61 @@
     </message>
 </context>
 <context>
+    <name>ClassTable</name>
+    <message>
+        <source>生徒の練習の一覧</source>
+        <translation>Pupils’ practice</translation>
+    </message>
+    <message>
+        <source>学習者</source>
+        <translation>Learner</translation>
+    </message>
+    <message>
+        <source>最後の練習</source>
+        <translation>Last run</translation>
+    </message>
+    <message>
+        <source>7日の回数</source>
+        <translation>Runs, 7 days</translation>
+    </message>
+    <message>
+        <source>28日の練習日</source>
+        <translation>Days, 28 days</translation>
+    </message>
+    <message>
+        <source>連続日数</source>
+        <translation>Days in a row</translation>
+    </message>
+    <message>
+        <source>段階</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>段階の日数</source>
+        <translation>Days on step</translation>
+    </message>
+    <message>
+        <source>いちばん弱い和音</source>
+        <translation>Weakest chord</translation>
+    </message>
+    <message>
+        <source>その正答率</source>
+        <translation>Its accuracy</translation>
+    </message>
+    <message>
+        <source>遠い取り違え</source>
+        <translation>Far confusions</translation>
+    </message>
+    <message>
+        <source>単音テスト</source>
+        <translation>Pitch test</translation>
+    </message>
+    <message>
+        <source>いちばん弱い和音: 今の段階の和音のうち、直近100問の正答率がいちばん低いもの。遠い取り違え: 直近28日の間違いのうち、共通の音がない和音の取り違えの割合。単音テスト: いちばん新しい単音テストの音名の正答率。</source>
+        <translation>Weakest chord: of the current step’s chords, the one with the lowest accuracy over its last 100 questions. Far confusions: of the last 28 days’ mistakes, the share of confusions between chords that share no note. Pitch test: the notes named right in the newest pitch test.</translation>
+    </message>
+</context>
+<context>
     <name>ConflictCopies</name>
     <message>
         <source>フォルダー &quot;%1&quot; を作れません: %2</source>
@@ -111,6 +173,33 @@
     <message>
         <source>&quot;%1&quot; を移す先の名前が &quot;%2&quot; にありません</source>
         <translation>There is no free name in &quot;%2&quot; to move &quot;%1&quot; to</translation>
+    </message>
+</context>
+<context>
+    <name>Confusions</name>
+    <message>
+        <source>遠い（高低で聞いている）</source>
+        <translation>far (hearing high and low)</translation>
+    </message>
+    <message>
+        <source>近い</source>
+        <translation>near</translation>
+    </message>
+    <message>
+        <source>%1 と %2: %3回</source>
+        <translation>%1 and %2: %3 times</translation>
+    </message>
+    <message>
+        <source>取り違えはありません。</source>
+        <translation>No confusions.</translation>
+    </message>
+    <message>
+        <source>よくある取り違え:</source>
+        <translation>Most frequent confusions:</translation>
+    </message>
+    <message>
+        <source>この%1日間の間違いの %2 が遠い取り違え（高低で聞いている）です（%3回中 %4回）。先生に伝えましょう。</source>
+        <translation>In the last %1 days, %2 of the mistakes were far confusions (hearing high and low) (%4 of %3). Tell the teacher.</translation>
     </message>
 </context>
 <context>
@@ -910,6 +999,13 @@ It has been moved to “%3”.</translation>
     </message>
 </context>
 <context>
+    <name>OutputCheck</name>
+    <message>
+        <source>音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。</source>
+        <translation>No sound output is open. Choose an output on the Settings page and press “Change”.</translation>
+    </message>
+</context>
+<context>
     <name>PitchTest</name>
     <message>
         <source>%1 半音</source>
@@ -931,12 +1027,175 @@ It has been moved to “%3”.</translation>
         <source>絶対音感の目安に届きました</source>
         <translation>You have reached the mark of absolute pitch</translation>
     </message>
+    <message>
+        <source>A4 = %1 Hz</source>
+        <translation>A4 = %1 Hz</translation>
+    </message>
 </context>
 <context>
     <name>PracticeCalendar</name>
     <message>
         <source>連続 %1日（最長 %2日）</source>
         <translation>Days in a row: %1 (longest: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>PracticeReport</name>
+    <message>
+        <source>日付が暦の範囲外です。</source>
+        <translation>A date is outside the calendar.</translation>
+    </message>
+    <message>
+        <source>終わりの日が始めの日より前です。</source>
+        <translation>The last day is before the first day.</translation>
+    </message>
+    <message>
+        <source>期間が長すぎます（%1日まで）。</source>
+        <translation>The period is too long (%1 days at most).</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>火</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>水</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>木</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>金</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>土</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>%1回</source>
+        <translation>×%1</translation>
+    </message>
+    <message>
+        <source>練習記録 — %1</source>
+        <translation>Practice record — %1</translation>
+    </message>
+    <message>
+        <source>期間: %1 〜 %2（%3日）</source>
+        <translation>Period: %1 to %2 (%3 days)</translation>
+    </message>
+    <message>
+        <source>作成: %1</source>
+        <translation>Made: %1</translation>
+    </message>
+    <message>
+        <source>%1 段階目: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
+    <message>
+        <source>遠い取り違えは間違いの %1（%2回中 %3回）</source>
+        <translation>Far confusions are %1 of the mistakes (%3 of %2)</translation>
+    </message>
+    <message>
+        <source>和音コース</source>
+        <translation>Chord course</translation>
+    </message>
+    <message>
+        <source>和音コースはまだ始めていません。</source>
+        <translation>The chord course has not been started yet.</translation>
+    </message>
+    <message>
+        <source>練習した日</source>
+        <translation>Days practised</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>毎日の練習</source>
+        <translation>Practice by day</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>回数</source>
+        <translation>Runs</translation>
+    </message>
+    <message>
+        <source>問題数</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>正答率</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>間違えた和音（回数）</source>
+        <translation>Chords missed (times)</translation>
+    </message>
+    <message>
+        <source>和音ごとの正答率</source>
+        <translation>Accuracy by chord</translation>
+    </message>
+    <message>
+        <source>この期間に和音の練習はありません。</source>
+        <translation>No chord practice in this period.</translation>
+    </message>
+    <message>
+        <source>和音</source>
+        <translation>Chord</translation>
+    </message>
+    <message>
+        <source>正解</source>
+        <translation>Right answers</translation>
+    </message>
+    <message>
+        <source>取り違え</source>
+        <translation>Confusions</translation>
+    </message>
+    <message>
+        <source>取り違えた和音</source>
+        <translation>Taken for</translation>
+    </message>
+    <message>
+        <source>種類</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>遠い: 共通の音がない和音の取り違え。音そのものでなく高低で聞いているしるしです。近い: 共通の音がある和音の取り違え。ふつうの進み方です。</source>
+        <translation>Far: two chords that share no note were mixed up, a sign of hearing high and low rather than the notes. Near: two chords that share a note were mixed up, the normal way forward.</translation>
+    </message>
+    <message>
+        <source>単音テスト</source>
+        <translation>Pitch tests</translation>
+    </message>
+    <message>
+        <source>この期間に単音テストはありません。</source>
+        <translation>No pitch test in this period.</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Results</translation>
+    </message>
+    <message>
+        <source>取り違えた回数</source>
+        <translation>Times</translation>
     </message>
 </context>
 <context>
@@ -1049,6 +1308,33 @@ It has been moved to “%3”.</translation>
     <message>
         <source>はじめる</source>
         <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>ReportFonts</name>
+    <message>
+        <source>記録を作る書体がありません: %1</source>
+        <translation>There is no font to make the record in: %1</translation>
+    </message>
+    <message>
+        <source>fontconfig が書体を見つけません</source>
+        <translation>fontconfig finds no font</translation>
+    </message>
+    <message>
+        <source>%1 に含まれない文字があります（fonts-noto-cjk を入れてください）</source>
+        <translation>%1 lacks some of the characters (install fonts-noto-cjk)</translation>
+    </message>
+    <message>
+        <source>%1 を読めません</source>
+        <translation>%1 cannot be read</translation>
+    </message>
+    <message>
+        <source>%1 を切り出せません</source>
+        <translation>%1 cannot be cut down</translation>
+    </message>
+    <message>
+        <source>%1 から切り出した書体を使えません</source>
+        <translation>The font cut down from %1 cannot be used</translation>
     </message>
 </context>
 <context>
@@ -1184,6 +1470,25 @@ It has been moved to “%3”.</translation>
     </message>
 </context>
 <context>
+    <name>SoundFonts</name>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>the file does not exist</translation>
+    </message>
+    <message>
+        <source>ファイルではありません</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>読めません（%1）</source>
+        <translation>it cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>サウンドフォント（.sf2、.sf3）ではありません</source>
+        <translation>it is not a soundfont (.sf2, .sf3)</translation>
+    </message>
+</context>
+<context>
     <name>Stream</name>
     <message>
         <source>ストリームの読み込みエラー: データが途中で終わっています</source>
@@ -1247,6 +1552,22 @@ It has been moved to “%3”.</translation>
     <message>
         <source>内蔵シンセサイザー</source>
         <translation>Built-in synthesizer</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>it could not be loaded</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。%3</source>
+        <translation>The chosen sound font %1 cannot be used (%2). %3</translation>
+    </message>
+    <message>
+        <source>選んだ音色ファイル %1 は使えません（%2）。代わりに %3 で鳴らします。</source>
+        <translation>The chosen sound font %1 cannot be used (%2). Playing with %3 instead.</translation>
+    </message>
+    <message>
+        <source>内蔵シンセサイザーの音色ファイル %1 には音色番号 %2 の音色がありません。別の音色番号か音色ファイルを選んでください。</source>
+        <translation>The built-in synthesizer&apos;s sound font %1 has no instrument number %2. Choose another instrument number or sound font.</translation>
     </message>
 </context>
 <context>
@@ -1344,6 +1665,10 @@ It has been moved to “%3”.</translation>
         <source>ルート</source>
         <translation>Root</translation>
     </message>
+    <message>
+        <source>できた和音の行</source>
+        <translation>Chord lines made</translation>
+    </message>
 </context>
 <context>
     <name>TChildScreen</name>
@@ -1360,8 +1685,16 @@ It has been moved to “%3”.</translation>
         <translation>Back to grown-ups</translation>
     </message>
     <message>
-        <source>この回の答えは保存されません。中止しますか？</source>
-        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
+        <source>進み具合</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>今日の星</source>
+        <translation>Today&apos;s stars</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Score</translation>
     </message>
 </context>
 <context>
@@ -1467,22 +1800,6 @@ The records are still here. They will be saved again after the next test or at e
         <translation>Menu helper 2</translation>
     </message>
     <message>
-        <source>学習者の追加</source>
-        <translation>Add learner</translation>
-    </message>
-    <message>
-        <source>新しい学習者の名前:</source>
-        <translation>New learner&apos;s name:</translation>
-    </message>
-    <message>
-        <source>名前を変える</source>
-        <translation>Rename</translation>
-    </message>
-    <message>
-        <source>「%1」の新しい名前:</source>
-        <translation>New name for “%1”:</translation>
-    </message>
-    <message>
         <source>学習者の一覧を読めませんでした。最初の学習者のデータで始めます。
 %1</source>
         <translation>The list of learners could not be read. Starting with the first learner&apos;s data.
@@ -1491,40 +1808,6 @@ The records are still here. They will be saved again after the next test or at e
     <message>
         <source>学習者「%1」はいません。「%2」で始めます。</source>
         <translation>There is no learner “%1”. Starting as “%2”.</translation>
-    </message>
-    <message>
-        <source>開く</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>終了</source>
-        <translation>Quit</translation>
-    </message>
-    <message>
-        <source>テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。</source>
-        <translation>Learners cannot be switched during a test. Stop it with “Stop”, or switch when it is over.</translation>
-    </message>
-    <message>
-        <source>最初の学習者は削除できません。名前を変えることはできます。</source>
-        <translation>The first learner cannot be removed. It can be renamed.</translation>
-    </message>
-    <message>
-        <source>テスト中はこの学習者の名前を変えられません。</source>
-        <translation>This learner cannot be renamed during a test.</translation>
-    </message>
-    <message>
-        <source>学習者「%1」を一覧から外しますか？
-記録は消さずに、別の名前のフォルダーに移して残します。</source>
-        <translation>Remove the learner “%1” from the list?
-The records are not deleted: they are kept in a folder under another name.</translation>
-    </message>
-    <message>
-        <source>「%1」の記録は「%2」に残してあります。</source>
-        <translation>The records of “%1” have been kept in “%2”.</translation>
-    </message>
-    <message>
-        <source>音の出力先が開いていません。設定ページで出力先を選んで「変更」を押してください。</source>
-        <translation>No sound output is open. Choose an output on the Settings page and press “Change”.</translation>
     </message>
     <message>
         <source>テスト中はほかのページに移れません。「中止」で止めてから移ってください。</source>
@@ -1688,10 +1971,76 @@ The records are not deleted: they are kept in a folder under another name.</tran
     </message>
 </context>
 <context>
+    <name>TPracticeDayKeeper</name>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+</context>
+<context>
     <name>TProgressChart</name>
     <message>
         <source>この期間の記録はありません</source>
         <translation>No runs in this period</translation>
+    </message>
+    <message>
+        <source>凡例</source>
+        <translation>Legend</translation>
+    </message>
+</context>
+<context>
+    <name>TReportDialog</name>
+    <message>
+        <source>練習記録を作る</source>
+        <translation>Make a practice record</translation>
+    </message>
+    <message>
+        <source>今週</source>
+        <translation>This week</translation>
+    </message>
+    <message>
+        <source>直近4週間</source>
+        <translation>The last 4 weeks</translation>
+    </message>
+    <message>
+        <source>期間を指定:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>PDFとして保存…</source>
+        <translation>Save as PDF…</translation>
+    </message>
+    <message>
+        <source>印刷…</source>
+        <translation>Print…</translation>
+    </message>
+    <message>
+        <source>〜</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>先生に見せる練習の記録を作ります。期間:</source>
+        <translation>A record of the practice to show the teacher. Period:</translation>
+    </message>
+    <message>
+        <source>練習記録を保存</source>
+        <translation>Save the practice record</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>始めの日</source>
+        <translation>First day</translation>
+    </message>
+    <message>
+        <source>終わりの日</source>
+        <translation>Last day</translation>
     </message>
 </context>
 <context>
@@ -1719,6 +2068,42 @@ The records are not deleted: they are kept in a folder under another name.</tran
     <message>
         <source>成績を読み込み中…</source>
         <translation>Loading the records…</translation>
+    </message>
+    <message>
+        <source>よくある取り違え</source>
+        <translation>Most frequent confusions</translation>
+    </message>
+    <message>
+        <source>練習記録を作る</source>
+        <translation>Make a practice record</translation>
+    </message>
+    <message>
+        <source>先生に見せる練習の記録を PDF にする・印刷する</source>
+        <translation>Save or print a record of the practice for the teacher</translation>
+    </message>
+    <message>
+        <source>遠い取り違え</source>
+        <translation>Far confusions</translation>
+    </message>
+    <message>
+        <source>別のコンピューターから</source>
+        <translation>From the other computer</translation>
+    </message>
+    <message>
+        <source>別のコンピューターで行ったテスト %1 回分を成績に加えました。</source>
+        <translation>Runs done on the other computer added to the results: %1.</translation>
+    </message>
+    <message>
+        <source>別のコンピューターのメニュー %1 件を加えました。</source>
+        <translation>Menus from the other computer added: %1.</translation>
+    </message>
+    <message>
+        <source>別のコンピューターで加えられた学習者: %1</source>
+        <translation>Learners added on the other computer: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -1941,24 +2326,95 @@ Training tips
         <source>（いまの学習者）</source>
         <translation> (current learner)</translation>
     </message>
-</context>
-<context>
-    <name>TSyncWatcher</name>
     <message>
-        <source>別のコンピューターで行ったテスト %1 回分を成績に加えました。</source>
-        <translation>Runs done on the other computer added to the results: %1.</translation>
+        <source>基準の音の高さ (A4)</source>
+        <translation>Reference pitch (A4)</translation>
     </message>
     <message>
-        <source>別のコンピューターのメニュー %1 件を加えました。</source>
-        <translation>Menus from the other computer added: %1.</translation>
+        <source>音色ファイル</source>
+        <translation>Sound font</translation>
     </message>
     <message>
-        <source>別のコンピューターで加えられた学習者: %1</source>
-        <translation>Learners added on the other computer: %1</translation>
+        <source>内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。受け取らない楽器は、その楽器のチューニングのままです。</source>
+        <translation>Applies to the built-in synthesizer at once. An external MIDI instrument is sent it as master tuning; an instrument that does not take that message keeps its own tuning.</translation>
     </message>
     <message>
-        <source>、</source>
-        <translation>, </translation>
+        <source>内蔵シンセサイザーの音色ファイル</source>
+        <translation>Built-in synthesizer&apos;s sound font</translation>
+    </message>
+    <message>
+        <source>自動（%1）</source>
+        <translation>Automatic (%1)</translation>
+    </message>
+    <message>
+        <source>ファイルから選ぶ…</source>
+        <translation>Choose a file…</translation>
+    </message>
+    <message>
+        <source>音色ファイルを選ぶ</source>
+        <translation>Choose a sound font</translation>
+    </message>
+    <message>
+        <source>サウンドフォント (*.sf2 *.sf3)</source>
+        <translation>Sound fonts (*.sf2 *.sf3)</translation>
+    </message>
+    <message>
+        <source>「%1」は音色ファイルとして使えません（%2）。</source>
+        <translation>“%1” cannot be used as a sound font (%2).</translation>
+    </message>
+    <message>
+        <source>学習者の追加</source>
+        <translation>Add learner</translation>
+    </message>
+    <message>
+        <source>新しい学習者の名前:</source>
+        <translation>New learner&apos;s name:</translation>
+    </message>
+    <message>
+        <source>名前を変える</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>「%1」の新しい名前:</source>
+        <translation>New name for “%1”:</translation>
+    </message>
+    <message>
+        <source>テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。</source>
+        <translation>Learners cannot be switched during a test. Stop it with “Stop”, or switch when it is over.</translation>
+    </message>
+    <message>
+        <source>最初の学習者は削除できません。名前を変えることはできます。</source>
+        <translation>The first learner cannot be removed. It can be renamed.</translation>
+    </message>
+    <message>
+        <source>テスト中はこの学習者の名前を変えられません。</source>
+        <translation>This learner cannot be renamed during a test.</translation>
+    </message>
+    <message>
+        <source>学習者「%1」を一覧から外しますか？
+記録は消さずに、別の名前のフォルダーに移して残します。</source>
+        <translation>Remove the learner “%1” from the list?
+The records are not deleted: they are kept in a folder under another name.</translation>
+    </message>
+    <message>
+        <source>「%1」の記録は「%2」に残してあります。</source>
+        <translation>The records of “%1” have been kept in “%2”.</translation>
+    </message>
+    <message>
+        <source>音色の名前</source>
+        <translation>Instrument name</translation>
+    </message>
+    <message>
+        <source>ポートの状態</source>
+        <translation>Port status</translation>
+    </message>
+    <message>
+        <source>練習の時刻について</source>
+        <translation>About the session times</translation>
+    </message>
+    <message>
+        <source>使い方</source>
+        <translation>Guide</translation>
     </message>
 </context>
 <context>
@@ -2053,10 +2509,6 @@ Training tips
 %1</translation>
     </message>
     <message>
-        <source>この回の答えは保存されません。中止しますか？</source>
-        <translation>This run&apos;s answers will not be saved. Stop it?</translation>
-    </message>
-    <message>
         <source>中止</source>
         <translation>Stop</translation>
     </message>
@@ -2067,6 +2519,54 @@ Training tips
     <message>
         <source>和音コース %1 段階目</source>
         <translation>Chord course, step %1</translation>
+    </message>
+    <message>
+        <source>メニューの説明</source>
+        <translation>Menu description</translation>
+    </message>
+    <message>
+        <source>いまの問題</source>
+        <translation>Current question</translation>
+    </message>
+    <message>
+        <source>かんにんぐの答え</source>
+        <translation>Peeked answer</translation>
+    </message>
+    <message>
+        <source>お知らせ</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>音の出力</source>
+        <translation>Sound output</translation>
+    </message>
+    <message>
+        <source>この回の結果</source>
+        <translation>This run&apos;s result</translation>
+    </message>
+    <message>
+        <source>次の和音への条件</source>
+        <translation>Gate to the next chord</translation>
+    </message>
+    <message>
+        <source>今日の練習</source>
+        <translation>Today&apos;s practice</translation>
+    </message>
+    <message>
+        <source>単音テストの結果</source>
+        <translation>Pitch test result</translation>
+    </message>
+    <message>
+        <source>下の音の強さ</source>
+        <translation>Velocity of the lower notes</translation>
+    </message>
+    <message>
+        <source>結果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>答えのキー</source>
+        <translation>Answer keys</translation>
     </message>
 </context>
 <context>
@@ -2129,6 +2629,18 @@ Training tips
 <context>
     <name>main</name>
     <message>
+        <source>sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。
+</source>
+        <translation>sorvenna: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it from the desktop.
+</translation>
+    </message>
+    <message>
+        <source>データフォルダー「%1」を作れません。
+SORVENNA_DATA_DIR で書き込める場所を指定してください。</source>
+        <translation>The data folder “%1” cannot be made.
+Set SORVENNA_DATA_DIR to a place that can be written.</translation>
+    </message>
+    <message>
         <source>使い方: sorvenna [-canning] [-authoring] [--profile NAME] [--minimized]
 和音による絶対音感トレーニング。
 
@@ -2138,7 +2650,6 @@ Training tips
   --profile NAME     学習者 NAME として始める (設定ページの「学習者」)
   --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ
                      (「ログイン時に起動して待つ」はこれで起動する)
-  --screenshots DIR  各ページの画像を DIR に保存して終了する
   --help      この説明を表示して終了する
   --version   版を表示して終了する
 
@@ -2154,25 +2665,12 @@ Absolute pitch training by the chord method.
   --profile NAME     start as the learner NAME (the Settings page&apos;s &quot;Learners&quot;)
   --minimized        start with the window minimized and wait for the practice
                      times&apos; notifications (&quot;Start at login and wait&quot; uses it)
-  --screenshots DIR  save a picture of every page in DIR and exit
   --help      show this help and exit
   --version   show the version and exit
 
 Data (menus.dat, records.dat, config.ini) lives in $SORVENNA_DATA_DIR,
 else $XDG_DATA_HOME/sorvenna (usually ~/.local/share/sorvenna)
 </translation>
-    </message>
-    <message>
-        <source>sorvenna: 画面がありません (DISPLAY も WAYLAND_DISPLAY も未設定)。デスクトップから起動してください。
-</source>
-        <translation>sorvenna: no display (neither DISPLAY nor WAYLAND_DISPLAY is set). Start it from the desktop.
-</translation>
-    </message>
-    <message>
-        <source>データフォルダー「%1」を作れません。
-SORVENNA_DATA_DIR で書き込める場所を指定してください。</source>
-        <translation>The data folder “%1” cannot be made.
-Set SORVENNA_DATA_DIR to a place that can be written.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 // The test page's course figures with a long history: 100,000 stored runs, a
 // third of them on course steps. Goal: after a finished run the gate of the
 // step in use, the weights of a weighted draw and today's count each within
-// 100 ms, as the results page's rebuild. For scale on a shared machine, a
+// 100 ms, as the results page's rebuild; the same for the results page's far
+// line (the last 7 days' mistakes), a practice record's figures of 4 weeks
+// and a pupil's row of the teacher's table. For scale on a shared machine, a
 // plain pass that reads every stored answer runs alongside: each figure should
 // stay well below it, since each reads only its menu's runs or today's.
 #include <benchmark/benchmark.h>
@@ -9,7 +11,9 @@
 #include <random>
 
 #include "Course.h"
+#include "Confusions.h"
 #include "CourseGate.h"
+#include "PracticeReport.h"
 #include "TodayCount.h"
 #include "WeightedDraw.h"
 
@@ -73,10 +77,31 @@ void BM_TodayCount(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(TodayCount(h, Now()));
 }
 
+void BM_FarLine(benchmark::State& state) {
+    const TRecordManager& h = History();
+    for (auto _ : state) benchmark::DoNotOptimize(RecentMistakeShare(h, Now(), kFarWarningDays));
+}
+
+void BM_PracticeReportOfFourWeeks(benchmark::State& state) {
+    const TRecordManager& h = History();
+    TMenuManager menus;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PracticeReport(h, menus, "learner", LastFourWeeks(Now()), Now()).Days.size());
+}
+
+void BM_PupilRow(benchmark::State& state) {
+    const TRecordManager& h = History();
+    TMenuManager menus;
+    for (auto _ : state) benchmark::DoNotOptimize(PupilRow(h, menus, "learner", Now()).Runs7);
+}
+
 BENCHMARK(BM_ReadEveryAnswer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CourseGate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfusionWeights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TodayCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FarLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PracticeReportOfFourWeeks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PupilRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -100,6 +100,11 @@ void Chords(TPulseServer& server, int period, int latencyMs, int count, uint32_t
         std::printf("period %d: %s\n", period, dev.OpenFailureReason().c_str());
         return;
     }
+    // The piano loaded and measured first: the chords time playing, not that.
+    if (!synth->WaitUntilReady(0, 5min)) {
+        std::printf("period %d: the instrument was not ready\n", period);
+        return;
+    }
     TMonitorRecorder rec(server.Address());
     if (!rec.Ok() || !rec.WaitForSamples(size_t(0.2 * Rate), 10s)) {
         std::printf("no recording: %s\n", rec.Error().c_str());
@@ -220,6 +225,7 @@ int main(int argc, char** argv) {
             std::printf("synth: %s\n", dev.OpenFailureReason().c_str());
             return 0;
         }
+        synth->WaitUntilReady(0, 5min);
         PlayChord(dev, 60);
         std::this_thread::sleep_for(3s);  // past the idle release
         Cost("synth open, silent, output released", 10s);
@@ -244,6 +250,7 @@ int main(int argc, char** argv) {
         auto synth = std::make_shared<TSynthPortService>(o);
         TMidiDevice dev(16, ShareService(synth));
         dev.Open();
+        synth->WaitUntilReady(0, 5min);
         std::this_thread::sleep_for(500ms);
         Cost("synth open, silent, never released (before)", 10s);
     }

@@ -30,7 +30,6 @@ const char* const Usage =
                       "  --profile NAME     学習者 NAME として始める (設定ページの「学習者」)\n"
                       "  --minimized        ウィンドウを最小化して起動し、練習の時刻の通知を待つ\n"
                       "                     (「ログイン時に起動して待つ」はこれで起動する)\n"
-                      "  --screenshots DIR  各ページの画像を DIR に保存して終了する\n"
                       "  --help      この説明を表示して終了する\n"
                       "  --version   版を表示して終了する\n"
                       "\n"
@@ -59,22 +58,7 @@ int main(int argc, char** argv) {
     }
 
     StartFontSetup();
-    QString dataDir = FromUtf8(DataFolder());
-    const qsizetype shots = arguments.indexOf("--screenshots");
-    QTemporaryDir shotData;
-    if (shots >= 0) {
-        // The pictures play a run: it goes into a copy of the data, never the learner's own.
-        const QDir from(dataDir);
-        QDirIterator it(dataDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString file = it.next();
-            const QString to = shotData.filePath(from.relativeFilePath(file));
-            if (QFileInfo(file).fileName() == "sorvenna.lock") continue;
-            QDir().mkpath(QFileInfo(to).path());
-            QFile::copy(file, to);
-        }
-        dataDir = shotData.path();
-    }
+    const QString dataDir = FromUtf8(DataFolder());
     const bool haveDir = QDir().mkpath(dataDir);
     TInstanceLock instance(dataDir);
     const TInstanceLock::TResult lock = haveDir ? instance.Acquire() : TInstanceLock::TResult::Failed;
@@ -144,14 +128,9 @@ int main(int argc, char** argv) {
     form = &Form1;
     if (TForm1::ExitRequested()) return 0;  // the destructor saves
     // Started at login: the window waits out of the way for the session times.
-    if (arguments.contains("--minimized") && shots < 0)
+    if (arguments.contains("--minimized"))
         Form1.showMinimized();
     else
         Form1.show();
-    if (shots >= 0) {
-        // Pictures of every page as the window draws them, for the manual and for review.
-        const QString folder = shots + 1 < arguments.size() ? arguments[shots + 1] : QString("screenshots");
-        return Form1.SaveScreenshots(folder) ? 0 : 1;
-    }
     return app.exec();
 }

@@ -1,18 +1,8 @@
 #include "CourseGate.h"
 
-#include <cmath>
-
 #include "Course.h"
 #include "Cp932.h"
 #include "Texts.h"
-
-int64_t LocalDay(TDateTime t) {
-    // A damaged date must not make the conversion undefined: it lands on day
-    // 0, far from any real day.
-    if (!IsCalendarDate(t)) return 0;
-    // Toward zero, as the stored dates count days (the fraction is the time).
-    return static_cast<int64_t>(std::trunc(t));
-}
 
 TCourseGate CourseGate(const TRecordManager& records, int32_t step, TDateTime now, const TGateParams& p) {
     const std::unique_ptr<TTrainingMenu> menu = CourseStepMenu(step);

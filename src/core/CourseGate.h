@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DateTime.h"
 #include "RecordManager.h"
 #include "Texts.h"
 
@@ -43,14 +44,6 @@ struct TCourseGate {
     bool Passed = false;
     bool Plateau = false;
 };
-
-// Whether a date lies in years 1 .. 9999, as the program shows dates; anything
-// else comes from a damaged file.
-bool IsCalendarDate(TDateTime t);
-
-// The local calendar day of a date (whole days since 1899-12-30); 0 for a
-// damaged date.
-int64_t LocalDay(TDateTime t);
 
 // Throws std::out_of_range for a step outside the course.
 TCourseGate CourseGate(const TRecordManager& records, int32_t step, TDateTime now, const TGateParams& p = {});

@@ -37,8 +37,10 @@ TLearnerSession::TLearnerSession(TLearnerSessionOptions options)
     FProgramConfig = OpenConfigAt(FOptions.DataFolder);
     FSettings.Load(*FProgramConfig, TSettingScope::Program);
     // Dated by the session's clock, so that today's count and the calendar agree with it.
-    FRun.SetOwner(
-        [this](const TTestRecord& run) { FStores->AddRun(run, FOptions.LocalNow ? FOptions.LocalNow() : NowLocal()); });
+    FRun.SetOwner([this](const TTestRecord& run) {
+        FStores->AddRun(run, FOptions.LocalNow ? FOptions.LocalNow() : NowLocal());
+        OnRunFinished.Notify(run);
+    });
     FStores = std::make_unique<TDataStores>(
         TDataStoresOptions{FolderOfLearner(), FOptions.BeforeRecordsLoad, FOptions.SetAside});
 }
@@ -98,8 +100,8 @@ void TLearnerSession::OpenLearner() {
             problem.Action = TDataProblem::TAction::LeaveSave;
         if (FHolding)
             FHeld.push_back(std::move(problem));
-        else if (OnProblem)
-            OnProblem(problem);
+        else
+            OnProblem.Notify(problem);
     };
     // The writer and loading threads report on the owner's thread, and only
     // to stores that are still the current learner's.
@@ -108,12 +110,9 @@ void TLearnerSession::OpenLearner() {
             if (stores == FStores.get()) FStores->ReportBackgroundFailures();
         });
     };
-    stores->SetOnMenusChange([this](void* sender) {
-        if (OnMenusChange) OnMenusChange(sender);
-    });
-    stores->SetOnRecordsChange([this](void* sender) {
-        if (OnRecordsChange) OnRecordsChange(sender);
-    });
+    stores->SetOnMenusChange([this](void* sender) { OnMenusChange.Notify(sender); });
+    stores->SetOnRecordsChange([this](void* sender) { OnRecordsChange.Notify(sender); });
+    stores->SetOnSyncNews([this](const TSyncNews& news) { OnSyncNews.Notify(news); });
     stores->Post = [this, stores, post](std::function<void()> job) {
         post([this, stores, job = std::move(job)] {
             if (stores == FStores.get()) job();
@@ -135,9 +134,8 @@ void TLearnerSession::OpenLearner() {
     // Copies another computer left are merged as soon as the records are in.
     stores->CheckSync();
     ApplyRunSettings();
-    if (OnLearnerOpened) OnLearnerOpened();
-    if (OnSettingChange)
-        for (const TSettingDef& d : SettingsTable()) OnSettingChange(d.Key);
+    OnLearnerOpened.Notify();
+    for (const TSettingDef& d : SettingsTable()) OnSettingChange.Notify(d.Key);
 }
 
 void TLearnerSession::RememberLearner() {
@@ -169,8 +167,7 @@ void TLearnerSession::CloseLearner(bool leaving) {
         FSettings.Save(LearnerConfig(), TSettingScope::Learner);
         LearnerConfig().Sync();
     } catch (const std::exception& e) {
-        if (OnProblem)
-            OnProblem({TDataProblem::TFile::Settings,
+        OnProblem.Notify({TDataProblem::TFile::Settings,
                        TDataProblem::TAction::Save,
                        FolderOfLearner() + "/config.ini",
                        e.what(),
@@ -188,8 +185,7 @@ void TLearnerSession::Close() {
     try {
         FProgramConfig->Sync();
     } catch (const std::exception& e) {
-        if (OnProblem)
-            OnProblem({TDataProblem::TFile::Settings,
+        OnProblem.Notify({TDataProblem::TFile::Settings,
                        TDataProblem::TAction::Save,
                        FOptions.DataFolder + "/config.ini",
                        e.what(),
@@ -204,7 +200,7 @@ void TLearnerSession::Close() {
 void TLearnerSession::Set(TSettingKey key, const TSettingValue& value) {
     if (!FSettings.Set(key, value)) return;
     if (key == TSettingKey::Feedback || key == TSettingKey::Weighted) ApplyRunSettings();
-    if (OnSettingChange) OnSettingChange(key);
+    OnSettingChange.Notify(key);
     const TSettingDef& d = SettingDef(key);
     TConfigStore& store = d.Scope == TSettingScope::Program ? *FProgramConfig : LearnerConfig();
     store.SetValue(d.Name, FSettings.TextOf(key));
@@ -226,8 +222,7 @@ void TLearnerSession::SetKeyColour(const std::string& answerName, const std::opt
 TSyncNews TLearnerSession::CheckSync() {
     TSyncNews news;
     auto problem = [this](const std::string& path, const std::string& cause) {
-        if (OnProblem)
-            OnProblem({TDataProblem::TFile::Settings, TDataProblem::TAction::Load, path, cause, {}, {}, false, {}});
+        OnProblem.Notify({TDataProblem::TFile::Settings, TDataProblem::TAction::Load, path, cause, {}, {}, false, {}});
     };
     auto aside = [&](const std::string& path) {
         try {
@@ -274,6 +269,7 @@ TSyncNews TLearnerSession::CheckSync() {
             if (!aside(copy.Path).empty()) news.Copies.push_back(copy.Path);
         }
     }
+    if (!news.Empty()) OnSyncNews.Notify(news);
     FStores->CheckSync();
     return news;
 }
@@ -330,7 +326,7 @@ TLearnerChange TLearnerSession::Rename(const std::string& name, const std::strin
     for (TDataProblem& p : std::exchange(FHeld, {})) {
         for (std::string* path : {&p.Path, &p.RescuedTo})
             if (path->rfind(oldFolder + "/", 0) == 0) *path = newFolder + path->substr(oldFolder.size());
-        if (OnProblem) OnProblem(p);
+        OnProblem.Notify(p);
     }
     if (current) {
         // A new TDataStores over the folder, wherever it now is.

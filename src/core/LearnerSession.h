@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DataStores.h"
+#include "Notify.h"
 #include "Profiles.h"
 #include "RunSession.h"
 #include "Settings.h"
@@ -68,14 +69,25 @@ public:
 
     const std::vector<TStartNote>& StartNotes() const { return FStartNotes; }
 
+    // The session's events, each with any number of listeners (Notify.h).
     // Every data problem of every learner's stores, on the owner's thread.
-    std::function<void(const TDataProblem&)> OnProblem;
+    TEvent<const TDataProblem&> OnProblem;
     // The stores' changes, whoever's stores are current.
-    TNotifyEvent OnMenusChange, OnRecordsChange;
+    TEvent<void*> OnMenusChange, OnRecordsChange;
     // A learner's stores were opened (at Open, after a switch or a rename).
-    std::function<void()> OnLearnerOpened;
-    // A setting changed (Set, or another learner's settings loaded: called for every key).
-    std::function<void(TSettingKey)> OnSettingChange;
+    TEvent<> OnLearnerOpened;
+    // A setting changed (Set, or another learner's settings loaded: told for every key).
+    TEvent<TSettingKey> OnSettingChange;
+    // A run finished and its record is in the learner's stores.
+    TEvent<const TTestRecord&> OnRunFinished;
+    // A new local day began (NewDay, from whoever keeps the clock).
+    TEvent<> OnDayChange;
+    // What another computer's files brought (a merge of the current
+    // learner's stores, or names joining the list of learners), told once.
+    TEvent<const TSyncNews&> OnSyncNews;
+
+    // Tells the listeners that a new local day began.
+    void NewDay() { OnDayChange.Notify(); }
 
     // Opens the current learner's stores and settings; call once, after the
     // listeners are set.
@@ -113,8 +125,9 @@ public:
     // (conflict copies, files replaced): the learners' list now (names
     // another computer added join it; copies of learners.txt too, and those
     // of config.ini and last-learner.txt go aside), and the current
-    // learner's stores (TDataStores::CheckSync: their news comes through
-    // Stores().SetOnSyncNews). Returns the list's news. Open calls it too.
+    // learner's stores (TDataStores::CheckSync, which every open of a
+    // learner runs too). All news comes through OnSyncNews; the list's is
+    // also returned.
     TSyncNews CheckSync();
 
     TLearnerChange Add(const std::string& name);

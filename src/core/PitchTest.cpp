@@ -185,8 +185,13 @@ TPitchTestFigures PitchTestFigures(const TTestRecord& run) {
             ++f.Unanswered;
             continue;
         }
-        const int32_t tone = toneClass[static_cast<size_t>(run.GetCorrects(q))];
-        const int32_t said = answerClass[static_cast<size_t>(given)];
+        const int32_t chord = run.GetCorrects(q);
+        const int32_t tone = toneClass[static_cast<size_t>(chord)];
+        // An edited menu may give one answer to tones of several pitch
+        // classes: the asked tone's own answer names its class, as the score
+        // table counts it right.
+        const int32_t said =
+            given == answerOf[static_cast<size_t>(chord)] ? tone : answerClass[static_cast<size_t>(given)];
         const int32_t error = PitchClassDistance(tone, said);
         ++f.Questions;
         f.Right += error == 0;
@@ -212,6 +217,8 @@ std::vector<std::string> PitchTestLines(const TPitchTestFigures& f) {
              {meanError, Fill(semitones, {Formatted("%.1f", kPitchChanceMeanError)})}),
     };
 }
+
+std::string ReferencePitchLine(int32_t a4Hz) { return Fill(Tx("PitchTest", "A4 = %1 Hz"), {std::to_string(a4Hz)}); }
 
 std::vector<std::string> PitchClassLines(const TPitchTestFigures& f) {
     std::vector<std::string> lines;

@@ -65,7 +65,8 @@ void ApplyPitchTestOrder(TTestRecord& rec);
 int32_t PitchClassDistance(int32_t a, int32_t b);
 
 // The figures of one run. A question left unanswered counts in none of them
-// but Unanswered. An answer's pitch class is that of its first chord's note.
+// but Unanswered. The asked tone's own answer is its pitch class; any other
+// answer's pitch class is that of its first chord's note.
 struct TPitchTestFigures {
     int32_t Questions = 0;  // answered
     int32_t Unanswered = 0;
@@ -89,6 +90,9 @@ TPitchTestFigures PitchTestFigures(const TTestRecord& run);
 //   "平均のずれ 0.42 半音（偶然なら 3.0 半音）"
 // kNoRateText in place of a figure when nothing was answered.
 std::vector<std::string> PitchTestLines(const TPitchTestFigures& f);
+// "A4 = 442 Hz": the reference pitch the tones were played at, shown beside
+// the figures (a school's piano may stand at 442, a home one at 440).
+std::string ReferencePitchLine(int32_t a4Hz);
 // "ド 3/3" (right of asked) per pitch class asked, from C.
 std::vector<std::string> PitchClassLines(const TPitchTestFigures& f);
 

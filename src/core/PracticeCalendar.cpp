@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "CourseGate.h"
+#include "DateTime.h"
 #include "Texts.h"
 
 std::vector<TPracticeDay> PracticeDays(const TRecordManager& records) {

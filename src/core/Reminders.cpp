@@ -85,7 +85,11 @@ TReminderSchedule::TReminderSchedule(std::vector<int32_t> times, TDateTime progr
 }
 
 void TReminderSchedule::SetTimes(std::vector<int32_t> times, TDateTime now) {
-    FTimes = Normalized(std::move(times));
+    times = Normalized(std::move(times));
+    // The same times again (saved unchanged, another learner with the same
+    // ones) pass nothing over: a reminder due but not yet sent stays due.
+    if (times == FTimes) return;
+    FTimes = std::move(times);
     PassOver(now);
 }
 

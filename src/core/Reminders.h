@@ -38,7 +38,7 @@ public:
 
     const std::vector<int32_t>& Times() const { return FTimes; }
     // New times from the settings page: those already reached today are not
-    // reminded today, as at the start.
+    // reminded today, as at the start. The times it has already change nothing.
     void SetTimes(std::vector<int32_t> times, TDateTime now);
 
     // The session time whose reminder is due now: the latest time reached

@@ -21,6 +21,7 @@ std::vector<TSettingDef> MakeTable() {
     return {
         {K::Dev, "a/dev", T::Text, P, 0, 0, 0, TSynthPortService::Name},
         {K::Program, "a/program", T::Int, P, 0, 127, 0},
+        {K::Window, "a/window", T::Text, P, 0, 0, 0, ""},
         {K::Feedback, "a/feedback", T::Bool, L, 0, 1, 1},
         {K::Keyboard, "a/keyboard", T::Bool, L, 0, 1, 1},
         {K::Summary, "a/summary", T::Bool, L, 0, 1, 1},
@@ -33,6 +34,9 @@ std::vector<TSettingDef> MakeTable() {
         {K::ChildNames, "a/childNames", T::Bool, L, 0, 1, 0, "", true},
         {K::Reminders, "a/reminders", T::Text, L, 0, 0, 0, ""},
         {K::Language, "a/language", T::Text, L, 0, 0, 0, "auto"},
+        // Chord-method schools tune to 442 Hz; orchestras from 415 (baroque) to 466.
+        {K::Pitch, "a/pitch", T::Int, P, 415, 466, 440, "", false, true},
+        {K::SoundFont, "a/soundfont", T::Text, P, 0, 0, 0, ""},
     };
 }
 
@@ -51,6 +55,11 @@ std::optional<bool> ParseBool(const std::string& text) {
 }
 
 bool LanguageKnown(const std::string& v) { return v == "auto" || v == "ja" || v == "en"; }
+
+int32_t Admitted(const TSettingDef& d, int32_t v) {
+    if (d.OutsideIsDefault && (v < d.Min || v > d.Max)) return d.IntDefault;
+    return std::clamp(v, d.Min, d.Max);
+}
 
 }  // namespace
 
@@ -90,7 +99,7 @@ void TSettings::Load(const TConfigStore& store, TSettingScope scope) {
                 if (const auto b = ParseBool(*text)) value = *b;
                 break;
             case TSettingType::Int:
-                if (const auto i = ParseInt(*text)) value = std::clamp(*i, d.Min, d.Max);
+                if (const auto i = ParseInt(*text)) value = Admitted(d, *i);
                 break;
             case TSettingType::Text:
                 // An empty port name is a choice (no port); elsewhere empty is the default.
@@ -129,7 +138,7 @@ bool TSettings::Set(TSettingKey key, const TSettingValue& value) {
                         (d.Type == TSettingType::Int && std::holds_alternative<int32_t>(v)) ||
                         (d.Type == TSettingType::Text && std::holds_alternative<std::string>(v));
     if (!typeOk) throw std::invalid_argument(std::string("wrong type for setting ") + d.Name);
-    if (d.Type == TSettingType::Int) v = std::clamp(std::get<int32_t>(v), d.Min, d.Max);
+    if (d.Type == TSettingType::Int) v = Admitted(d, std::get<int32_t>(v));
     if (d.Key == TSettingKey::Language && !LanguageKnown(std::get<std::string>(v)))
         throw std::invalid_argument("unknown language " + std::get<std::string>(v));
     auto& slot = FValues[static_cast<size_t>(key)];

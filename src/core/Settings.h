@@ -14,6 +14,7 @@
 enum class TSettingKey {
     Dev,          // the output port's name
     Program,      // the instrument (General MIDI program)
+    Window,       // the window's size and place (WindowPlace.h); empty: never kept
     Feedback,     // right/wrong after each answer
     Keyboard,     // answers from the keys of the top row
     Summary,      // the score at the end of a run
@@ -26,12 +27,14 @@ enum class TSettingKey {
     ChildNames,   // the child's flags show their answer's name
     Reminders,    // session times, "08:00,12:00"
     Language,     // auto, ja, en
+    Pitch,        // the reference A4 in Hz, for the built-in synth and an external one
+    SoundFont,    // the built-in synth's soundfont file; empty: the automatic choice
 };
 
 enum class TSettingType { Bool, Int, Text };
 
 // Learner: kept in each learner's config.ini. Program: the computer's (the
-// output and the instrument), kept in the data folder's config.ini only, so
+// output, the instrument and the window's place), kept in the data folder's config.ini only, so
 // a new learner never inherits a copy.
 enum class TSettingScope { Learner, Program };
 
@@ -44,6 +47,9 @@ struct TSettingDef {
     int32_t IntDefault = 0;        // Bool (0/1) and Int
     const char* TextDefault = "";  // Text
     bool NumericBool = false;      // a Bool written 0/1 instead of true/false
+    // Int: a value outside the range is taken for a mistake and gives the
+    // default, not the nearest end (a reference pitch of 1000 Hz is no 466).
+    bool OutsideIsDefault = false;
 };
 
 const std::vector<TSettingDef>& SettingsTable();
@@ -82,7 +88,8 @@ public:
     TSettings();
 
     // Reads the keys of scope; a missing, empty or garbled value takes the
-    // default, a number outside its range is brought into it.
+    // default, a number outside its range is brought into it (or, where the
+    // table says so, takes the default too).
     void Load(const TConfigStore& store, TSettingScope scope);
     // Writes every key of scope (not synced).
     void Save(TConfigStore& store, TSettingScope scope) const;
@@ -92,7 +99,8 @@ public:
     bool Bool(TSettingKey key) const;
     int32_t Int(TSettingKey key) const;
     const std::string& Text(TSettingKey key) const;
-    // Sets a value of the key's type (an int is brought into range); true
+    // Sets a value of the key's type (an int is brought into range as Load
+    // does); true
     // when it changed. Throws std::invalid_argument for a value of another type.
     bool Set(TSettingKey key, const TSettingValue& value);
 

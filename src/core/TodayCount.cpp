@@ -1,6 +1,6 @@
 #include "TodayCount.h"
 
-#include "CourseGate.h"
+#include "DateTime.h"
 #include "Texts.h"
 
 TTodayCount TodayCount(const TRecordManager& records, TDateTime now) {

@@ -56,6 +56,24 @@ std::string TPortServiceList::OutputProblem() const {
     return open ? open->OutputProblem() : std::string();
 }
 
+void TPortServiceList::SetReferencePitch(double a4Hz) {
+    for (auto& s : FServices) s->SetReferencePitch(a4Hz);
+}
+
+void TPortServiceList::SetSoundFont(const std::string& path) {
+    for (auto& s : FServices) s->SetSoundFont(path);
+}
+
+std::string TPortServiceList::OpenNotice() const {
+    auto* open = FOpen.load();
+    return open ? open->OpenNotice() : std::string();
+}
+
+TReadyWait TPortServiceList::WaitBefore(uint32_t msg) {
+    auto* open = FOpen.load();
+    return open ? open->WaitBefore(msg) : TReadyWait();
+}
+
 std::vector<uint8_t> ShortMsgBytes(uint32_t msg) {
     uint8_t status = msg & 0xFF, d1 = (msg >> 8) & 0xFF, d2 = (msg >> 16) & 0xFF;
     if (status < 0x80) return {};

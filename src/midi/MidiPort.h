@@ -2,10 +2,17 @@
 // The output behind a TMidiDevice: named ports, at most one open at a time.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <stop_token>
 #include <optional>
 #include <string>
 #include <vector>
+
+// What a message waits for before it can go out as it should; run by the
+// MIDI worker outside the device lock. It returns when the port is ready or
+// stop is requested.
+using TReadyWait = std::function<void(std::stop_token)>;
 
 class TMidiPortService {
 public:
@@ -32,6 +39,21 @@ public:
     // Why the open port will not be heard (Japanese); empty while it works or
     // is merely released. Callable from any thread; never waits on the output.
     virtual std::string OutputProblem() const { return {}; }
+
+    // The reference pitch, A4 in Hz (440 unless the user chose another). A
+    // port applies it at once where it can and on every Open after.
+    virtual void SetReferencePitch(double /*a4Hz*/) {}
+    // The soundfont the user chose for the built-in synthesizer (empty: the
+    // automatic choice), from its next Open; other ports have none.
+    virtual void SetSoundFont(const std::string& /*path*/) {}
+    // Said after a successful Open (Japanese): what the port did instead of
+    // what was asked (another soundfont than the chosen one); empty normally.
+    virtual std::string OpenNotice() const { return {}; }
+    // Asked by the worker under the device lock just before msg goes out:
+    // what it must wait for first (the built-in synthesizer measures an
+    // instrument before its first note, so that it sounds in tune). Empty:
+    // nothing. Never waits itself.
+    virtual TReadyWait WaitBefore(uint32_t /*msg*/) { return {}; }
 };
 
 // Several services side by side, their ports numbered one after the other.
@@ -46,6 +68,11 @@ public:
     void ReleaseOutput() override;
     void AcquireOutput() override;
     std::string OutputProblem() const override;
+    // To every service, so that whichever opens next has it.
+    void SetReferencePitch(double a4Hz) override;
+    void SetSoundFont(const std::string& path) override;
+    std::string OpenNotice() const override;
+    TReadyWait WaitBefore(uint32_t msg) override;
 
 private:
     std::vector<std::unique_ptr<TMidiPortService>> FServices;

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "AudioEnvironment.h"
+#include "KeyTuning.h"
 #include "Texts.h"
 
 std::string StripPortNumbers(const std::string& name) {
@@ -91,7 +93,28 @@ bool TSystemPortService::Open(int index, std::string& reason) {
                      : Fill(Tx("SystemPorts", "MIDI 出力ポート「%1」を開けませんでした。（%2）"), {want, FLastError});
         return false;
     }
+    FRetuned = false;
+    if (FReference != 440) SendTuning();
     return true;
+}
+
+void TSystemPortService::SetReferencePitch(double a4Hz) {
+    FReference = a4Hz;
+    if (FOut && FOut->isPortOpen() && (a4Hz != 440 || FRetuned)) SendTuning();
+}
+
+void TSystemPortService::SendTuning() {
+    for (const auto& m : MasterTuningMessages(FReference)) FOut->sendMessage(m.data(), m.size());
+    FRetuned = FReference != 440;
+}
+
+std::vector<std::vector<uint8_t>> MasterTuningMessages(double a4Hz) {
+    const double cents = ReferenceCents(a4Hz);
+    const int semitones = std::clamp(int(std::lround(cents / 100)), -64, 63);
+    const double fine = cents - 100.0 * semitones;  // within ±50
+    const int value = std::clamp(int(std::lround(8192 + fine * 8192 / 100)), 0, 16383);
+    return {{0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, uint8_t(0x40 + semitones), 0xF7},
+            {0xF0, 0x7F, 0x7F, 0x04, 0x03, uint8_t(value & 0x7F), uint8_t(value >> 7), 0xF7}};
 }
 
 void TSystemPortService::Close() {

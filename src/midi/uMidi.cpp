@@ -36,6 +36,7 @@ void TMidiThread::RemoveChannel(int channel) {
 }
 
 void TMidiThread::Terminate() {
+    FStop.request_stop();
     {
         std::lock_guard g(FLock);
         FTerminated = true;
@@ -128,13 +129,27 @@ void TMidiThread::Execute() {
         if (acquire || !out.empty()) {
             // Taking an audio output can take tens of milliseconds: not under the queue lock.
             uint64_t notices = FNotices;
+            bool waited = false;
             lk.unlock();
             if (acquire) FDevice.AcquireOutput();
-            for (uint32_t msg : out) Send(msg);
+            for (uint32_t msg : out) {
+                if (TReadyWait wait = FDevice.WaitBefore(msg)) {
+                    wait(FStop.get_token());
+                    waited = true;
+                }
+                Send(msg);
+            }
             lk.lock();
             out.clear();
             counting = true;
             quietSince = now;
+            if (waited) {
+                // The notes still queued (a chord's note-offs) count from the
+                // note that waited, not from before the wait.
+                restart = true;
+                quietSince = FClock->Now();
+                continue;
+            }
             if (FNotices != notices) continue;  // its wake-up came while the lock was free
         }
 
@@ -312,6 +327,26 @@ void TMidiDevice::SendShortMsg(uint32_t msg) {
 }
 
 void TMidiDevice::QueueShortMsg(int32_t delay, uint32_t msg) { FThread->QueueShortMsg(delay, msg); }
+
+TReadyWait TMidiDevice::WaitBefore(uint32_t msg) {
+    std::lock_guard g(FCriticalSection);
+    return FDevice ? FPorts->WaitBefore(msg) : TReadyWait();
+}
+
+void TMidiDevice::SetReferencePitch(double a4Hz) {
+    std::lock_guard g(FCriticalSection);
+    FPorts->SetReferencePitch(a4Hz);
+}
+
+void TMidiDevice::SetSoundFont(const std::string& path) {
+    std::lock_guard g(FCriticalSection);
+    FPorts->SetSoundFont(path);
+}
+
+std::string TMidiDevice::OpenNotice() const {
+    std::lock_guard g(FCriticalSection);
+    return FDevice ? FPorts->OpenNotice() : std::string();
+}
 
 void TMidiDevice::AllSoundOff() {
     for (auto& c : FChannels) c->AllSoundOff();

@@ -68,7 +68,8 @@ private:
     bool FAcquireWanted = false;
     uint64_t FNotices = 0;  // bumped with every notification, so none is missed while unlocked
     std::atomic<uint64_t> FWakeUps{0};
-    std::thread FThread;  // last: starts once everything above exists
+    std::stop_source FStop;  // ends a wait for the port (TMidiDevice::WaitBefore)
+    std::thread FThread;     // last: starts once everything above exists
 };
 
 class TMidiChannel {
@@ -135,6 +136,14 @@ public:
     // soon after sounds on time. Returns at once: the worker does the work.
     // Call it when a run starts or the test page shows.
     void PrepareOutput();
+    // The reference pitch (A4 in Hz) for every port, applied at once to the
+    // open one; the soundfont for the built-in synthesizer, from its next Open.
+    void SetReferencePitch(double a4Hz);
+    void SetSoundFont(const std::string& path);
+    // What the last successful Open did instead of what was asked (Japanese),
+    // e.g. another soundfont than the chosen one; empty normally.
+    std::string OpenNotice() const;
+
     // Why the open port will not be heard (Japanese), e.g. the sound server
     // went away; empty while it works. The port tries again at the next note.
     // Never blocks: fit for a status line polled from the UI thread.
@@ -143,6 +152,9 @@ public:
     // Sends now if a port is open, else drops. The worker's road to the port.
     void SendShortMsg(uint32_t msg);
     void QueueShortMsg(int32_t delay, uint32_t msg);
+    // What msg must wait for before the worker sends it (the port's
+    // WaitBefore); empty when closed or when nothing.
+    TReadyWait WaitBefore(uint32_t msg);
     // Every channel's AllSoundOff, channel 0 first.
     void AllSoundOff();
     // The worker's road to the port's output; nothing while closed.

@@ -29,6 +29,14 @@ TDateTime EncodeDateTime(const TDateTimeParts& p) {
 
 bool IsCalendarDate(TDateTime t) { return std::isfinite(t) && t > -693594.0 && t < 2958466.0; }
 
+int64_t LocalDay(TDateTime t) {
+    // A damaged date must not make the conversion undefined: it lands on day
+    // 0, far from any real day.
+    if (!IsCalendarDate(t)) return 0;
+    // Toward zero, as the stored dates count days (the fraction is the time).
+    return static_cast<int64_t>(std::trunc(t));
+}
+
 TDateTimeParts DecodeDateTime(TDateTime t) {
     using namespace std::chrono;
     // Dates come from files that may be damaged: keep them within years 1 .. 9999.

@@ -14,6 +14,9 @@ TDateTime EncodeDateTime(const TDateTimeParts& p);
 // A date within years 1 .. 9999, as the program shows dates; anything else
 // (not finite, or far outside) comes from a damaged file.
 bool IsCalendarDate(TDateTime t);
+// The local calendar day of a date (whole days since 1899-12-30); 0 for a
+// damaged date.
+int64_t LocalDay(TDateTime t);
 // Rounds to the nearest millisecond.
 TDateTimeParts DecodeDateTime(TDateTime t);
 // Now, in local time, to the millisecond.

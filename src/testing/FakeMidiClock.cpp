@@ -42,6 +42,12 @@ void TFakeMidiClock::Advance(uint32_t ms) {
     Move(ms);
 }
 
+void TFakeMidiClock::Jump(uint32_t ms) {
+    std::lock_guard g(FM);
+    FNow += ms;
+    ++FTicks;
+}
+
 void TFakeMidiClock::Move(uint32_t ms) {
     uint64_t tick;
     std::mutex* lock;

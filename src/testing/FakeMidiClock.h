@@ -17,6 +17,9 @@ public:
     // Throws std::runtime_error when the worker does not settle within 10 s.
     void Advance(uint32_t ms);
     void Settle() { Advance(0); }
+    // Moves the reading without waiting for the worker, which is busy
+    // elsewhere (waiting for its port): time that passes meanwhile.
+    void Jump(uint32_t ms);
     uint32_t Reading() const;
     // How long the worker last asked to sleep; none: until it is given work.
     std::optional<uint32_t> LastWait() const;

@@ -140,6 +140,26 @@ bool TRecordingPortService::WaitForCount(size_t n, std::chrono::milliseconds tim
     return FCv.wait_for(g, timeout, [&] { return FRecords.size() >= n; });
 }
 
+void TRecordingPortService::SetReferencePitch(double a4Hz) {
+    std::lock_guard g(FM);
+    FReference = a4Hz;
+}
+
+void TRecordingPortService::SetSoundFont(const std::string& path) {
+    std::lock_guard g(FM);
+    FSoundFont = path;
+}
+
+double TRecordingPortService::ReferencePitch() const {
+    std::lock_guard g(FM);
+    return FReference;
+}
+
+std::string TRecordingPortService::SoundFont() const {
+    std::lock_guard g(FM);
+    return FSoundFont;
+}
+
 namespace {
 class TSharedService : public TMidiPortService {
 public:
@@ -152,6 +172,10 @@ public:
     void ReleaseOutput() override { FService->ReleaseOutput(); }
     void AcquireOutput() override { FService->AcquireOutput(); }
     std::string OutputProblem() const override { return FService->OutputProblem(); }
+    void SetReferencePitch(double a4Hz) override { FService->SetReferencePitch(a4Hz); }
+    void SetSoundFont(const std::string& path) override { FService->SetSoundFont(path); }
+    std::string OpenNotice() const override { return FService->OpenNotice(); }
+    TReadyWait WaitBefore(uint32_t msg) override { return FService->WaitBefore(msg); }
 
 private:
     std::shared_ptr<TMidiPortService> FService;

@@ -32,6 +32,11 @@ public:
     void ReleaseOutput() override;
     void AcquireOutput() override;
     std::string OutputProblem() const override;
+    void SetReferencePitch(double a4Hz) override;
+    void SetSoundFont(const std::string& path) override;
+    // What the device last told the port.
+    double ReferencePitch() const;
+    std::string SoundFont() const;
 
     // Open(index) fails from now on with this reason.
     void FailOpen(int index, std::string reason);
@@ -62,6 +67,8 @@ private:
     std::string FProblem;
     bool FHolding = false;
     int FReleaseCalls = 0, FAcquireCalls = 0;
+    double FReference = 440;
+    std::string FSoundFont;
 };
 
 // A service for TMidiDevice that forwards to `service`, so that the caller can

@@ -1,11 +1,13 @@
 // The authoring pages: the menu editor and the two generator pages. The
 // handlers only read fields and write lines; the grammar, the menu text form
 // and the generators are the pure functions of MenuText.h and Generators.h.
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "AuthoringPages.h"
 #include "Controls.h"
@@ -35,6 +37,28 @@ QLabel* PlaceLabel(QLabel* label, int left, int top) {
     return label;
 }
 
+// Keeps a tall control at its design place and height, shorter only where
+// its page is: then its bottom stays a margin above the page's, down to a
+// least height.
+class TFitHeight : public QObject {
+public:
+    explicit TFitHeight(QWidget* control) : QObject(control), FControl(control), FDesign(control->height()) {
+        control->parentWidget()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && watched == FControl->parentWidget()) {
+            const int room = FControl->parentWidget()->height() - FControl->y() - kMargin;
+            FControl->resize(FControl->width(), std::clamp(room, kLeast, FDesign));
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kMargin = 12, kLeast = 100;
+    QWidget* FControl;
+    int FDesign;
+};
+
 }  // namespace
 
 TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget* helper1, QWidget* helper2)
@@ -61,6 +85,7 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     Button9 = Place(new QPushButton(tr("学習用和音"), helper1), 400, 32, 89, 25);
     Button10 = Place(new QPushButton(tr("CFGの転回形"), helper1), 495, 32, 105, 25);
     Memo5 = Place(new QPlainTextEdit(helper1), 48, 80, 569, 506);
+    Memo5->setAccessibleName(tr("できた和音の行"));
 
     Label1 = PlaceLabel(new QLabel(tr("最低音、最高音、ルート"), helper2), 216, 16);
     Button11 = Place(new QPushButton(tr("メジャーコード"), helper2), 88, 39, 91, 25);
@@ -71,6 +96,11 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     Edit5 = Place(new QLineEdit(helper2), 462, 39, 121, 25);
     Edit5->setAccessibleName(tr("ルート"));
     Memo6 = Place(new QPlainTextEdit(helper2), 54, 96, 529, 481);
+    Memo6->setAccessibleName(tr("できた和音の行"));
+
+    for (QWidget* tall : {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Memo4),
+                          static_cast<QWidget*>(Memo5), static_cast<QWidget*>(Memo6)})
+        new TFitHeight(tall);
 
     auto onClick = [this](QPushButton* button, void (TAuthoringPages::*handler)(QObject*)) {
         connect(button, &QPushButton::clicked, this,
@@ -86,6 +116,10 @@ TAuthoringPages::TAuthoringPages(TPageContext& context, QWidget* editor, QWidget
     onClick(Button11, &TAuthoringPages::Button11Click);
     connect(ListBox4, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer3Timer(ListBox4); }); });
+    // The menus of whichever learner is current.
+    FListening += FContext.Learner->OnMenusChange.Subscribe([this](void*) { MenusChange(); });
+    FListening += FContext.Learner->OnLearnerOpened.Subscribe([this] { MenusChange(); });
+    MenusChange();
 }
 
 void TAuthoringPages::Timer3Timer(QObject*) {

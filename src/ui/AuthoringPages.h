@@ -5,6 +5,7 @@
 #include <QObject>
 #include <cstdint>
 
+#include "Notify.h"
 #include "PageContext.h"
 
 class QLabel;
@@ -60,4 +61,5 @@ public:
 
 private:
     TPageContext& FContext;
+    TSubscriptions FListening;
 };

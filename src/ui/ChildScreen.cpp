@@ -22,6 +22,7 @@
 #include "TodayCount.h"
 #include "UiText.h"
 #include "ChordPlayer.h"
+#include "OutputCheck.h"
 
 namespace {
 
@@ -275,10 +276,13 @@ TChildScreen::TChildScreen(TPageContext& context) : FContext(context) {
     LeaveButton = new TLeaveButton(this);
     LeaveButton->setAccessibleName(tr("おとなへ戻る"));
     Dots = new TDotsRow(this);
+    Dots->setAccessibleName(tr("進み具合"));
     StarsLabel = new QLabel(this);
+    StarsLabel->setAccessibleName(tr("今日の星"));
     StarsLabel->setAlignment(Qt::AlignCenter);
     StarsLabel->setStyleSheet("color: #e0a000;");
     ScoreLabel = new QLabel(this);
+    ScoreLabel->setAccessibleName(tr("点数"));
     ScoreLabel->setAlignment(Qt::AlignCenter);
     ScoreLabel->setFont(UiFont(14));
     ScoreLabel->setStyleSheet("color: #707070;");
@@ -291,6 +295,7 @@ TChildScreen::TChildScreen(TPageContext& context) : FContext(context) {
     connect(LeaveButton, &QPushButton::pressed, this, [this] { HoldPress(); });
     connect(LeaveButton, &QPushButton::released, this, [this] { HoldRelease(); });
     qApp->installEventFilter(this);
+    FListening += FContext.Learner->OnSettingChange.Subscribe([this](TSettingKey key) { SettingChange(key); });
     ShowIdle();
 }
 
@@ -443,35 +448,39 @@ void TChildScreen::ReplayClick() {
 }
 
 void TChildScreen::Choose(int32_t answer) {
-    if (!FRunning) return;
-    TRunSession& session = *FContext.Session;
-    switch (session.Press(answer)) {
-        case TRunSession::TPress::Practice:
-        case TRunSession::TPress::Dropped: break;
-        case TRunSession::TPress::Continued:
-            ClearMarks();
-            FollowRun();
-            break;
-        case TRunSession::TPress::Taken:
-            ShowFeedback();
-            FollowRun();
-            break;
-        case TRunSession::TPress::Finished:
-            ShowFeedback();
-            ShowEnd();
-            break;
-    }
+    if (FRunning) FContext.Answers->Answer(answer);
 }
 
-void TChildScreen::ShowFeedback() {
+void TChildScreen::ShowAnswer(const TAnswerShown& shown) {
+    using K = TAnswerShown::TKind;
+    if (!FRunning) return;
+    switch (shown.Kind) {
+        case K::Practice:
+        case K::Refused: return;
+        case K::Continued:
+            ClearMarks();
+            FollowRun();
+            return;
+        case K::Right:
+        case K::Wrong:
+        case K::Taken: break;
+    }
+    ShowFeedback(shown);
+    if (shown.Finished)
+        ShowEnd();
+    else
+        FollowRun();
+}
+
+void TChildScreen::ShowFeedback(const TAnswerShown& shown) {
     ClearMarks();
-    const auto& f = FContext.Session->LastFeedback();
-    if (!f) return;
-    FMarked = f->Right ? f->Given : f->Correct;
-    FMark = f->Right ? TFlagButton::TMark::Praise : TFlagButton::TMark::Pulse;
+    const bool right = shown.Kind == TAnswerShown::TKind::Right;
+    if (!right && shown.Kind != TAnswerShown::TKind::Wrong) return;
+    FMarked = right ? shown.Given : shown.Correct;
+    FMark = right ? TFlagButton::TMark::Praise : TFlagButton::TMark::Pulse;
     FMarkStart = FContext.Clock->NowMs();
     Animate();
-    if (!f->Right) Play(f->Replay);
+    Play(shown.Sound);
 }
 
 void TChildScreen::ClearMarks() {
@@ -498,7 +507,7 @@ void TChildScreen::Animate() {
 void TChildScreen::Play(const TChord& c) {
     if (c.empty()) return;
     FContext.Player->Play(c);
-    emit Played();
+    FContext.Output->NoteSent();
 }
 
 void TChildScreen::EndRun() {
@@ -521,10 +530,9 @@ void TChildScreen::ShowEnd() {
 
 void TChildScreen::Leave() {
     TRunSession& session = *FContext.Session;
-    if (FRunning && session.Running()) {
-        if (session.Answered() > 0 && !FContext.Confirm(tr("この回の答えは保存されません。中止しますか？"))) return;
-        session.Stop();
-    }
+    if (FRunning && session.Running() &&
+        !FContext.Answers->Abort([this](const std::string& q) { return FContext.Confirm(FromUtf8(q)); }))
+        return;
     EndRun();
     ClearMarks();
     ShowIdle();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "AnswerPath.h"
 #include "ChildMode.h"
+#include "Notify.h"
 #include "Clock.h"
 #include "PageContext.h"
 #include "Settings.h"
@@ -49,7 +51,7 @@ private:
     double FPhase = 0;
 };
 
-class TChildScreen : public QWidget {
+class TChildScreen : public QWidget, public TAnswerFace {
     Q_OBJECT
 
 public:
@@ -77,6 +79,7 @@ public:
     void StartClick();
     void ReplayClick();
     void Choose(int32_t answer);
+    void ShowAnswer(const TAnswerShown& shown) override;
     void TimerTick();
     // Leaves (asking first during a run, as the test page's abort does).
     void Leave();
@@ -85,8 +88,6 @@ public:
 signals:
     // The parent held the leave button or Esc: the window shows its pages.
     void LeaveRequested();
-    // A chord was sent to the output.
-    void Played();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -100,7 +101,7 @@ private:
     void FollowRun();
     void ShowIdle();
     void ShowEnd();
-    void ShowFeedback();
+    void ShowFeedback(const TAnswerShown& shown);
     void ClearMarks();
     void Animate();
     void Play(const TChord& c);
@@ -111,6 +112,7 @@ private:
     const TTrainingMenu* Menu() const;
 
     TPageContext& FContext;
+    TSubscriptions FListening;
     int32_t FMenuIndex = -1;
     bool FRunning = false;        // a run of this screen goes
     bool FSavedFeedback = false;  // the session's feedback before the run

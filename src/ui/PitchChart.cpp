@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
@@ -81,6 +82,15 @@ void TPitchChart::Show(const std::vector<TPitchTestPoint>& history) {
     y->setRange(0, 100);
     y->setLabelFormat("%d %%");
     y->setTickCount(6);
+    // Every 20 % where the chart is tall enough; fewer where the percentages would crowd.
+    connect(chart, &QChart::plotAreaChanged, y, [y](const QRectF& plot) {
+        const qreal line = QFontMetricsF(y->labelsFont()).height() * 1.2;
+        for (const int ticks : {6, 5, 3, 2})
+            if (ticks == 2 || plot.height() / (ticks - 1) >= line) {
+                if (y->tickCount() != ticks) y->setTickCount(ticks);
+                break;
+            }
+    });
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* s : chart->series()) {

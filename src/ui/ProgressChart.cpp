@@ -5,12 +5,16 @@
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
 #include <QPushButton>
 #include <QToolTip>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <algorithm>
@@ -29,10 +33,26 @@ qint64 ChartMs(TDateTime day) {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
 
+// The chart's title on one line: a long menu title ends in "…" (its tooltip
+// has it whole) rather than widen or lengthen the page.
+class TTitleLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect r = contentsRect();
+        style()->drawItemText(&painter, r, static_cast<int>(alignment()), palette(), isEnabled(),
+                              fontMetrics().elidedText(text(), Qt::ElideRight, r.width()), foregroundRole());
+    }
+};
+
 }  // namespace
 
 TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
-    Title = new QLabel(this);
+    Title = new TTitleLine(this);
     RangeButtons = new QButtonGroup(this);
     auto* top = new QHBoxLayout;
     top->addWidget(Title, 1);
@@ -50,17 +70,63 @@ TProgressChart::TProgressChart(QWidget* parent) : QWidget(parent) {
     });
     View = new QChartView(this);
     View->setRenderHint(QPainter::Antialiasing);
-    View->setMinimumHeight(200);
+    View->setMinimumHeight(170);
+    // The legend beside the chart, a list of its own: the chart's legend
+    // drops the entries it has no room for, this one scrolls.
+    Legend = new QListWidget(this);
+    Legend->setAccessibleName(tr("凡例"));
+    Legend->setFrameShape(QFrame::NoFrame);
+    Legend->setSelectionMode(QAbstractItemView::NoSelection);
+    Legend->setFocusPolicy(Qt::NoFocus);
+    Legend->setIconSize(QSize(10, 10));
+    Legend->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Legend->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    Legend->viewport()->setAutoFillBackground(false);
+    Legend->hide();
+    connect(Legend, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { SwitchLine(item); });
     NewChart();
+    auto* plot = new QHBoxLayout;
+    plot->setSpacing(0);
+    plot->addWidget(View, 1);
+    plot->addWidget(Legend);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
-    layout->addWidget(View, 1);
+    layout->addLayout(plot, 1);
+}
+
+void TProgressChart::SwitchLine(QListWidgetItem* item) {
+    const int i = Legend->row(item);
+    const QList<QAbstractSeries*> lines = View->chart()->series();
+    if (i < 0 || i >= lines.size()) return;
+    QAbstractSeries* s = lines[i];
+    s->setVisible(!s->isVisible());
+    QFont f = item->font();
+    f.setStrikeOut(!s->isVisible());
+    item->setFont(f);
+}
+
+void TProgressChart::ShowLegend() {
+    Legend->clear();
+    const QList<QAbstractSeries*> lines = View->chart()->series();
+    int widest = 0;
+    for (QAbstractSeries* s : lines) {
+        const auto* line = static_cast<QLineSeries*>(s);
+        QPixmap swatch(Legend->iconSize());
+        swatch.fill(line->pen().color());
+        auto* item = new QListWidgetItem(QIcon(swatch), line->name(), Legend);
+        item->setToolTip(line->name());
+        widest = std::max(widest, Legend->fontMetrics().horizontalAdvance(line->name()));
+    }
+    // As wide as the longest name, up to a width that leaves the chart its room.
+    const int room = Legend->iconSize().width() + 3 * Legend->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    Legend->setFixedWidth(std::min(widest + room + Legend->verticalScrollBar()->sizeHint().width(), 180));
+    Legend->setVisible(!lines.isEmpty());
 }
 
 QChart* TProgressChart::NewChart() {
     auto* chart = new QChart;
-    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     QChart* old = View->chart();
     View->setChart(chart);  // the view lets go of the old chart without deleting it
@@ -72,10 +138,12 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
                           TDateTime today) {
     FSeries = series;
     Title->setText(title);
+    Title->setToolTip(title);
     // A fresh chart each time: its axes and series go with the old one.
     QChart* chart = NewChart();
     if (series.days.empty()) {
         chart->setTitle(tr("この期間の記録はありません"));
+        ShowLegend();
         return;
     }
     chart->setTitle(QString());
@@ -159,16 +227,7 @@ void TProgressChart::Show(const DailySeries& series, const std::vector<QColor>& 
         addLine(static_cast<int>(i), FromUtf8(series.answerNames[i]), i < colours.size() ? colours[i] : QColor(), 1.5);
 
     // A legend entry switches its line on and off.
-    for (QLegendMarker* marker : chart->legend()->markers()) {
-        connect(marker, &QLegendMarker::clicked, this, [marker] {
-            QAbstractSeries* s = marker->series();
-            s->setVisible(!s->isVisible());
-            marker->setVisible(true);
-            QFont f = marker->font();
-            f.setStrikeOut(!s->isVisible());
-            marker->setFont(f);
-        });
-    }
+    ShowLegend();
 }
 
 void TProgressChart::Hovered(int answer, const QPointF& point, bool state) {

@@ -14,6 +14,8 @@ class QButtonGroup;
 class QChart;
 class QChartView;
 class QLabel;
+class QListWidget;
+class QListWidgetItem;
 
 class TProgressChart : public QWidget {
     Q_OBJECT
@@ -30,12 +32,16 @@ public:
 
     QChartView* View = nullptr;
     QLabel* Title = nullptr;
+    // One entry a line, beside the chart; a click switches its line off and on.
+    QListWidget* Legend = nullptr;
     QButtonGroup* RangeButtons = nullptr;
     // The figures drawn last (for hover texts and tests).
     const DailySeries& Series() const { return FSeries; }
 
 private:
     QChart* NewChart();
+    void ShowLegend();
+    void SwitchLine(QListWidgetItem* item);
     void Hovered(int answer, const QPointF& point, bool state);
     DailySeries FSeries;
     DailyRange FRange = DailyRange::Month;

@@ -10,21 +10,27 @@
 #include <QListView>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
 
 #include "ChordColours.h"
+#include "Confusions.h"
 #include "Clock.h"
 #include "Controls.h"
 #include "DailySeries.h"
-#include "CourseGate.h"
 #include "DateTime.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
 #include "PracticeCalendar.h"
 #include "PracticeCalendarView.h"
 #include "ProgressChart.h"
+#include "ReportDialog.h"
+#include "ReportPdf.h"
 #include "DataStores.h"
 #include "ResultsPage.h"
 #include "ScoreBoard.h"
@@ -134,6 +140,18 @@ private:
     TResultsPage* FForm;
 };
 
+// The table's height the page keeps before the run list gives up its own:
+// the three heading rows and three of the answers'.
+constexpr int kTableShown = 6 * 24 + 2;
+
+// One of two widgets that take turns in a place. The other is hidden first:
+// a widget shown lays out the page (and the window) at once, and with both
+// there for that moment the window would grow to hold them.
+void ShowInstead(QWidget* shown, QWidget* hidden) {
+    hidden->hide();
+    shown->show();
+}
+
 }  // namespace
 
 TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
@@ -156,7 +174,8 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StringGrid1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     StringGrid1->setItemDelegate(new TGridDelegate(StringGrid1, this));
-    StringGrid1->setMinimumHeight(150);
+    // The headings and three rows; more scroll.
+    StringGrid1->setMinimumHeight(96);
     Hint = new QLabel(UiTx("ScoreBoard", kNoSelectionHint), this);
     Hint->setAlignment(Qt::AlignCenter);
     Hint->setStyleSheet("color: #505050;");
@@ -172,25 +191,26 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line has the same height; this keeps a long history quick to show.
     ListBox2->setUniformItemSizes(true);
-    ListBox2->setMinimumSize(260, 200);
+    ListBox2->setMinimumSize(260, 120);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setAccessibleName(tr("正答率"));
     Memo1->setReadOnly(true);
-    Memo1->setMinimumSize(186, 200);
+    Memo1->setMinimumSize(186, 120);
 
     Calendar = new TPracticeCalendarView(this);
     StreakLabel = new QLabel(this);
     StreakLabel->setAccessibleName(tr("連続日数"));
     StreakLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    // The chart and the table take what the window grows by; the practice
-    // calendar keeps its size beside the chart, the run list and the accuracy
-    // lines keep their height at the bottom.
     SyncNote = new QLabel(this);
+    SyncNote->setAccessibleName(tr("別のコンピューターから"));
     SyncNote->setWordWrap(true);
     SyncNote->hide();
 
+    // The chart and the table take what the window grows by; the practice
+    // calendar keeps its size beside the chart, the run list and the accuracy
+    // lines keep their height at the bottom.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
     page->addWidget(SyncNote);
@@ -207,17 +227,99 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     page->addLayout(top, 2);
     page->addWidget(StringGrid1, 3);
     page->addWidget(Hint, 3);
-    auto* bottom = new QHBoxLayout;
+    {
+        ConfusionLabel = new QLabel(this);
+        ConfusionLabel->setAccessibleName(tr("よくある取り違え"));
+        FarLabel = new QLabel(this);
+        FarLabel->setAccessibleName(tr("遠い取り違え"));
+        FarLabel->setStyleSheet("color: #a03000;");
+        FarLabel->setWordWrap(true);
+        FarLabel->hide();
+        ReportButton = new QPushButton(tr("練習記録を作る"), this);
+        ReportButton->setToolTip(tr("先生に見せる練習の記録を PDF にする・印刷する"));
+        connect(ReportButton, &QPushButton::clicked, this, [this] { Guarded([this] { OpenReportDialog(); }); });
+    }
+    // Beside the run list and the accuracy lines: the selection's confusions
+    // and the practice record's button, scrolled where the page is short.
+    auto* bottom = FBottomRow = new QHBoxLayout;
     auto* list = new QVBoxLayout;
     list->addWidget(ListLegend);
     list->addWidget(ListBox2, 1);
     bottom->addLayout(list);
     bottom->addWidget(Memo1);
-    bottom->addStretch(1);
+    auto* teacher = new QWidget;
+    auto* lines = new QVBoxLayout(teacher);
+    lines->setContentsMargins(0, 0, 0, 0);
+    ConfusionLabel->setWordWrap(true);
+    lines->addWidget(ConfusionLabel);
+    lines->addWidget(FarLabel);
+    lines->addWidget(ReportButton, 0, Qt::AlignLeft);
+    lines->addStretch(1);
+    auto* teacherArea = new QScrollArea(this);
+    teacherArea->setFrameShape(QFrame::NoFrame);
+    teacherArea->setWidgetResizable(true);
+    teacherArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    teacherArea->setWidget(teacher);
+    teacherArea->viewport()->setAutoFillBackground(false);
+    teacher->setAutoFillBackground(false);
+    teacherArea->setMinimumSize(ReportButton->sizeHint().width(), ReportButton->sizeHint().height());
+    bottom->addWidget(teacherArea, 1);
     page->addLayout(bottom);
 
     ShowGrid(DesignGrid());
     StringGrid1->hide();
+
+    TLearnerSession& learner = *FContext.Learner;
+    FListening += learner.OnRecordsChange.Subscribe([this](void* sender) { ManagerChange(sender); });
+    FListening += learner.OnLearnerOpened.Subscribe([this] { LearnerOpened(); });
+    FListening += learner.OnDayChange.Subscribe([this] { ShowCalendar(); });
+    FListening += learner.OnSyncNews.Subscribe([this](const TSyncNews& news) { ShowSyncNews(news); });
+    FListening += learner.OnSettingChange.Subscribe([this](TSettingKey key) {
+        if (key == TSettingKey::DailyGoal) ShowCalendar();
+    });
+    LearnerOpened();
+}
+
+void TResultsPage::LearnerOpened() {
+    // What the last learner's files brought is theirs.
+    SyncNote->clear();
+    SyncNote->hide();
+    if (FContext.Stores().RecordsLoading())
+        ShowLoading();
+    else
+        ManagerChange(nullptr);
+}
+
+void TResultsPage::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FitLists();
+}
+
+bool TResultsPage::event(QEvent* e) {
+    // Laid out again (a chart in the other's place, a line shown): the lists follow.
+    if (e->type() == QEvent::LayoutRequest) FitLists();
+    return QWidget::event(e);
+}
+
+void TResultsPage::FitLists() {
+    // On a short page the run list and the accuracy lines give up their
+    // height (down to their least) before the table does, so that the table
+    // keeps its headings and a few rows; on a tall page nothing changes.
+    auto* page = static_cast<QBoxLayout*>(layout());
+    const QMargins m = page->contentsMargins();
+    const int width = page->contentsRect().width();
+    int room = height() - m.top() - m.bottom() - kTableShown + page->spacing();
+    for (int i = 0; i < page->count(); ++i) {
+        QLayoutItem* item = page->itemAt(i);
+        if (item->isEmpty()) continue;
+        room -= page->spacing();
+        // The chart at its least, the lines above the list as tall as their text.
+        if (item->widget() != StringGrid1 && item->widget() != Hint && item->layout() != FBottomRow)
+            room -= item->hasHeightForWidth() ? item->heightForWidth(width) : item->minimumSize().height();
+    }
+    Memo1->setMaximumHeight(std::max(Memo1->minimumHeight(), room));
+    ListBox2->setMaximumHeight(
+        std::max(ListBox2->minimumHeight(), room - ListLegend->sizeHint().height() - page->spacing()));
 }
 
 void TResultsPage::ShowGrid(const GridText& g) {
@@ -276,9 +378,9 @@ void TResultsPage::UpdateRecords() {
     for (const std::string& line : view.lines) text << FromUtf8(line);
     Memo1->setPlainText(text.join('\n'));
     ShowGrid(view.grid);
+    ShowConfusions(runs);
     const bool none = view.outcome == ScoreTableResult::Outcome::NoSelection;
-    StringGrid1->setVisible(!none);
-    Hint->setVisible(none);
+    ShowInstead(none ? static_cast<QWidget*>(Hint) : StringGrid1, none ? static_cast<QWidget*>(StringGrid1) : Hint);
     ShowChart();
 }
 
@@ -294,8 +396,7 @@ void TResultsPage::ShowChart() {
     for (size_t line = 0; line < entries.size() && !menu; ++line)
         if (entries[line].group == group) menu = manager.Records(RecordOfLine(manager.Count(), line)).Menu();
     const bool pitch = menu && IsPitchTestMenu(*menu);
-    Chart->setVisible(!pitch);
-    PitchChart->setVisible(pitch);
+    ShowInstead(pitch ? static_cast<QWidget*>(PitchChart) : Chart, pitch ? static_cast<QWidget*>(Chart) : PitchChart);
     if (pitch) {
         PitchChart->Show(PitchTestHistory(manager));
         return;
@@ -325,6 +426,42 @@ void TResultsPage::ShowCalendar() {
     Calendar->Show(CalendarDays(days, static_cast<int32_t>(LocalDay(now)), TPracticeCalendarView::kWeeks,
                                 FContext.Settings().Int(TSettingKey::DailyGoal)));
     StreakLabel->setText(FromUtf8(StreakLine(PracticeStreaks(days, now))));
+    ShowConfusions(FSelectedRuns);
+}
+
+void TResultsPage::ShowConfusions(const std::vector<int32_t>& runs) {
+    FSelectedRuns = runs;
+    if (FLoading) return;
+    const TRecordManager& records = FContext.Stores().Records();
+    QStringList lines;
+    if (!runs.empty())
+        for (const std::string& line :
+             ConfusionLines(Confusions(records, runs), 3, LanguageInUse() == TLanguage::English))
+            lines << FromUtf8(line);
+    ConfusionLabel->setText(lines.join('\n'));
+    ConfusionLabel->setVisible(!lines.isEmpty());
+    const std::string far = FarWarningLine(RecentMistakeShare(records, FContext.Clock->LocalNow(), kFarWarningDays));
+    FarLabel->setText(FromUtf8(far));
+    FarLabel->setVisible(!far.empty());
+}
+
+void TResultsPage::OpenReportDialog() {
+    if (FLoading) return;  // the history is still being read
+    if (!ReportDialog) {
+        ReportDialog = new TReportDialog(
+            this,
+            [this](TReportPeriod period) {
+                TGateParams gate;
+                gate.ThresholdPercent = FContext.Settings().Int(TSettingKey::GatePercent);
+                gate.MinDays = FContext.Settings().Int(TSettingKey::GateDays);
+                const TDateTime now = FContext.Clock->LocalNow();
+                return PracticeReportPaper(PracticeReport(FContext.Stores().Records(), FContext.Stores().Menus(),
+                                                          FContext.Learner->Learner(), period, now, gate),
+                                           LanguageInUse(), now);
+            },
+            [this] { return FContext.Clock->LocalNow(); }, FContext.Guarded);
+    }
+    ReportDialog->open();
 }
 
 void TResultsPage::StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect) {
@@ -348,9 +485,19 @@ void TResultsPage::ShowLoading() {
     Memo1->setPlainText(tr("成績を読み込み中…"));
 }
 
-void TResultsPage::ShowSyncNote(const QString& text) {
-    SyncNote->setText(text);
-    SyncNote->setVisible(!text.isEmpty());
+void TResultsPage::ShowSyncNews(const TSyncNews& news) {
+    QStringList lines;
+    if (news.Runs > 0) lines << tr("別のコンピューターで行ったテスト %1 回分を成績に加えました。").arg(news.Runs);
+    if (news.Menus > 0) lines << tr("別のコンピューターのメニュー %1 件を加えました。").arg(news.Menus);
+    if (!news.Learners.empty()) {
+        QStringList names;
+        for (const std::string& name : news.Learners) names << FromUtf8(name);
+        lines << tr("別のコンピューターで加えられた学習者: %1").arg(names.join(tr("、")));
+    }
+    // Copies that brought nothing new go aside without a word.
+    if (lines.isEmpty()) return;
+    SyncNote->setText(lines.join(' '));
+    SyncNote->show();
 }
 
 void TResultsPage::Guarded(const std::function<void()>& handler) { FContext.Guarded(handler); }

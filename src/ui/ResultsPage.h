@@ -7,8 +7,10 @@
 #include <functional>
 #include <vector>
 
+#include "Notify.h"
 #include "PageContext.h"
 
+class QBoxLayout;
 class QLabel;
 class QListView;
 class TPitchChart;
@@ -16,6 +18,8 @@ class TPracticeCalendarView;
 class TProgressChart;
 class QPainter;
 class QPlainTextEdit;
+class QPushButton;
+class TReportDialog;
 class QRect;
 class QTableWidget;
 struct GridText;
@@ -36,6 +40,13 @@ public:
     // The days practised over the last months, and the streak beside them.
     TPracticeCalendarView* Calendar = nullptr;
     QLabel* StreakLabel = nullptr;
+    // Under the table: the selection's most frequent confusions with their
+    // kinds, the line for the family when far ones have grown common, and
+    // the practice record for the teacher.
+    QLabel* ConfusionLabel = nullptr;
+    QLabel* FarLabel = nullptr;
+    QPushButton* ReportButton = nullptr;
+    TReportDialog* ReportDialog = nullptr;  // made at the first press
     // What another computer's files brought, said once (hidden when empty).
     QLabel* SyncNote = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
@@ -49,6 +60,9 @@ public:
     void ManagerChange(void* Sender);
     // The calendar and the streak up to today (also on a new day, or a new goal).
     void ShowCalendar();
+    // The confusion lines of the selected runs and the far line of the last days.
+    void ShowConfusions(const std::vector<int32_t>& runs);
+    void OpenReportDialog();
     void StringGrid1DrawCell(QPainter* painter, int ACol, int ARow, const QRect& Rect);
     // Copies every cell text and the fixed counts into StringGrid1.
     void ShowGrid(const GridText& g);
@@ -56,11 +70,23 @@ public:
     void SelectNewestRun();
     // Says that the records are still being read.
     void ShowLoading();
-    void ShowSyncNote(const QString& text);
     void Guarded(const std::function<void()>& handler);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     std::vector<int32_t> SelectedLines() const;
+    // Another learner's stores are open (or the page is new).
+    void LearnerOpened();
+    // What another computer's files brought, in one line over the chart.
+    void ShowSyncNews(const TSyncNews& news);
+    // Where the page is short, the run list and the accuracy lines before the table.
+    void FitLists();
     TPageContext& FContext;
+    TSubscriptions FListening;
     bool FLoading = false;
+    std::vector<int32_t> FSelectedRuns;
+    QBoxLayout* FBottomRow = nullptr;  // the run list and the accuracy lines
 };

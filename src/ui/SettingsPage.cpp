@@ -7,6 +7,8 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,15 +16,19 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 
 #include "Autostart.h"
+#include "OutputCheck.h"
+#include "PracticeDayKeeper.h"
+#include <QInputDialog>
 #include "ChordPlayer.h"
-#include "CourseGate.h"
 #include "TodayCount.h"
 #include "Controls.h"
 #include "MTmain.h"
 #include "GmInstruments.h"
+#include "SoundFonts.h"
 #include "SynthPort.h"
 #include "Reminders.h"
 #include "Translation.h"
@@ -63,6 +69,9 @@ const char* const GuideText =
                       "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
                       "集中しながらやる");
 
+// The soundfont list's last item, which asks for a file.
+const char* const FromFileMark = "*file";
+
 }  // namespace
 
 QSpinBox* TSettingsPage::NumberBox(TSettingKey key, const QString& unit, const QString& name) {
@@ -85,6 +94,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Edit1->setAccessibleName(tr("音色番号"));
     Edit1->setFixedWidth(120);
     InstrumentName = new QLabel(this);
+    InstrumentName->setAccessibleName(tr("音色の名前"));
     // Room for the longest name, so that none is broken inside a word.
     // Measured on the few longest names only: shaping all 128 costs start-up time.
     std::vector<QString> names;
@@ -96,13 +106,32 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     InstrumentName->setMinimumWidth(widest);
     Button6 = new QPushButton(tr("音色"), this);
     Button6->setMinimumSize(74, 27);
+    PitchEdit = NumberBox(TSettingKey::Pitch, " Hz", tr("基準の音の高さ (A4)"));
+    for (int hz : {440, 442, 443}) {
+        auto* b = new QPushButton(QString::number(hz), this);
+        b->setAccessibleName(QString("A4 = %1 Hz").arg(hz));
+        connect(b, &QPushButton::clicked, this, [this, hz] { PitchEdit->setValue(hz); });
+        PitchButtons << b;
+    }
+    SoundFontBox = new QComboBox(this);
+    SoundFontBox->setAccessibleName(tr("音色ファイル"));
+    // A long file name is shortened in the box (whole in its list) rather than widen the page.
+    SoundFontBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    SoundFontBox->setMinimumContentsLength(24);
+    SoundFontStatus = new QLabel(this);
+    SoundFontStatus->setWordWrap(true);
+    SoundFontStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SoundFontStatus->setStyleSheet("color: #b00000;");
+    SoundFontStatus->hide();
     Memo7 = new QPlainTextEdit(this);
+    Memo7->setAccessibleName(tr("使い方"));
     Memo7->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo7->setReadOnly(true);
     Memo7->setMinimumSize(417, 200);  // the guide's lines are broken for this width
     // Under the port list: why the chosen port would not open. The reasons are
     // long (every audio output tried), so the label gets the free column.
     PortStatus = new QLabel(this);
+    PortStatus->setAccessibleName(tr("ポートの状態"));
     PortStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PortStatus->setWordWrap(true);
     PortStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -123,6 +152,7 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     ReminderEdit->setAccessibleName(tr("練習の時刻"));
     ReminderEdit->setPlaceholderText(tr("例: 08:00, 12:00, 16:00, 19:00"));
     ReminderStatus = new QLabel(this);
+    ReminderStatus->setAccessibleName(tr("練習の時刻について"));
     ReminderStatus->setWordWrap(true);
     ReminderStatus->setStyleSheet("color: #b00000;");
     ReminderStatus->hide();
@@ -151,8 +181,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     LearnerStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     // The port column on the left; instrument, switches and the guide on the
-    // right, the guide taking what room is left.
-    auto* page = new QHBoxLayout(this);
+    // right, the guide taking what room is left. A window too short for all
+    // of it scrolls the page.
+    auto* content = new QWidget;
+    auto* page = new QHBoxLayout(content);
     page->setContentsMargins(15, 46, 15, 15);
     page->setSpacing(30);
     // Nested layouts take the page's wide column gap unless told otherwise.
@@ -181,6 +213,23 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     instrument->setColumnStretch(0, 1);
     instrument->setColumnStretch(2, 1);
     right->addLayout(instrument);
+    auto* sound = new QGridLayout;
+    sound->addWidget(new QLabel(tr("基準の音の高さ (A4)"), this), 0, 0);
+    sound->addWidget(PitchEdit, 0, 1);
+    auto* usual = new QHBoxLayout;
+    for (QPushButton* b : PitchButtons) usual->addWidget(b);
+    sound->addLayout(usual, 0, 2);
+    auto* pitchNote =
+        new QLabel(tr("内蔵シンセサイザーにはすぐに効きます。外部の MIDI 音源にはマスターチューニングとして送ります。"
+                      "受け取らない楽器は、その楽器のチューニングのままです。"),
+                   this);
+    pitchNote->setWordWrap(true);
+    sound->addWidget(pitchNote, 1, 0, 1, 3);
+    sound->addWidget(new QLabel(tr("内蔵シンセサイザーの音色ファイル"), this), 2, 0);
+    sound->addWidget(SoundFontBox, 2, 1, 1, 2);
+    sound->addWidget(SoundFontStatus, 3, 0, 1, 3);
+    sound->setColumnStretch(2, 1);
+    right->addLayout(sound);
     for (QCheckBox* box : Switches()) right->addWidget(box);
     auto* course = new QGridLayout;
     course->addWidget(new QLabel(tr("和音コース: 次の和音へ進む正答率 (最近100回)"), this), 0, 0);
@@ -207,11 +256,25 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     Memo7->setSizePolicy(grow);
     right->addWidget(Memo7, 1);
     page->addLayout(right, 1);
+    Scroll = new QScrollArea(this);
+    Scroll->setFrameShape(QFrame::NoFrame);
+    Scroll->setWidgetResizable(true);
+    Scroll->setWidget(content);
+    // The tab page's own background, as before the page scrolled.
+    Scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(Scroll);
 
     QWidget::setTabOrder(ListBox1, Button1);
     QWidget::setTabOrder(Button1, Edit1);
     QWidget::setTabOrder(Edit1, Button6);
-    QWidget::setTabOrder(Button6, FeedbackCheck);
+    QWidget::setTabOrder(Button6, PitchEdit);
+    QWidget* previous = PitchEdit;
+    for (QPushButton* b : PitchButtons) QWidget::setTabOrder(previous, b), previous = b;
+    QWidget::setTabOrder(previous, SoundFontBox);
+    QWidget::setTabOrder(SoundFontBox, FeedbackCheck);
     QWidget::setTabOrder(FeedbackCheck, KeyboardCheck);
     QWidget::setTabOrder(KeyboardCheck, SummaryCheck);
     QWidget::setTabOrder(SummaryCheck, ColoursCheck);
@@ -233,6 +296,12 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
     connect(Edit1, &QLineEdit::textChanged, this, showName);
     showName();
 
+    // The device first, then the setting (saving may fail; the pitch stays applied).
+    connect(PitchEdit, &QSpinBox::valueChanged, this,
+            [this](int hz) { FContext.Guarded([this, hz] { FContext.Device->SetReferencePitch(hz); }); });
+    FillSoundFonts();
+    connect(SoundFontBox, &QComboBox::activated, this,
+            [this](int i) { FContext.Guarded([this, i] { SoundFontChosen(i); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button1Click(Button1); }); });
     connect(Button6, &QPushButton::clicked, this, [this] { FContext.Guarded([this] { Button6Click(Button6); }); });
     BindSettings();
@@ -242,6 +311,133 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
             [this](bool on) { FContext.Guarded([this, on] { AutostartToggled(on); }); });
     ShowSetting(TSettingKey::Reminders);
     ShowAutostart();
+    Edit1->setText(QString::number(FContext.Settings().Int(TSettingKey::Program)));
+
+    FListening += FContext.Learner->OnSettingChange.Subscribe([this](TSettingKey key) { ShowSetting(key); });
+    FListening += FContext.Learner->OnLearnerOpened.Subscribe([this] {
+        // Before the first paint the list waits for Fill: its bold line needs a font face of its own.
+        if (FFilled) ShowLearners();
+    });
+    // Names another computer added to the list of learners.
+    FListening += FContext.Learner->OnSyncNews.Subscribe([this](const TSyncNews& news) {
+        if (FFilled && !news.Learners.empty()) ShowLearners();
+    });
+    // The port's line says why a port would not open; an output that failed
+    // later is said there too, and cleared when it is back.
+    FListening += FContext.Output->OnCheck.Subscribe([this](const TOutputState& state) {
+        if (!state.Open) return;
+        if (!state.Problem.empty())
+            PortStatus->setText(FromUtf8(state.Problem));
+        else if (FOutputProblemShown)
+            PortStatus->clear();
+        FOutputProblemShown = !state.Problem.empty();
+    });
+    auto learnerAction = [this](QPushButton* button, void (TSettingsPage::*action)()) {
+        connect(button, &QPushButton::clicked, this, [this, action] { FContext.Guarded([this, action] { (this->*action)(); }); });
+    };
+    learnerAction(SwitchLearnerButton, &TSettingsPage::SwitchClick);
+    learnerAction(AddLearnerButton, &TSettingsPage::AddClick);
+    learnerAction(RenameLearnerButton, &TSettingsPage::RenameClick);
+    learnerAction(RemoveLearnerButton, &TSettingsPage::RemoveClick);
+    connect(LearnerList, &QListWidget::itemDoubleClicked, this,
+            [this] { FContext.Guarded([this] { SwitchClick(); }); });
+}
+
+void TSettingsPage::Fill() {
+    if (FFilled) return;
+    FFilled = true;
+    FillGuide();
+    ShowLearners();
+}
+
+void TSettingsPage::ShowLearners() {
+    const TLearnerSession& l = *FContext.Learner;
+    ShowLearners(l.Learners(), l.Learner(), l.Profiles() != nullptr);
+}
+
+QString TSettingsPage::AskName(const QString& title, const QString& text) {
+    if (NameAsker) return NameAsker(title, text);
+    bool ok = false;
+    const QString name = QInputDialog::getText(window(), title, text, QLineEdit::Normal, QString(), &ok);
+    return ok ? name : QString();
+}
+
+void TSettingsPage::SwitchClick() { SwitchLearner(SelectedLearner()); }
+
+void TSettingsPage::AddClick() {
+    const QString name = AskName(tr("学習者の追加"), tr("新しい学習者の名前:"));
+    if (!name.isEmpty()) AddLearner(name);
+}
+
+void TSettingsPage::RenameClick() {
+    const QString old = SelectedLearner();
+    if (old.isEmpty()) return;
+    const QString name = AskName(tr("名前を変える"), tr("「%1」の新しい名前:").arg(old));
+    if (!name.isEmpty()) RenameLearner(old, name);
+}
+
+void TSettingsPage::RemoveClick() {
+    const QString name = SelectedLearner();
+    if (!name.isEmpty()) RemoveLearner(name);
+}
+
+bool TSettingsPage::ShowChange(const TLearnerChange& change) {
+    using O = TLearnerChange::TOutcome;
+    switch (change.Outcome) {
+        case O::Done: return true;
+        case O::Unchanged:
+        case O::NoLearners: return false;
+        case O::RunGoing:
+            FContext.ShowError(
+                tr("テスト中は学習者を切り替えられません。「中止」で止めるか、終わってから切り替えてください。"));
+            return false;
+        case O::FirstLearner:
+            FContext.ShowError(tr("最初の学習者は削除できません。名前を変えることはできます。"));
+            return false;
+        case O::Refused: FContext.ShowError(FromUtf8(change.Message)); return false;
+    }
+    return false;
+}
+
+bool TSettingsPage::SwitchLearner(const QString& name) {
+    TLearnerSession& l = *FContext.Learner;
+    if (!l.Profiles()) return false;
+    if (const auto i = l.Profiles()->Find(ToUtf8(name)); i && l.Profiles()->Names()[*i] == l.Learner()) return true;
+    if (!ShowChange(l.Switch(ToUtf8(name)))) return false;
+    emit LearnerSwitched();
+    return true;
+}
+
+bool TSettingsPage::AddLearner(const QString& name) {
+    if (!ShowChange(FContext.Learner->Add(ToUtf8(name)))) return false;
+    ShowLearners();
+    return true;
+}
+
+bool TSettingsPage::RenameLearner(const QString& name, const QString& newName) {
+    const TLearnerChange change = FContext.Learner->Rename(ToUtf8(name), ToUtf8(newName));
+    if (change.Outcome == TLearnerChange::TOutcome::RunGoing) {
+        FContext.ShowError(tr("テスト中はこの学習者の名前を変えられません。"));
+        return false;
+    }
+    const bool done = ShowChange(change);
+    ShowLearners();
+    return done;
+}
+
+bool TSettingsPage::RemoveLearner(const QString& name) {
+    TLearnerSession& l = *FContext.Learner;
+    if (!l.Profiles() || !l.Profiles()->Find(ToUtf8(name))) return false;
+    if (*l.Profiles()->Find(ToUtf8(name)) == 0) return ShowChange({TLearnerChange::TOutcome::FirstLearner});
+    if (!FContext.Confirm(
+            tr("学習者「%1」を一覧から外しますか？\n記録は消さずに、別の名前のフォルダーに移して残します。").arg(name)))
+        return false;
+    const TLearnerChange change = l.Remove(ToUtf8(name));
+    if (!ShowChange(change)) return false;
+    if (!change.SetAsideAs.empty())
+        LearnerStatus->setText(tr("「%1」の記録は「%2」に残してあります。").arg(name, FromUtf8(change.SetAsideAs)));
+    ShowLearners();
+    return true;
 }
 
 void TSettingsPage::FillGuide() {
@@ -265,12 +461,8 @@ void TSettingsPage::ReminderEditFinished() {
 }
 
 void TSettingsPage::AutostartToggled(bool on) {
-    const std::string file = AutostartFile();
     try {
-        if (on)
-            WriteAutostart(file);
-        else
-            RemoveAutostart(file);
+        FContext.Day->SetStartsAtLogin(on);
     } catch (const std::exception& e) {
         ShowAutostart();
         FContext.ShowError(QString(on ? tr("ログイン時に起動する設定を書けませんでした。\n%1")
@@ -281,7 +473,7 @@ void TSettingsPage::AutostartToggled(bool on) {
 
 void TSettingsPage::ShowAutostart() {
     const QSignalBlocker quiet(AutostartCheck);
-    AutostartCheck->setChecked(AutostartEnabled(AutostartFile()));
+    AutostartCheck->setChecked(FContext.Day->StartsAtLogin());
 }
 
 QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
@@ -290,7 +482,7 @@ QList<QPair<QWidget*, TSettingKey>> TSettingsPage::Bindings() const {
             {WeightedCheck, TSettingKey::Weighted},     {ChildCheck, TSettingKey::Child},
             {ChildNamesCheck, TSettingKey::ChildNames}, {GatePercentEdit, TSettingKey::GatePercent},
             {GateDaysEdit, TSettingKey::GateDays},      {DailyGoalEdit, TSettingKey::DailyGoal},
-            {LanguageBox, TSettingKey::Language}};
+            {LanguageBox, TSettingKey::Language},       {PitchEdit, TSettingKey::Pitch}};
 }
 
 void TSettingsPage::BindSettings() {
@@ -317,6 +509,11 @@ void TSettingsPage::BindSettings() {
 }
 
 void TSettingsPage::ShowSetting(TSettingKey key) {
+    if (key == TSettingKey::SoundFont) {
+        const QSignalBlocker quiet(SoundFontBox);
+        FillSoundFonts();
+        return;
+    }
     if (key == TSettingKey::Reminders) {
         // The kept times as they are read, spaced for the eye.
         const auto times = ParseReminderTimes(FContext.Settings().Text(key));
@@ -366,21 +563,25 @@ QString TSettingsPage::PortNameAt(int row) const { return ListBox1->item(row)->d
 void TSettingsPage::Button1Click(QObject* Sender) {
     const int row = SelectedRow(ListBox1);
     if (row < 0) {
+        FContext.Output->Check();
         emit PortChange();
         return;
     }
     TMidiDevice& dev = *FContext.Device;
     dev.SetDeviceID(row);
+    ApplySoundSettings();
     if (dev.Open())
         PortStatus->clear();
     else
         PortStatus->setText(
             tr("「%1」を開けませんでした: %2").arg(ListBox1->item(row)->text(), FromUtf8(dev.OpenFailureReason())));
+    ShowOpenNotice();
     // What the user applies is kept at once, not only at exit; a file that
     // cannot be written is said, and the port stays applied.
     struct TAfter {
         TSettingsPage* Page;
         ~TAfter() {
+            Page->FContext.Output->Check();
             emit Page->PortChange();
             Page->Button6Click(nullptr);
         }
@@ -428,4 +629,80 @@ void TSettingsPage::ShowLearners(const std::vector<std::string>& names, const st
 QString TSettingsPage::SelectedLearner() const {
     const QList<QListWidgetItem*> items = LearnerList->selectedItems();
     return items.isEmpty() ? QString() : items.first()->data(Qt::UserRole).toString();
+}
+
+void TSettingsPage::ApplySoundSettings() {
+    FContext.Device->SetReferencePitch(FContext.Settings().Int(TSettingKey::Pitch));
+    FContext.Device->SetSoundFont(FContext.Settings().Text(TSettingKey::SoundFont));
+}
+
+void TSettingsPage::ShowOpenNotice() {
+    const std::string notice = FContext.Device->OpenNotice();
+    SoundFontStatus->setText(FromUtf8(notice));
+    SoundFontStatus->setVisible(!notice.empty());
+}
+
+void TSettingsPage::FillSoundFonts() {
+    // Asking the folders takes a moment, and only once: the list is kept while the page lives.
+    const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
+    if (SoundFontBox->count() == 0) {
+        const auto installed = InstalledSoundFonts();
+        SoundFontBox->addItem(installed.empty() ? tr("自動") : tr("自動（%1）").arg(FromUtf8(installed[0].Name)),
+                              QString());
+        for (const TSoundFontFile& f : installed) {
+            SoundFontBox->addItem(FromUtf8(f.Name), FromUtf8(f.Path));
+            SoundFontBox->setItemData(SoundFontBox->count() - 1, FromUtf8(f.Path), Qt::ToolTipRole);
+        }
+        SoundFontBox->addItem(tr("ファイルから選ぶ…"), QString(FromFileMark));
+    }
+    int at = SoundFontBox->findData(kept);
+    if (at < 0) {
+        // A file of the user's own, not in the soundfont folders.
+        at = SoundFontBox->count() - 1;
+        SoundFontBox->insertItem(at, QFileInfo(kept).completeBaseName(), kept);
+        SoundFontBox->setItemData(at, kept, Qt::ToolTipRole);
+    }
+    SoundFontBox->setCurrentIndex(at);
+}
+
+void TSettingsPage::SoundFontChosen(int index) {
+    QString path = SoundFontBox->itemData(index).toString();
+    if (path == FromFileMark) {
+        const QString kept = FromUtf8(FContext.Settings().Text(TSettingKey::SoundFont));
+        path = QFileDialog::getOpenFileName(this, tr("音色ファイルを選ぶ"),
+                                            kept.isEmpty() ? QString() : QFileInfo(kept).absolutePath(),
+                                            tr("サウンドフォント (*.sf2 *.sf3)"));
+        if (path.isEmpty()) {
+            FillSoundFonts();  // back to what is kept
+            return;
+        }
+        if (const std::string problem = SoundFontProblem(ToUtf8(path)); !problem.empty()) {
+            FillSoundFonts();
+            FContext.ShowError(tr("「%1」は音色ファイルとして使えません（%2）。").arg(path, FromUtf8(problem)));
+            return;
+        }
+    }
+    if (ToUtf8(path) == FContext.Settings().Text(TSettingKey::SoundFont)) return;
+    // The synthesizer first; a settings file that cannot be written is said after.
+    struct TAfter {
+        TSettingsPage* Page;
+        ~TAfter() { Page->ReopenSynth(); }
+    } after{this};
+    FContext.Device->SetSoundFont(ToUtf8(path));
+    FContext.Learner->Set(TSettingKey::SoundFont, ToUtf8(path));
+}
+
+void TSettingsPage::ReopenSynth() {
+    TMidiDevice& dev = *FContext.Device;
+    const auto& ports = dev.DeviceList();
+    const int id = dev.DeviceID();
+    if (!dev.IsOpen() || id < 0 || id >= int(ports.size()) || ports[size_t(id)] != TSynthPortService::Name) return;
+    if (dev.Open())
+        PortStatus->clear();
+    else
+        PortStatus->setText(tr("「%1」を開けませんでした: %2")
+                                .arg(UiTx("SynthPort", TSynthPortService::Name), FromUtf8(dev.OpenFailureReason())));
+    ShowOpenNotice();
+    emit PortChange();
+    Button6Click(nullptr);  // heard at once in the new soundfont
 }

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
 class TSettingsPage : public QWidget {
     Q_OBJECT
@@ -25,6 +26,7 @@ class TSettingsPage : public QWidget {
 public:
     explicit TSettingsPage(TPageContext& context);
 
+    QScrollArea* Scroll = nullptr;  // the whole page, where the window is too short for it
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -32,6 +34,13 @@ public:
     QPlainTextEdit* Memo7 = nullptr;
     QLabel* PortStatus = nullptr;      // why the port could not be opened
     QLabel* InstrumentName = nullptr;  // the General MIDI name of Edit1's number
+    // The reference pitch (a/pitch): the number, and the usual ones at a click.
+    QSpinBox* PitchEdit = nullptr;
+    QList<QPushButton*> PitchButtons;  // 440, 442, 443
+    // The built-in synthesizer's soundfont (a/soundfont): automatic, the
+    // installed ones by name, or one chosen from a file.
+    QComboBox* SoundFontBox = nullptr;
+    QLabel* SoundFontStatus = nullptr;  // what the synthesizer plays instead of the chosen file
     // Switches of the teaching features, kept in config.ini.
     QCheckBox* FeedbackCheck = nullptr;    // right/wrong after each answer
     QCheckBox* KeyboardCheck = nullptr;    // answering with the keys of the top row
@@ -65,6 +74,19 @@ public:
     QLabel* LearnerStatus = nullptr;
     // Fills the learner list; the current learner is marked and selected.
     void ShowLearners(const std::vector<std::string>& names, const std::string& current, bool editable);
+    // What the first paint did not wait for: the guide and the learner list.
+    void Fill();
+
+    // The learners of the data folder. Each returns false after saying why
+    // (a refused name, a run in progress, a file that could not be moved).
+    bool AddLearner(const QString& name);
+    bool RenameLearner(const QString& name, const QString& newName);
+    // Moves the learner's files aside (never deletes them); asks first.
+    bool RemoveLearner(const QString& name);
+    // Saves everything, then works on that learner's files.
+    bool SwitchLearner(const QString& name);
+    // Asks for a learner's name (title, prompt); none: an input box. Empty: cancelled.
+    std::function<QString(const QString&, const QString&)> NameAsker;
     // The selected learner's name; null when none.
     QString SelectedLearner() const;
 
@@ -87,8 +109,10 @@ public:
     void ShowSetting(TSettingKey key);
 
 signals:
-    // The port was applied (opened or not): the test page's hint follows.
+    // The port was applied (opened or not).
     void PortChange();
+    // Another learner's files are open now (by the list's 切り替え).
+    void LearnerSwitched();
 
 private:
     // Each switch and number field with the setting it shows and sets.
@@ -97,6 +121,25 @@ private:
     // A number field of the course settings, with its unit and spoken name.
     QSpinBox* NumberBox(TSettingKey key, const QString& unit, const QString& name);
     void ReminderEditFinished();
+    // The soundfont's list: automatic, the installed, the kept choice, a file.
+    void FillSoundFonts();
+    void SoundFontChosen(int index);
+    // The device as the computer's settings say: reference pitch and soundfont.
+    void ApplySoundSettings();
+    // Opens the built-in synthesizer again where it is the open port.
+    void ReopenSynth();
+    void ShowOpenNotice();
     void AutostartToggled(bool on);
+    void ShowLearners();
+    QString AskName(const QString& title, const QString& text);
+    void SwitchClick();
+    void AddClick();
+    void RenameClick();
+    void RemoveClick();
+    // Says why a change of learners did not happen; true when it did.
+    bool ShowChange(const TLearnerChange& change);
     TPageContext& FContext;
+    TSubscriptions FListening;
+    bool FFilled = false;             // Fill done
+    bool FOutputProblemShown = false;  // the port's line says a later failure
 };

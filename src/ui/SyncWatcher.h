@@ -1,20 +1,18 @@
 #pragma once
 // Another computer's files, seen as they arrive: the current learner's folder
 // and the data folder are watched (a sync engine writes what it brings beside
-// and renames it into place), the core looks once the folders have stayed
-// still for a moment, and what came from the other computer is said once, in
-// a line on the results page.
+// and renames it into place), and the core looks once the folders have stayed
+// still for a moment. What the look brought comes through the learner
+// session's OnSyncNews, to the pages that show it.
 #include <QObject>
-#include <QString>
+#include <QStringList>
 #include <memory>
 
+#include "Notify.h"
 #include "PageContext.h"
 
 class QFileSystemWatcher;
-class QWidget;
 class TClockTimer;
-class TResultsPage;
-class TSettingsPage;
 
 class TSyncWatcher : public QObject {
     Q_OBJECT
@@ -24,14 +22,11 @@ public:
     // brings several files in a row.
     static constexpr int kSettleMs = 1500;
 
-    // results shows the line; settings and window show the list of learners
-    // and the title when another computer added one.
-    TSyncWatcher(TPageContext& context, TResultsPage* results, TSettingsPage* settings, QWidget* window);
+    // Watches the current learner's folders and looks at once; follows every
+    // learner opened after.
+    TSyncWatcher(TPageContext& context, QObject* parent);
     ~TSyncWatcher() override;
 
-    // A learner's stores were opened (the start, a switch, a rename): their
-    // folder is watched from now on, and looked at now.
-    void LearnerOpened();
     // Looks now (what the settle timer runs).
     void Check();
     // The folders watched.
@@ -42,12 +37,11 @@ signals:
     void FolderChanged();
 
 private:
-    void ShowNews(const TSyncNews& news);
+    // A learner's stores were opened: their folder is watched from now on.
+    void LearnerOpened();
 
     TPageContext& FContext;
-    TResultsPage* FResults;
-    TSettingsPage* FSettings;
-    QWidget* FWindow;
     QFileSystemWatcher* FWatcher;
     std::unique_ptr<TClockTimer> FSettle;
+    TSubscriptions FListening;
 };

@@ -2,6 +2,7 @@
 #include "TestPage.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QColorDialog>
 #include <QMenu>
 #include <QBoxLayout>
@@ -12,10 +13,14 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
 
 #include "AnswerKeys.h"
+#include "AnswerPath.h"
+#include "OutputCheck.h"
 #include "ChordColours.h"
 #include "ChordPlayer.h"
 #include "Course.h"
@@ -32,28 +37,79 @@
 #include "RunSummary.h"
 #include "Translation.h"
 #include "UiText.h"
-#include "uMidi.h"
 
 namespace {
 
 // How long a right answer's key stays green.
 constexpr int kRightMarkMs = 300;
+// The pitch table's narrowest column.
+constexpr int kPitchColumnWidth = 27;
 
 bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
+
+// The answer keys' size, and the panel's margins around them.
+constexpr int kKeyWidth = 96, kKeyHeight = 40, kKeysMargin = 16;
+// Seven keys a row: two rows hold the pitch test's twelve and the course's fourteen.
+constexpr int kKeysPerRow = 7;
+constexpr int kKeysOneRow = kKeyHeight + 2 * kKeysMargin;
+constexpr int kKeysTwoRows = 2 * kKeyHeight + 2 * kKeysMargin;
+// The panel's height when the page has room: more rows than that scroll.
+constexpr int kKeysMostHeight = 186;
+
+// The keys' panel: two rows high, up to its design height where the page has
+// room and its keys need it, down to one row where the page is short and one
+// row holds them. A menu with more keys than that scrolls within the panel,
+// so no menu makes the page taller.
+class TKeysArea : public QScrollArea {
+public:
+    TKeysArea(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setWidgetResizable(true);
+        setWidget(panel);
+        setMinimumWidth(kKeysPerRow * kKeyWidth + 2 * kKeysMargin);
+    }
+    QSize sizeHint() const override { return {minimumWidth(), std::clamp(Rows(), kKeysTwoRows, kKeysMostHeight)}; }
+    QSize minimumSizeHint() const override {
+        return {minimumWidth(), std::clamp(Rows(), kKeysOneRow, kKeysTwoRows)};
+    }
+
+protected:
+    // The height the keys take at the panel's width.
+    int Rows() const { return widget()->heightForWidth(std::max(width(), minimumWidth())); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // Keys added or taken away: the rows the page gives the panel follow.
+        if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
+        return QScrollArea::eventFilter(watched, e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        if (e->size().width() != e->oldSize().width()) updateGeometry();
+    }
+};
+
+// A line that takes no room while it says nothing.
+class TNoticeLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::minimumSizeHint(); }
+    int heightForWidth(int width) const override { return text().isEmpty() ? 0 : QLabel::heightForWidth(width); }
+};
 
 }  // namespace
 
 TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     setFocusPolicy(Qt::StrongFocus);
     FlowPanel1 = new QWidget(this);
-    FlowPanel1->setMinimumHeight(186);
+    FlowPanel1->setAccessibleName(tr("答えのキー"));
     FlowPanel1->setAutoFillBackground(true);
     QPalette panel = FlowPanel1->palette();
     panel.setColor(QPalette::Window, QColor(188, 215, 248));
     FlowPanel1->setPalette(panel);
     FlowPanel1->setFont(UiFont(13));
     auto* flow = new TFlowLayout(FlowPanel1);
-    flow->setContentsMargins(16, 16, 16, 16);
+    flow->setContentsMargins(kKeysMargin, kKeysMargin, kKeysMargin, kKeysMargin);
     flow->setSpacing(0);
 
     ListBox3 = new QListWidget(this);
@@ -61,6 +117,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     ListBox3->setAccessibleName(tr("メニュー"));
     ListBox3->setMinimumWidth(128);
     Memo2 = new QPlainTextEdit(this);
+    Memo2->setAccessibleName(tr("メニューの説明"));
     Memo2->setReadOnly(true);
     Memo2->setMinimumWidth(129);
     Button3 = new QPushButton(tr("スタート"), this);
@@ -72,23 +129,28 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     ReplayButton->setEnabled(false);
     ReplayButton->setToolTip(tr("いまの問題の和音をもう一度鳴らします (スペースか R キー)"));
     Label2 = new QLabel(this);
+    Label2->setAccessibleName(tr("いまの問題"));
     Label2->setFont(UiFont(39));
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
     Label2->setMinimumHeight(60);
     Button12 = new QPushButton(tr("かんにんぐ"), this);
     Label3 = new QLabel(this);
+    Label3->setAccessibleName(tr("かんにんぐの答え"));
     Label3->setMinimumWidth(120);
     Button12->setVisible(canning);
     Label3->setVisible(canning);
-    Notice = new QLabel(this);
+    Notice = new TNoticeLine(this);
+    Notice->setAccessibleName(tr("お知らせ"));
     Notice->setWordWrap(true);
     Notice->setStyleSheet("color: #b00000;");
     OutputHint = new QLabel(this);
+    OutputHint->setAccessibleName(tr("音の出力"));
     OutputHint->setWordWrap(true);
     OutputHint->setStyleSheet("color: #b00000;");
     OutputHint->hide();
     Summary = new QLabel(this);
+    Summary->setAccessibleName(tr("この回の結果"));
     Summary->setWordWrap(true);
     Summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -103,14 +165,17 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     PreviousStepButton->hide();
     NextStepButton->hide();
     GateLabel = new QLabel(this);
+    GateLabel->setAccessibleName(tr("次の和音への条件"));
     GateLabel->setWordWrap(true);
     GateLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     GateLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     GateLabel->hide();
     TodayLabel = new QLabel(this);
+    TodayLabel->setAccessibleName(tr("今日の練習"));
     PitchTestButton = new QPushButton(tr("単音テスト"), this);
     PitchTestButton->setToolTip(tr("ピアノの単音36個の音名を答えるテスト (正誤は出しません)"));
     PitchResult = new QLabel(this);
+    PitchResult->setAccessibleName(tr("単音テストの結果"));
     PitchResult->setWordWrap(true);
     PitchResult->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PitchResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -128,7 +193,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     // The minimum first: the style's own would hold the narrow columns wider.
     PitchGrid->horizontalHeader()->setMinimumSectionSize(10);
     PitchGrid->verticalHeader()->setMinimumSectionSize(10);
-    PitchGrid->horizontalHeader()->setDefaultSectionSize(27);
+    PitchGrid->horizontalHeader()->setDefaultSectionSize(kPitchColumnWidth);
     PitchGrid->verticalHeader()->setDefaultSectionSize(17);
     {
         QStringList names, rows;
@@ -139,6 +204,9 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
         }
         PitchGrid->setHorizontalHeaderLabels(names);
         PitchGrid->setVerticalHeaderLabels(rows);
+        // Narrow columns, each wide enough for its heading (ファ♯ is the widest).
+        for (int i = 0; i < names.size(); ++i)
+            PitchGrid->setColumnWidth(i, std::max(kPitchColumnWidth, PitchGrid->horizontalHeader()->sectionSizeHint(i)));
         for (int i = 1; i < names.size(); ++i) PitchGrid->horizontalHeaderItem(i)->setToolTip(rows[i]);
         PitchGrid->horizontalHeaderItem(0)->setToolTip(tr("列: 答えた音名"));
         PitchGrid->verticalHeaderItem(0)->setToolTip(tr("行: 出した音"));
@@ -147,6 +215,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     PitchGrid->hide();
     ChildButton = new QPushButton(tr("こどもモード"), this);
     ScrollBar1 = Place(new QScrollBar(Qt::Horizontal, this), 563, 266, 121, 17);
+    ScrollBar1->setAccessibleName(tr("下の音の強さ"));
     ScrollBar1->setRange(0, 127);
     ScrollBar1->setPageStep(0);
     ScrollBar1->setValue(127);
@@ -156,17 +225,21 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     Label5->hide();
 
     // Keys across the top; below, the menus and the run side by side. Extra
-    // width goes to the run's column, extra height to the lists.
+    // width goes to the run's column, extra height to the lists. The run's
+    // buttons and today's count stay in view under スタート; what a finished
+    // run shows (and the course's gate) scrolls below them, so that no result
+    // makes the page taller.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(25, 15, 15, 15);
     page->setSpacing(12);
-    page->addWidget(FlowPanel1);
+    page->addWidget(new TKeysArea(FlowPanel1, this));
     page->addWidget(OutputHint);
     auto* lower = new QHBoxLayout;
     lower->setSpacing(15);
     lower->addWidget(ListBox3, 1);
     lower->addWidget(Memo2, 1);
     auto* run = new QVBoxLayout;
+    run->setSpacing(6);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button3);
     buttons->addWidget(ReplayButton);
@@ -175,15 +248,7 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     peek->addWidget(Label3);
     buttons->addLayout(peek);
     buttons->addStretch(1);
-    run->addSpacing(16);
     run->addLayout(buttons);
-    run->addWidget(Label2);
-    run->addWidget(Notice);
-    run->addWidget(Summary);
-    run->addWidget(ResultsButton, 0, Qt::AlignLeft);
-    run->addWidget(PitchResult);
-    run->addWidget(PitchGrid, 0, Qt::AlignLeft);
-    run->addStretch(1);
     // The course's steps on one row, the pitch test and the child's screen
     // below: longer (English) texts fit beside the lists.
     auto* course = new QHBoxLayout;
@@ -197,8 +262,28 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     others->addStretch(1);
     others->addWidget(ChildButton);
     run->addLayout(others);
-    run->addWidget(GateLabel);
     run->addWidget(TodayLabel);
+    run->addWidget(Label2);
+    run->addWidget(Notice);
+    ResultsArea = new QScrollArea(this);
+    ResultsArea->setAccessibleName(tr("結果"));
+    ResultsArea->setFrameShape(QFrame::NoFrame);
+    ResultsArea->setWidgetResizable(true);
+    ResultsArea->setMinimumHeight(40);
+    auto* results = new QWidget;
+    auto* shown = new QVBoxLayout(results);
+    shown->setContentsMargins(0, 0, 0, 0);
+    shown->addWidget(GateLabel);
+    shown->addWidget(Summary);
+    shown->addWidget(ResultsButton, 0, Qt::AlignLeft);
+    shown->addWidget(PitchResult);
+    shown->addWidget(PitchGrid, 0, Qt::AlignLeft);
+    shown->addStretch(1);
+    ResultsArea->setWidget(results);
+    // The page's own background under the results, as before they scrolled.
+    ResultsArea->viewport()->setAutoFillBackground(false);
+    results->setAutoFillBackground(false);
+    run->addWidget(ResultsArea, 1);
     lower->addLayout(run, 3);
     page->addLayout(lower, 1);
 
@@ -221,9 +306,31 @@ TTestPage::TTestPage(TPageContext& context, bool canning) : FContext(context) {
     connect(ListBox3, &QListWidget::itemSelectionChanged, this,
             [this] { FContext.Guarded([this] { Timer2Timer(ListBox3); }); });
     qApp->installEventFilter(this);
+
+    TLearnerSession& learner = *FContext.Learner;
+    FListening += learner.OnLearnerOpened.Subscribe([this] { FContext.Guarded([this] { LearnerOpened(); }); });
+    FListening += learner.OnMenusChange.Subscribe([this](void*) { MenusChange(); });
+    FListening += learner.OnRecordsChange.Subscribe([this](void*) { RecordsChange(); });
+    FListening += learner.OnDayChange.Subscribe([this] { RecordsChange(); });
+    FListening += learner.OnSettingChange.Subscribe([this](TSettingKey key) { SettingChange(key); });
+    FListening += FContext.Output->OnCheck.Subscribe(
+        [this](const TOutputState& state) { ShowOutputState(FromUtf8(state.Hint())); });
+    LearnerOpened();
+    for (const TSettingDef& d : SettingsTable()) SettingChange(d.Key);
 }
 
 TTestPage::~TTestPage() = default;
+
+void TTestPage::LearnerOpened() {
+    // A first menu that cannot be drawn (a negative count from an old file)
+    // must not stop start-up: the keys stay empty until a menu is chosen.
+    FContext.Guarded([this] { FContext.Session->Choose(FContext.Stores().Menus().Menus(0)); });
+    MenusChange();
+    MakeKies();
+    RecordsChange();
+}
+
+int32_t TTestPage::SelectedMenu() const { return SelectedRow(ListBox3); }
 
 QList<TKeyButton*> TTestPage::Keys() const { return FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly); }
 
@@ -237,7 +344,7 @@ void TTestPage::MakeKies() {
         auto* key = new TKeyButton(ModelText(names[i]), FlowPanel1);
         key->Tag = i;
         key->SetReading(LetterNamesOf(key->text()));
-        key->setFixedSize(96, 40);
+        key->setFixedSize(kKeyWidth, kKeyHeight);
         key->setFont(UiFont(12));
         // Answered by the keyboard, not moved through: Space must never press a key.
         key->setFocusPolicy(Qt::NoFocus);
@@ -338,49 +445,50 @@ void TTestPage::ClearMarks() {
     for (TKeyButton* key : Keys()) key->SetMark(TKeyButton::TMark::None);
 }
 
-void TTestPage::ShowFeedback() {
-    const auto& f = FContext.Session->LastFeedback();
+void TTestPage::ShowFeedback(const TAnswerShown& shown) {
     FMarkTimer->Stop();
     ClearMarks();
-    if (!f) return;
+    const bool right = shown.Kind == TAnswerShown::TKind::Right;
+    if (!right && shown.Kind != TAnswerShown::TKind::Wrong) return;
     for (TKeyButton* key : Keys()) {
         const int32_t a = key->Tag;
-        if (a == f->Given)
-            key->SetMark(f->Right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
-        else if (!f->Right && a == f->Correct)
+        if (a == shown.Given)
+            key->SetMark(right ? TKeyButton::TMark::Right : TKeyButton::TMark::Wrong);
+        else if (!right && a == shown.Correct)
             key->SetMark(TKeyButton::TMark::Correct);
     }
-    if (f->Right) {
+    if (right) {
         FMarkTimer->Start(kRightMarkMs);
     } else {
         const TTrainingMenu* menu = FContext.Session->Trainer().Menu();
-        Label2->setText(tr("× 正解は %1").arg(AnswerNameText(ModelText(menu->GetAnswerNames(f->Correct)))));
-        PlayChord(f->Replay);
+        Label2->setText(tr("× 正解は %1").arg(AnswerNameText(ModelText(menu->GetAnswerNames(shown.Correct)))));
     }
 }
 
 void TTestPage::KeyClick(QObject* Sender) {
-    auto* key = qobject_cast<TKeyButton*>(Sender);
-    if (!key) return;
-    TRunSession& session = *FContext.Session;
-    switch (session.Press(key->Tag)) {
-        case TRunSession::TPress::Practice: PlayChord(session.PracticeChord()); break;
-        case TRunSession::TPress::Dropped: break;
-        case TRunSession::TPress::Continued:
+    if (auto* key = qobject_cast<TKeyButton*>(Sender)) FContext.Answers->Answer(key->Tag);
+}
+
+void TTestPage::ShowAnswer(const TAnswerShown& shown) {
+    using K = TAnswerShown::TKind;
+    switch (shown.Kind) {
+        case K::Refused: return;
+        case K::Practice: PlayChord(shown.Sound); return;
+        case K::Continued:
             ClearMarks();
             FollowRun();
-            break;
-        case TRunSession::TPress::Taken:
-            Label3->clear();
-            ShowFeedback();
-            FollowRun();
-            break;
-        case TRunSession::TPress::Finished:
-            Label3->clear();
-            ShowFeedback();
-            Finished();
-            break;
+            return;
+        case K::Right:
+        case K::Wrong:
+        case K::Taken: break;
     }
+    Label3->clear();
+    ShowFeedback(shown);
+    PlayChord(shown.Sound);
+    if (shown.Finished)
+        Finished();
+    else
+        FollowRun();
 }
 
 void TTestPage::Finished() {
@@ -396,8 +504,9 @@ void TTestPage::ShowPitchResult() {
     const TPitchTestFigures f = PitchTestFigures(FContext.Session->Record());
     QStringList lines;
     for (const std::string& line : PitchTestLines(f)) lines << FromUtf8(line);
+    lines << FromUtf8(ReferencePitchLine(FContext.Settings().Int(TSettingKey::Pitch)));
     QStringList classes;
-    for (const std::string& line : PitchClassLines(f)) classes << FromUtf8(line);
+    for (const std::string& line : PitchClassLines(f)) classes << Unbroken(FromUtf8(line));
     lines << classes.join("　");
     PitchResult->setText(lines.join('\n'));
     int most = 0;
@@ -414,7 +523,8 @@ void TTestPage::ShowPitchResult() {
             PitchGrid->setItem(tone, given, item);
         }
     // The whole table, never a scrolled part of it.
-    const int width = PitchGrid->verticalHeader()->sizeHint().width() + 12 * 27 + 2 * PitchGrid->frameWidth();
+    const int width =
+        PitchGrid->verticalHeader()->sizeHint().width() + PitchGrid->horizontalHeader()->length() + 2 * PitchGrid->frameWidth();
     const int height = PitchGrid->horizontalHeader()->sizeHint().height() + 12 * 17 + 2 * PitchGrid->frameWidth();
     PitchGrid->setFixedSize(width, height);
     PitchResult->show();
@@ -432,7 +542,7 @@ void TTestPage::HideResults() {
 void TTestPage::ShowSummary() {
     const TRunSummary sum = SummarizeRun(FContext.Session->Record());
     QStringList answers;
-    for (const auto& line : sum.Answers) answers << FromUtf8(TRunSummary::LineText(line));
+    for (const auto& line : sum.Answers) answers << Unbroken(FromUtf8(TRunSummary::LineText(line)));
     // The answers run on in one wrapped paragraph: a menu may have many.
     Summary->setText(FromUtf8(sum.ScoreText()) + "\n" + FromUtf8(DurationText(FContext.Clock->NowMs() - FRunStartMs)) +
                      "\n" + answers.join("　"));
@@ -444,7 +554,7 @@ void TTestPage::PlayChord(const TChord& c, int soundMs) {
     if (c.empty()) return;
     FContext.Player->Play(c, static_cast<uint8_t>(ScrollBar1->value()), 0,
                           soundMs > 0 ? soundMs : TChordPlayer::kReleaseMs);
-    emit Played();
+    FContext.Output->NoteSent();
 }
 
 void TTestPage::Button12Click(QObject*) {
@@ -459,8 +569,7 @@ void TTestPage::Button3Click(QObject*) {
     TRunSession& session = *FContext.Session;
     Notice->clear();
     if (session.Running()) {
-        if (session.Answered() > 0 && !FContext.Confirm(tr("この回の答えは保存されません。中止しますか？"))) return;
-        session.Stop();
+        if (!FContext.Answers->Abort([this](const std::string& q) { return FContext.Confirm(FromUtf8(q)); })) return;
         ShowStopped();
         ClearMarks();
         Label2->clear();
@@ -583,6 +692,7 @@ bool TTestPage::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TTestPage::SelectMenu(int32_t index) {
+    if (index < 0 || index >= ListBox3->count()) return;
     ListBox3->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     ListBox3->scrollToItem(ListBox3->item(index));
 }

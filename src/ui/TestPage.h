@@ -7,7 +7,9 @@
 #include <functional>
 #include <memory>
 
+#include "AnswerPath.h"
 #include "Clock.h"
+#include "Notify.h"
 #include "PageContext.h"
 #include "RunSession.h"
 #include "Settings.h"
@@ -17,12 +19,13 @@ class QLabel;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QTableWidget;
 class TKeyButton;
 struct TGateParams;
 
-class TTestPage : public QWidget {
+class TTestPage : public QWidget, public TAnswerFace {
     Q_OBJECT
 
 public:
@@ -53,6 +56,9 @@ public:
     QPushButton* PitchTestButton = nullptr;  // 単音テスト
     QLabel* PitchResult = nullptr;           // the three figures with chance, right/asked per pitch class
     QTableWidget* PitchGrid = nullptr;       // which names were given for which tones (12 × 12)
+    // Scrolls what a finished run shows (the summary, the pitch result) and
+    // the course's gate under the run's buttons.
+    QScrollArea* ResultsArea = nullptr;
     QPushButton* ChildButton = nullptr;         // こどもモード: the child's screen
     // Ticks only while the run has something to do (TRunSession::TickInterval),
     // on the window's clock.
@@ -88,12 +94,15 @@ public:
     // an invalid colour goes back to the default.
     void SetKeyColour(TKeyButton* key, const QColor& colour);
     QList<TKeyButton*> Keys() const;
+    // What an answer came to, from whichever input: marks, the right answer, the run's end.
+    void ShowAnswer(const TAnswerShown& shown) override;
+    // The menu list's selected row (-1: none), and selecting one (out of range: nothing).
+    int32_t SelectedMenu() const;
+    void SelectMenu(int32_t index);
 
 signals:
     // The results button: the window shows the newest run.
     void ShowResultsRequested();
-    // A chord was sent to the output.
-    void Played();
     // こどもモード: the window shows the child's screen.
     void ChildModeRequested();
 
@@ -105,7 +114,9 @@ private:
     void FollowRun();
     // The page as it is outside a run.
     void ShowStopped();
-    void ShowFeedback();
+    void ShowFeedback(const TAnswerShown& shown);
+    // Another learner's stores are open (or the page is new): their menus and run.
+    void LearnerOpened();
     void ClearMarks();
     void PaintKeys();
     void KeyMenu(TKeyButton* key, const QPoint& at);
@@ -120,11 +131,11 @@ private:
     bool TypedKey(const class QKeyEvent* e);
 
     void ShowCourse();
-    void SelectMenu(int32_t index);
     void ShowKeyLabels();
     TGateParams Gate() const;
 
     TPageContext& FContext;
+    TSubscriptions FListening;
     std::unique_ptr<TClockTimer> FMarkTimer;  // clears the marks of a right answer
     int64_t FRunStartMs = 0;
 };

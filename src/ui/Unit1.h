@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the page control with its six pages, and the objects
-// below them that it owns for its whole life.
+// The main window: it makes the objects below the pages, the pages and the
+// child's screen, places them, stages the start-up and words problems. The
+// pages listen to the learner session themselves.
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -14,17 +15,17 @@
 #include "Clock.h"
 #include "DataFolder.h"
 #include "LearnerSession.h"
+#include "AnswerPath.h"
+#include "OutputCheck.h"
 #include "PageContext.h"
-#include "Reminders.h"
 #include "uMidi.h"
 
 class QStackedWidget;
-class QSystemTrayIcon;
 class QWidget;
 class TAuthoringPages;
 class TChildScreen;
-class TDesktopNotifier;
 class TPageControl;
+class TPracticeDayKeeper;
 class TResultsPage;
 class TSettingsPage;
 class TSyncWatcher;
@@ -94,18 +95,12 @@ public:
     const TProfiles* Profiles() const { return FLearners->Profiles(); }
     QString Learner() const;
     TLearnerSession& Learners() { return *FLearners; }
-
-    // The learners of the data folder. Each returns false after saying why
-    // (a refused name, a run in progress, a file that could not be moved).
-    bool AddLearner(const QString& name);
-    bool RenameLearner(const QString& name, const QString& newName);
-    // Moves the learner's files aside (never deletes them); asks first.
-    bool RemoveLearner(const QString& name);
-    // Saves everything, then works on that learner's files.
-    bool SwitchLearner(const QString& name);
     TMidiDevice& Device() { return *FDevice; }
     const TRunSession& Session() const { return FLearners->Run(); }
     TClock& Clock() { return *FClock; }
+    TAnswerPath& Answers() { return *FAnswers; }
+    // Reminders, the tray, midnight and the start at login.
+    TPracticeDayKeeper& Day() { return *FDay; }
 
     // Makes what waits for the first paint (the pages after the first, the
     // chart, the output); runs by itself right after it, or when first needed.
@@ -118,24 +113,8 @@ public:
 
     void FormCreate(QObject* Sender);
     void FormDestroy(QObject* Sender);
-    void MenusChange(void* Sender);
     void PageControl1Changing(QObject* Sender, bool& AllowChange);
 
-    // Saves every page as a PNG into folder: settings, test, a run (its first
-    // question, right and wrong feedback, the summary), results and, with
-    // -authoring, the authoring pages, and the child's screen (before a run,
-    // during it, after a right and a wrong answer, at its end). It plays two
-    // whole runs, which are stored:
-    // call it on a copy of the data. False when a file could not be written.
-    bool SaveScreenshots(const QString& folder);
-    // The child's screen's part of it: before a run, during it, after a
-    // right and a wrong answer, and at its end.
-    bool SaveChildScreenshots(const QString& folder);
-
-    // The session times' reminders as the window keeps them (today's sent ones marked).
-    const TReminderSchedule& Reminders() const { return FReminders; }
-    // Null where the desktop has no system tray.
-    QSystemTrayIcon* TrayIcon() const { return FTray; }
     // Brings the window up from the taskbar or the tray onto the test page.
     void BringToPractice();
 
@@ -150,37 +129,18 @@ private:
     void SoundBeep();
     bool AskYesNo(const QString& question);
     void ShowProblem(const TDataProblem& p);
-    // Says why a change of learners did not happen; true when it did.
-    bool ShowChange(const TLearnerChange& change);
     void ShowNewestRun();
-    // The current learner's stores are open: the pages show them.
-    void LearnerOpened();
-    void SettingChange(TSettingKey key);
-    void MakeTestPage();
-    void ShowNotice(const QString& text);
-    void PortChanged();
-    // Shows whether the output sounds (a sound server gone says so on both pages).
-    void CheckOutput();
-    void ShowLearners();
-    // Arms the one reminder timer for the next session time.
-    void ArmReminder();
-    // The timer ran out: a reminder is sent when one is due.
-    void CheckReminders();
-    // Today's count in the tray's tooltip.
-    void ShowToday();
-    void MakeTray();
-    void MakeNotifier();
-    // A new local day: the calendar and the tray show it.
-    void DayChange();
-    void ArmDayChange();
 
     TForm1Options FOptions;
     std::shared_ptr<TClock> FClock;
     std::unique_ptr<TLearnerSession> FLearners;
     std::unique_ptr<TMidiDevice> FDevice;
     std::unique_ptr<TChordPlayer> FPlayer;
-    std::unique_ptr<TClockTimer> FOutputCheck;  // a failed output shows after the note that met it
+    std::unique_ptr<TOutputCheck> FOutput;
+    std::unique_ptr<TAnswerPath> FAnswers;
+    TPracticeDayKeeper* FDay = nullptr;
     TPageContext FContext;
+    TSubscriptions FListening;
     QStackedWidget* FScreens = nullptr;  // the pages, or the child's screen
     bool FMaximisedBeforeChild = false;
     QRect FGeometryBeforeChild;
@@ -188,11 +148,4 @@ private:
     bool FStarted = false;        // FormCreate done
     bool FFinished = false;       // FinishStartUp done
     bool FFirstPageFull = false;  // FillFirstPage done
-    bool FOutputProblemShown = false;
-    TReminderSchedule FReminders;
-    std::unique_ptr<TClockTimer> FReminderTimer;
-    bool FReminderWaitsForRecords = false;  // the timer ran out while the history was still read
-    TDesktopNotifier* FNotifier = nullptr;
-    QSystemTrayIcon* FTray = nullptr;
-    std::unique_ptr<TClockTimer> FDayTimer;
 };

@@ -1,52 +1,43 @@
 // The authoring pages driven through their real widgets: offscreen, a
-// temporary data folder, a recording MIDI port.
+// temporary data folder, a recording MIDI port, a clock moved by hand.
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "PageControl.h"
-#include "RecordingPort.h"
-#include "AuthoringPages.h"
-#include "ResultsPage.h"
-#include "SettingsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "window_rig.h"
 
 namespace {
 
 const int EditorTab = 3;
+const QString kMade = "できた和音の行";  // a helper's output
 
-struct Fixture {
-    QTemporaryDir dir;
-    QStringList errors;
-    std::unique_ptr<TForm1> form;
-
-    TForm1& Start(QStringList args = {"-authoring"}) {
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Ports = std::make_unique<TRecordingPortService>();
-        o.Arguments = args;
-        o.Seed = 1;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        form->FinishStartUp();
-        return *form;
-    }
+// A window with the authoring pages' tabs shown (-authoring).
+struct Fixture : TWindowRig {
+    TForm1& Start(QStringList args = {"-authoring"}) { return TWindowRig::Start({.Arguments = args}); }
+    // The pages' sheets: the menu editor and the two helpers.
+    QWidget* Editor() const { return form->PageControl1->widget(3); }
+    QWidget* Helper() const { return form->PageControl1->widget(4); }
+    QWidget* Helper2() const { return form->PageControl1->widget(5); }
+    QListWidget* EditorMenus() const { return Find<QListWidget>(Editor(), "メニュー"); }
+    QListWidget* TestMenus() const { return Find<QListWidget>(form->TestPage, "メニュー"); }
+    QLineEdit* Count() const { return Find<QLineEdit>(Editor(), "問題数"); }
+    QPlainTextEdit* Title() const { return Find<QPlainTextEdit>(Editor(), "タイトル"); }
+    QPlainTextEdit* Chords() const { return Find<QPlainTextEdit>(Editor(), "和音の行"); }
     void Select(int row) {
-        QListWidget* list = form->AuthoringPages->ListBox4;
+        QListWidget* list = EditorMenus();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
     void Fill(const QString& title, const QString& count, const QString& lines) {
-        form->AuthoringPages->Memo3->setPlainText(title);
-        form->AuthoringPages->Edit2->setText(count);
-        form->AuthoringPages->Memo4->setPlainText(lines);
+        Title()->setPlainText(title);
+        Count()->setText(count);
+        Chords()->setPlainText(lines);
     }
     QByteArray MenuFile() const {
         QFile f(QString::fromStdString(form->Stores().Folder()) + "/menus.dat");
@@ -88,14 +79,14 @@ void TestAuthoringPages::addSelectAddAgainDelete() {
     w.PageControl1->setCurrentIndex(EditorTab);
     const QString lines = "60, 64, 67 : ドミソ4\n59, 62, 67 : シレソ3";
     f.Fill("でふぉると", "30", lines);
-    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    f.Click(f.Editor(), "ついか");
     QVERIFY(f.errors.isEmpty());
 
     const QStringList both = {"でふぉると 6", "でふぉると"};
-    QCOMPARE(Items(w.TestPage->ListBox3), both);
-    QCOMPARE(Items(w.AuthoringPages->ListBox4), both);
-    QVERIFY(w.TestPage->ListBox3->selectedItems().isEmpty());
-    QVERIFY(w.AuthoringPages->ListBox4->selectedItems().isEmpty());
+    QCOMPARE(Items(f.TestMenus()), both);
+    QCOMPARE(Items(f.EditorMenus()), both);
+    QVERIFY(f.TestMenus()->selectedItems().isEmpty());
+    QVERIFY(f.EditorMenus()->selectedItems().isEmpty());
     auto disk = f.MenusOnDisk();
     QCOMPARE(disk->Count(), 2);
     QVERIFY(disk->Menus(1).IsEqual(w.Stores().Menus().Menus(1)));
@@ -104,35 +95,35 @@ void TestAuthoringPages::addSelectAddAgainDelete() {
     // Selecting the menu shows it in the same form, replacing what was typed.
     f.Fill("x", "1", "48 : y");
     f.Select(1);
-    QCOMPARE(w.AuthoringPages->Memo3->toPlainText(), QString("でふぉると"));
-    QCOMPARE(w.AuthoringPages->Edit2->text(), QString("30"));
-    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
+    QCOMPARE(f.Title()->toPlainText(), QString("でふぉると"));
+    QCOMPARE(f.Count()->text(), QString("30"));
+    QCOMPARE(f.Chords()->toPlainText(), lines);
 
     // Added again, it is an equal second menu; the fields keep their text.
-    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    f.Click(f.Editor(), "ついか");
     QCOMPARE(w.Stores().Menus().Count(), 3);
     QVERIFY(w.Stores().Menus().Menus(2).IsEqual(w.Stores().Menus().Menus(1)));
-    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
+    QCOMPARE(f.Chords()->toPlainText(), lines);
     // The refilled list shows the selection again even at the same index.
     f.Fill("", "", "");
     f.Select(1);
-    QCOMPARE(w.AuthoringPages->Edit2->text(), QString("30"));
+    QCOMPARE(f.Count()->text(), QString("30"));
 
     // Delete with no selection does nothing; with one, removes that menu.
-    w.AuthoringPages->ListBox4->clearSelection();
-    QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
+    f.EditorMenus()->clearSelection();
+    f.Click(f.Editor(), "さくじょ");
     QCOMPARE(w.Stores().Menus().Count(), 3);
     f.Select(0);
-    QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
-    QCOMPARE(Items(w.TestPage->ListBox3), QStringList({"でふぉると", "でふぉると"}));
-    QCOMPARE(Items(w.AuthoringPages->ListBox4), QStringList({"でふぉると", "でふぉると"}));
+    f.Click(f.Editor(), "さくじょ");
+    QCOMPARE(Items(f.TestMenus()), QStringList({"でふぉると", "でふぉると"}));
+    QCOMPARE(Items(f.EditorMenus()), QStringList({"でふぉると", "でふぉると"}));
     QCOMPARE(f.MenusOnDisk()->Count(), 2);
     for (int i = 0; i < 2; ++i) {
         f.Select(0);
-        QTest::mouseClick(w.AuthoringPages->Button5, Qt::LeftButton);
+        f.Click(f.Editor(), "さくじょ");
     }
-    QCOMPARE(w.TestPage->ListBox3->count(), 0);
-    QCOMPARE(w.AuthoringPages->ListBox4->count(), 0);
+    QCOMPARE(f.TestMenus()->count(), 0);
+    QCOMPARE(f.EditorMenus()->count(), 0);
     QCOMPARE(f.MenusOnDisk()->Count(), 0);
     QVERIFY(f.errors.isEmpty());
 }
@@ -174,47 +165,47 @@ void TestAuthoringPages::refusedInputAddsNothing() {
     w.PageControl1->setCurrentIndex(EditorTab);
     const QByteArray before = f.MenuFile();
     f.Fill(title, count, lines);
-    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    f.Click(f.Editor(), "ついか");
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains(mention), qPrintable(f.errors[0]));
     QCOMPARE(w.Stores().Menus().Count(), 1);
-    QCOMPARE(w.AuthoringPages->ListBox4->count(), 1);
+    QCOMPARE(f.EditorMenus()->count(), 1);
     QCOMPARE(f.MenuFile(), before);
-    QCOMPARE(w.AuthoringPages->Memo3->toPlainText(), title);  // nothing typed is lost
-    QCOMPARE(w.AuthoringPages->Memo4->toPlainText(), lines);
+    QCOMPARE(f.Title()->toPlainText(), title);  // nothing typed is lost
+    QCOMPARE(f.Chords()->toPlainText(), lines);
 }
 
 void TestAuthoringPages::generators() {
     Fixture f;
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(4);
-    QTest::mouseClick(w.AuthoringPages->Button9, Qt::LeftButton);
-    QTest::mouseClick(w.AuthoringPages->Button10, Qt::LeftButton);
-    QTest::mouseClick(w.AuthoringPages->Button10, Qt::LeftButton);
-    QStringList lines = Lines(w.AuthoringPages->Memo5);
+    f.Click(f.Helper(), "学習用和音");
+    f.Click(f.Helper(), "CFGの転回形");
+    f.Click(f.Helper(), "CFGの転回形");
+    QStringList lines = Lines(Find<QPlainTextEdit>(f.Helper(), kMade));
     QCOMPARE(lines.size(), 107);
     QCOMPARE(lines[0], QString("48, 52, 55, 60, 64, 67: C"));
     QCOMPARE(lines[7], QString("48, 52, 55: ドミソ"));
     QCOMPARE(lines[57], QString("48, 52, 55: ドミソ"));
 
-    QTest::mouseClick(w.AuthoringPages->Button2, Qt::LeftButton);
-    lines = Lines(w.AuthoringPages->Memo5);
+    f.Click(f.Helper(), "たんおん");
+    lines = Lines(Find<QPlainTextEdit>(f.Helper(), kMade));
     QCOMPARE(lines.size(), 36);
     QCOMPARE(lines.back(), QString("83 : シ"));
 
-    QTest::mouseClick(w.AuthoringPages->Button7, Qt::LeftButton);
-    lines = Lines(w.AuthoringPages->Memo5);
+    f.Click(f.Helper(), "わおんのとっぷ");
+    lines = Lines(Find<QPlainTextEdit>(f.Helper(), kMade));
     QCOMPARE(lines.size(), 288);
     QCOMPARE(lines[0], QString("48, 45, 41: ド"));
-    QTest::mouseClick(w.AuthoringPages->Button8, Qt::LeftButton);
-    lines = Lines(w.AuthoringPages->Memo5);
+    f.Click(f.Helper(), "わおんのるーと");
+    lines = Lines(Find<QPlainTextEdit>(f.Helper(), kMade));
     QCOMPARE(lines.size(), 288);
     QCOMPARE(lines[0], QString("48, 51, 55: ド"));
 
     // What a generator writes can be pasted into the editor as it is.
     w.PageControl1->setCurrentIndex(EditorTab);
-    f.Fill("上のド", "10", w.AuthoringPages->Memo5->toPlainText());
-    QTest::mouseClick(w.AuthoringPages->Button4, Qt::LeftButton);
+    f.Fill("上のド", "10", Find<QPlainTextEdit>(f.Helper(), kMade)->toPlainText());
+    f.Click(f.Editor(), "ついか");
     QCOMPARE(w.Stores().Menus().Menus(1).NumChords(), 288);
     QCOMPARE(w.Stores().Menus().Menus(1).GetChords(287), (TChord{83, 87, 91}));
     QVERIFY(f.errors.isEmpty());
@@ -224,24 +215,25 @@ void TestAuthoringPages::majorChordFields() {
     Fixture f;
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(5);
-    w.AuthoringPages->Edit3->setText("48");
-    w.AuthoringPages->Edit4->setText("72");
-    w.AuthoringPages->Edit5->setText("60");
-    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
-    QCOMPARE(Lines(w.AuthoringPages->Memo6), QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド",
-                                                          "55, 60, 64: ソ, ド, ミ", "64, 67, 72: ミ, ソ, ド"}));
+    Find<QLineEdit>(f.Helper2(), "最低音")->setText("48");
+    Find<QLineEdit>(f.Helper2(), "最高音")->setText("72");
+    Find<QLineEdit>(f.Helper2(), "ルート")->setText("60");
+    f.Click(f.Helper2(), "メジャーコード");
+    QCOMPARE(Lines(Find<QPlainTextEdit>(f.Helper2(), kMade)),
+             QStringList({"60, 64, 67: ド, ミ, ソ", "52, 55, 60: ミ, ソ, ド", "55, 60, 64: ソ, ド, ミ",
+                          "64, 67, 72: ミ, ソ, ド"}));
 
     // A field that is not a number leaves the lines as they were.
-    const QString before = w.AuthoringPages->Memo6->toPlainText();
-    w.AuthoringPages->Edit4->setText("高い");
-    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
-    QCOMPARE(w.AuthoringPages->Memo6->toPlainText(), before);
+    const QString before = Find<QPlainTextEdit>(f.Helper2(), kMade)->toPlainText();
+    Find<QLineEdit>(f.Helper2(), "最高音")->setText("高い");
+    f.Click(f.Helper2(), "メジャーコード");
+    QCOMPARE(Find<QPlainTextEdit>(f.Helper2(), kMade)->toPlainText(), before);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY2(f.errors[0].contains("最高音") && f.errors[0].contains("「高い」"), qPrintable(f.errors[0]));
 
-    w.AuthoringPages->Edit4->setText("40");
-    QTest::mouseClick(w.AuthoringPages->Button11, Qt::LeftButton);
-    QCOMPARE(w.AuthoringPages->Memo6->toPlainText(), QString());
+    Find<QLineEdit>(f.Helper2(), "最高音")->setText("40");
+    f.Click(f.Helper2(), "メジャーコード");
+    QCOMPARE(Find<QPlainTextEdit>(f.Helper2(), kMade)->toPlainText(), QString());
 }
 
 void TestAuthoringPages::authoringSwitch_data() {

@@ -9,82 +9,41 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "ChildScreen.h"
 #include "Course.h"
-#include "FakeClock.h"
 #include "PageControl.h"
-#include "RecordingPort.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "window_rig.h"
 
 namespace {
 
 constexpr uint32_t NoteOnWord(int note, int vel) { return 0x90u | (note << 8) | (vel << 16); }
 
-// A window on a fresh data folder, its port chosen and the learner's
-// feedback off (the child's screen turns it on for its runs).
-struct Fixture {
-    QTemporaryDir dir;
-    TRecordingPortService* port = nullptr;
-    QStringList errors;
-    QStringList questions;
-    bool answerYes = true;
-    std::unique_ptr<TForm1> form;
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
+// The test page's こどもモード button, then the window at a set size.
+TChildScreen& Enter(TWindowRig& f, QSize size = {1024, 600}) {
+    f.ShowTab("テスト");
+    f.Click(f.form->TestPage, "こどもモード");
+    f.form->setWindowState(Qt::WindowNoState);
+    f.form->resize(size);
+    QCoreApplication::processEvents();
+    return *f.form->ChildScreen;
+}
 
-    explicit Fixture(bool child = false) {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue("a/dev", "テスト用ポート");
-        ini.setValue("a/feedback", false);
-        if (child) ini.setValue("a/child", 1);
-    }
-    // finish: run the rest of the start-up at once, as the first paint would.
-    TForm1& Start(bool finish = true) {
-        auto ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
-        port = ports.get();
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Ports = std::move(ports);
-        o.Seed = 12345;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        o.Confirm = [this](const QString& q) {
-            questions << q;
-            return answerYes;
-        };
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        if (finish) form->FinishStartUp();
-        return *form;
-    }
-    // The test page's こどもモード button, then the window at a set size.
-    TChildScreen& Enter(QSize size = {1024, 600}) {
-        form->PageControl1->setCurrentIndex(1);
-        QTest::mouseClick(form->TestPage->ChildButton, Qt::LeftButton);
-        form->setWindowState(Qt::WindowNoState);
-        form->resize(size);
-        QCoreApplication::processEvents();
-        return *form->ChildScreen;
-    }
-    bool Until(const std::function<bool()>& cond, int64_t ms) {
-        const int64_t end = clock->NowMs() + ms;
-        for (;;) {
-            QCoreApplication::processEvents();
-            if (cond()) return true;
-            if (!clock->RunNextTimer(end - clock->NowMs())) return cond();
-        }
-    }
-    TFlagButton* Flag(int32_t answer) const {
-        for (TFlagButton* f : form->ChildScreen->Flags())
-            if (f->Answer == answer) return f;
-        return nullptr;
-    }
-};
+TFlagButton* Flag(TChildScreen& screen, int32_t answer) {
+    for (TFlagButton* f : screen.Flags())
+        if (f->Answer == answer) return f;
+    return nullptr;
+}
+
+// The screen's own controls, by their names.
+QPushButton* StartFlag(TChildScreen& screen) { return Find<QPushButton>(&screen, "スタート"); }
+QPushButton* LeaveButton(TChildScreen& screen) { return Find<QPushButton>(&screen, "おとなへ戻る"); }
+
+const QString kChildSwitch = "この学習者はこどもモードで始める";
 
 QPointingDevice* TouchScreen() {
     static QPointingDevice* device = QTest::createTouchDevice();
@@ -122,18 +81,18 @@ void TestChildScreen::wholeRunIsStoredExactly_data() {
 
 void TestChildScreen::wholeRunIsStoredExactly() {
     QFETCH(TWay, way);
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
-    TChildScreen& screen = f.Enter();
+    TChildScreen& screen = Enter(f);
     QVERIFY(w.ChildScreenShown());
     QVERIFY(!w.PageControl1->isVisible());  // no tabs, no lists
-    QVERIFY(screen.StartButton->isVisible());
+    QVERIFY(StartFlag(screen)->isVisible());
     for (TFlagButton* flag : screen.Flags()) QVERIFY(!flag->isVisible());
 
-    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QTest::mouseClick(StartFlag(screen), Qt::LeftButton);
     QVERIFY(w.Session().Running());
     QVERIFY(w.Session().Feedback());  // always on for the child
-    QVERIFY(!screen.StartButton->isVisible());
+    QVERIFY(!StartFlag(screen)->isVisible());
     const int n = w.Session().Record().NumRecords();
     const int answers = static_cast<int>(screen.Flags().size());
     QCOMPARE(answers, 6);
@@ -142,7 +101,7 @@ void TestChildScreen::wholeRunIsStoredExactly() {
         QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
         const int answer = (q * 5) % answers;
         given.push_back(answer);
-        TFlagButton* flag = f.Flag(answer);
+        TFlagButton* flag = Flag(screen, answer);
         QVERIFY(flag && flag->isVisible());
         QSignalSpy chosen(flag, &TFlagButton::Chosen);
         switch (way) {
@@ -173,43 +132,43 @@ void TestChildScreen::wholeRunIsStoredExactly() {
     QVERIFY(!w.Session().Feedback());  // the learner's own setting is back
 
     // The end: a star for today's run against the goal of four, the score, and the start flag again.
-    QCOMPARE(screen.StarsLabel->text(), QString("★☆☆☆"));
+    QCOMPARE(Find<QLabel>(&screen, "今日の星")->text(), QString("★☆☆☆"));
     int right = 0;
     for (int q = 0; q < n; ++q) right += stored.GetAnswers(q) == stored.GetCorrects(q);
-    QCOMPARE(screen.ScoreLabel->text(), QString("%1問中%2問").arg(n).arg(right));
-    QVERIFY(screen.StartButton->isVisible());
+    QCOMPARE(Find<QLabel>(&screen, "点数")->text(), QString("%1問中%2問").arg(n).arg(right));
+    QVERIFY(StartFlag(screen)->isVisible());
     QVERIFY(f.errors.isEmpty());
 }
 
 void TestChildScreen::praiseAndPulse() {
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
-    TChildScreen& screen = f.Enter();
-    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    TChildScreen& screen = Enter(f);
+    QTest::mouseClick(StartFlag(screen), Qt::LeftButton);
     QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
 
     // Right: the flag tapped is praised for a moment, the run goes straight on.
     const int right = w.Session().Trainer().GetCorrectAnswerIndex();
-    QTest::mouseClick(f.Flag(right), Qt::LeftButton);
-    QCOMPARE(f.Flag(right)->Mark(), TFlagButton::TMark::Praise);
+    QTest::mouseClick(Flag(screen, right), Qt::LeftButton);
+    QCOMPARE(Flag(screen, right)->Mark(), TFlagButton::TMark::Praise);
     f.clock->Advance(TChildScreen::kPraiseMs + 50);
-    QCOMPARE(f.Flag(right)->Mark(), TFlagButton::TMark::None);
+    QCOMPARE(Flag(screen, right)->Mark(), TFlagButton::TMark::None);
 
     // Wrong: the right flag pulses while its chord sounds again.
     QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
     const int correct = w.Session().Trainer().GetCorrectAnswerIndex();
     const int wrong = (correct + 1) % static_cast<int>(screen.Flags().size());
     const size_t mark = f.port->Count();
-    QTest::mouseClick(f.Flag(wrong), Qt::LeftButton);
-    QCOMPARE(f.Flag(correct)->Mark(), TFlagButton::TMark::Pulse);
-    QCOMPARE(f.Flag(wrong)->Mark(), TFlagButton::TMark::None);
+    QTest::mouseClick(Flag(screen, wrong), Qt::LeftButton);
+    QCOMPARE(Flag(screen, correct)->Mark(), TFlagButton::TMark::Pulse);
+    QCOMPARE(Flag(screen, wrong)->Mark(), TFlagButton::TMark::None);
     const TChord chord = w.Session().LastFeedback()->Replay;
     QVERIFY(!chord.empty());
     QVERIFY(f.port->WaitForCount(mark + 16 + chord.size(), std::chrono::seconds(5)));
     const auto sent = f.port->Messages();
     QCOMPARE(sent[mark + 16], NoteOnWord(chord[0], 127));
     f.clock->Advance(TRunSession::kWrongAnswerPauseMs + 50);
-    QCOMPARE(f.Flag(correct)->Mark(), TFlagButton::TMark::None);
+    QCOMPARE(Flag(screen, correct)->Mark(), TFlagButton::TMark::None);
     QVERIFY(w.Session().Running());
 }
 
@@ -220,20 +179,20 @@ void TestChildScreen::flagsFitTheWindow_data() {
 
 void TestChildScreen::flagsFitTheWindow() {
     QFETCH(int, answers);
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
     // A course step of that many chords: the screen asks the course's step.
     w.Stores().Menus().Add(CourseStepMenu(answers));
-    TChildScreen& screen = f.Enter({1024, 600});
+    TChildScreen& screen = Enter(f, {1024, 600});
     QCOMPARE(w.size(), QSize(1024, 600));
-    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    QTest::mouseClick(StartFlag(screen), Qt::LeftButton);
     QVERIFY(w.Session().Running());
     const QList<TFlagButton*> flags = screen.Flags();
     QCOMPARE(flags.size(), answers);
     QList<QRect> seen;
     const QRect inside = w.rect();
-    for (QWidget* c :
-         {static_cast<QWidget*>(screen.ReplayButton), static_cast<QWidget*>(screen.LeaveButton), screen.Dots}) {
+    for (QWidget* c : {Find<QWidget>(&screen, "もう一度"), Find<QWidget>(&screen, "おとなへ戻る"),
+                       Find<QWidget>(&screen, "進み具合")}) {
         const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
         QVERIFY2(inside.contains(r), qPrintable(c->accessibleName()));
         seen << r;
@@ -263,20 +222,20 @@ void TestChildScreen::onlyAHoldLeaves_data() {
 
 void TestChildScreen::onlyAHoldLeaves() {
     QFETCH(bool, escape);
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
-    TChildScreen& screen = f.Enter();
+    TChildScreen& screen = Enter(f);
     auto press = [&] {
         if (escape)
             QTest::keyPress(&screen, Qt::Key_Escape);
         else
-            QTest::mousePress(screen.LeaveButton, Qt::LeftButton);
+            QTest::mousePress(LeaveButton(screen), Qt::LeftButton);
     };
     auto release = [&] {
         if (escape)
             QTest::keyRelease(&screen, Qt::Key_Escape);
         else
-            QTest::mouseRelease(screen.LeaveButton, Qt::LeftButton);
+            QTest::mouseRelease(LeaveButton(screen), Qt::LeftButton);
     };
     // A click: the ring shows for a moment, then goes; the screen stays.
     press();
@@ -302,12 +261,12 @@ void TestChildScreen::onlyAHoldLeaves() {
 }
 
 void TestChildScreen::leavingDuringARunAsks() {
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
-    TChildScreen& screen = f.Enter();
-    QTest::mouseClick(screen.StartButton, Qt::LeftButton);
+    TChildScreen& screen = Enter(f);
+    QTest::mouseClick(StartFlag(screen), Qt::LeftButton);
     QVERIFY(f.Until([&] { return w.Session().AwaitingAnswer(); }, 3000));
-    QTest::mouseClick(f.Flag(0), Qt::LeftButton);
+    QTest::mouseClick(Flag(screen, 0), Qt::LeftButton);
     auto hold = [&] {
         QTest::keyPress(&screen, Qt::Key_Escape);
         f.clock->Advance(THoldToLeave::kHoldMs);
@@ -328,17 +287,17 @@ void TestChildScreen::leavingDuringARunAsks() {
 }
 
 void TestChildScreen::testPageFollowsTheChildsMenu() {
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
     w.Stores().Menus().Add(CourseStepMenu(3));
-    TChildScreen& screen = f.Enter();
+    TChildScreen& screen = Enter(f);
     QCOMPARE(screen.Flags().size(), 3);
     QTest::keyPress(&screen, Qt::Key_Escape);
     f.clock->Advance(THoldToLeave::kHoldMs);
     QTest::keyRelease(&screen, Qt::Key_Escape);
     QVERIFY(!w.ChildScreenShown());
     // The step the child was asked is the test page's menu now, keys and all.
-    QCOMPARE(w.TestPage->ListBox3->currentRow(), 1);
+    QCOMPARE(Find<QListWidget>(w.TestPage, "メニュー")->currentRow(), 1);
     QCOMPARE(w.TestPage->Keys().size(), 3);
 }
 
@@ -347,8 +306,8 @@ void TestChildScreen::childLearnerStartsOnTheScreen() {
     {
         // Left to the event loop, as in the program: the very first paint is
         // already the child's screen, never the settings page.
-        Fixture f(true);
-        TForm1& w = f.Start(false);
+        TWindowRig f({{"a/child", 1}});
+        TForm1& w = f.Start({.How = TStartUp::FirstPaint});
         struct TFirstPaint : QObject {
             TForm1* Form;
             std::optional<bool> ChildShown;
@@ -362,10 +321,10 @@ void TestChildScreen::childLearnerStartsOnTheScreen() {
         paint.Form = &w;
         // Any of the window's widgets: the first to be drawn need not be the window itself.
         qApp->installEventFilter(&paint);
-        QTRY_VERIFY(paint.ChildShown.has_value());
+        QVERIFY(f.Until([&] { return paint.ChildShown.has_value(); }, 0));
         QVERIFY(*paint.ChildShown);
         QVERIFY(w.isMaximized());
-        QVERIFY(w.SettingsPage->ChildCheck->isChecked());
+        QVERIFY(Find<QCheckBox>(w.SettingsPage, kChildSwitch)->isChecked());
         QVERIFY(f.errors.isEmpty());
         // A grown-up who leaves finds the window as a start on the settings page shows it.
         QTest::keyPress(w.ChildScreen, Qt::Key_Escape);
@@ -375,18 +334,18 @@ void TestChildScreen::childLearnerStartsOnTheScreen() {
         QVERIFY(!w.isMaximized());
         left = w.size();
     }
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
     QVERIFY(!w.ChildScreenShown());
     QCOMPARE(left, w.size());
     const QString first = QString::fromStdString(w.Learners().Learners()[0]);
-    QVERIFY(w.AddLearner("ゆき"));
-    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(w.SettingsPage->AddLearner("ゆき"));
+    QVERIFY(w.SettingsPage->SwitchLearner("ゆき"));
     QVERIFY(!w.ChildScreenShown());
-    w.SettingsPage->ChildCheck->setChecked(true);
-    QVERIFY(w.SwitchLearner(first));
+    Find<QCheckBox>(w.SettingsPage, kChildSwitch)->setChecked(true);
+    QVERIFY(w.SettingsPage->SwitchLearner(first));
     QVERIFY(!w.ChildScreenShown());
-    QVERIFY(w.SwitchLearner("ゆき"));
+    QVERIFY(w.SettingsPage->SwitchLearner("ゆき"));
     QVERIFY(w.ChildScreenShown());
     QVERIFY(w.isMaximized());
     QVERIFY(f.errors.isEmpty());

@@ -10,18 +10,17 @@
 #include <QSettings>
 #include <QTabBar>
 #include <QTableWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <map>
 
-#include "FakeClock.h"
 #include "KeyButton.h"
+#include "LayoutCheck.h"
 #include "PageControl.h"
-#include "RecordingPort.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -30,41 +29,25 @@ using TEnv = std::map<std::string, std::string>;
 // Any kana or kanji: an English text must hold none (names from the data aside).
 const QRegularExpression kJapanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
 
-struct Fixture {
-    QTemporaryDir dir;
-    QStringList errors;
-    std::unique_ptr<TForm1> form;
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
+const char* const kLanguageNote = "次に起動したときから、この言語で表示します。";
 
-    explicit Fixture(const QString& languageSetting = {}) {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue("a/dev", "テスト用ポート");
-        if (!languageSetting.isEmpty()) ini.setValue("a/language", languageSetting);
-    }
+QComboBox* LanguageBox(TForm1& w) { return Find<QComboBox>(w.SettingsPage, Tr("TSettingsPage", "表示言語")); }
+
+// A window with the authoring pages shown, in the language the desktop's
+// environment (and the learner's setting, when given) chooses, its history read.
+struct Fixture : TWindowRig {
+    explicit Fixture(const QString& languageSetting = {})
+        : TWindowRig({{"a/language", languageSetting.isEmpty() ? QVariant() : QVariant(languageSetting)}}) {}
     TForm1& Start(TEnv env) {
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Arguments = {"-authoring"};
-        o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
-        o.Seed = 1;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        o.Confirm = [](const QString&) { return true; };
-        o.Environment = [env](const std::string& name) -> std::optional<std::string> {
+        auto environment = [env](const std::string& name) -> std::optional<std::string> {
             const auto it = env.find(name);
             if (it == env.end()) return std::nullopt;
             return it->second;
         };
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        form->FinishStartUp();
-        form->Stores().Records();
+        TForm1& w = TWindowRig::Start({.Arguments = {"-authoring"}, .Environment = environment});
+        w.Stores().Records();
         QApplication::processEvents();
-        return *form;
-    }
-    QList<TKeyButton*> Keys() const {
-        return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
+        return w;
     }
     QStringList Tabs() const {
         QStringList tabs;
@@ -117,7 +100,7 @@ void TestLanguage::pagesFollowTheDesktop() {
     Fixture f;
     // A damaged menus file: a message box with the model's reason in it.
     {
-        QFile bad(f.dir.filePath("menus.dat"));
+        QFile bad(f.File("menus.dat"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
         bad.write("not a menus file");
     }
@@ -129,14 +112,15 @@ void TestLanguage::pagesFollowTheDesktop() {
     QCOMPARE(f.Tabs(),
              english ? QStringList({"Settings", "Test", "Results", "Make menus", "Menu helper", "Menu helper 2"})
                      : QStringList({"設定", "テスト", "成績", "メニューの作成", "メニュー補助", "メニュー補助2"}));
-    QCOMPARE(w.SettingsPage->Button1->text(), english ? "Change" : "変更");
-    QCOMPARE(w.TestPage->Button3->text(), english ? "Start" : "スタート");
-    QCOMPARE(w.TestPage->PitchTestButton->text(), english ? "Pitch test" : "単音テスト");
+    // The buttons by the texts they show.
+    QVERIFY(Find<QPushButton>(w.SettingsPage, english ? "Change" : "変更"));
+    auto* start = Find<QPushButton>(w.TestPage, english ? "Start" : "スタート");
+    QVERIFY(Find<QPushButton>(w.TestPage, english ? "Pitch test" : "単音テスト"));
     // Texts made below the window: a General MIDI name and the results page's hint.
-    QCOMPARE(w.SettingsPage->InstrumentName->text(),
+    QCOMPARE(Find<QLabel>(w.SettingsPage, Tr("TSettingsPage", "音色の名前"))->text(),
              english ? "Acoustic Grand Piano" : "アコースティック・グランドピアノ");
-    QCOMPARE(w.ResultsPage->Hint->text(),
-             english ? "Select runs to see the score table" : "記録を選ぶと成績表が出ます");
+    QVERIFY(Find<QLabel>(w.ResultsPage, english ? "Select runs to see the score table" : "記録を選ぶと成績表が出ます")
+                ->isVisibleTo(w.ResultsPage));
 
     // The error box, whole: the window's sentence and the model's reason.
     QCOMPARE(f.errors.size(), 1);
@@ -146,13 +130,13 @@ void TestLanguage::pagesFollowTheDesktop() {
 
     // A notice: a page change refused during a run.
     w.PageControl1->setCurrentIndex(1);
-    w.TestPage->ListBox3->setCurrentRow(0);
-    QTest::mouseClick(w.TestPage->Button3, Qt::LeftButton);
-    QCOMPARE(w.TestPage->Button3->text(), english ? "Stop" : "中止");
+    Find<QListWidget>(w.TestPage, Tr("TTestPage", "メニュー"))->setCurrentRow(0);
+    f.Click(start);
+    QCOMPARE(start->text(), english ? "Stop" : "中止");
     QTabBar* bar = w.PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QCOMPARE(w.PageControl1->currentIndex(), 1);
-    const QString notice = w.TestPage->Notice->text();
+    const QString notice = Find<QLabel>(w.TestPage, Tr("TTestPage", "お知らせ"))->text();
     QCOMPARE(notice, english ? "Other pages cannot be opened during a test. Stop it with “Stop” first."
                              : "テスト中はほかのページに移れません。「中止」で止めてから移ってください。");
 }
@@ -182,29 +166,29 @@ void TestLanguage::theSettingOverridesTheDesktop() {
     Fixture f(setting);
     TForm1& w = f.Start({{"LANG", lang.toStdString()}});
     QCOMPARE(f.Tabs()[0], english ? "Settings" : "設定");
-    QCOMPARE(w.SettingsPage->LanguageBox->currentIndex(), shown);
-    QVERIFY(!w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
+    QCOMPARE(LanguageBox(w)->currentIndex(), shown);
+    QVERIFY(!Find<QLabel>(w.SettingsPage, Tr("TSettingsPage", kLanguageNote))->isVisibleTo(w.SettingsPage));
 }
 
 void TestLanguage::choosingALanguageIsKeptForTheNextStart() {
     Fixture f;
     {
         TForm1& w = f.Start({{"LANG", "C"}});
-        QComboBox* box = w.SettingsPage->LanguageBox;
+        QComboBox* box = LanguageBox(w);
+        auto* note = Find<QLabel>(w.SettingsPage, kLanguageNote);  // Japanese, as shown under C
         QCOMPARE(box->itemText(2), "English");
         box->setCurrentIndex(1);  // Japanese, as shown: nothing to wait for
-        QVERIFY(!w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
+        QVERIFY(!note->isVisibleTo(w.SettingsPage));
         box->setCurrentIndex(2);
-        QVERIFY(w.SettingsPage->LanguageNote->isVisibleTo(w.SettingsPage));
-        QCOMPARE(w.SettingsPage->LanguageNote->text(), "次に起動したときから、この言語で表示します。");
-        QCOMPARE(QSettings(f.dir.filePath("config.ini"), QSettings::IniFormat).value("a/language").toString(), "en");
+        QVERIFY(note->isVisibleTo(w.SettingsPage));
+        QCOMPARE(QSettings(f.File("config.ini"), QSettings::IniFormat).value("a/language").toString(), "en");
         f.form.reset();
     }
     TForm1& again = f.Start({{"LANG", "C"}});
     QCOMPARE(f.Tabs()[0], "Settings");
-    QCOMPARE(again.SettingsPage->LanguageBox->currentIndex(), 2);
-    again.SettingsPage->LanguageBox->setCurrentIndex(0);
-    QCOMPARE(QSettings(f.dir.filePath("config.ini"), QSettings::IniFormat).value("a/language").toString(), "auto");
+    QCOMPARE(LanguageBox(again)->currentIndex(), 2);
+    LanguageBox(again)->setCurrentIndex(0);
+    QCOMPARE(QSettings(f.File("config.ini"), QSettings::IniFormat).value("a/language").toString(), "auto");
 }
 
 void TestLanguage::answerNamesGetLetterNamesInEnglish() {
@@ -212,7 +196,7 @@ void TestLanguage::answerNamesGetLetterNamesInEnglish() {
         Fixture f;
         TForm1& w = f.Start({{"LANG", english ? "en_US.UTF-8" : "ja_JP.UTF-8"}});
         w.PageControl1->setCurrentIndex(1);
-        w.TestPage->ListBox3->setCurrentRow(0);
+        Find<QListWidget>(w.TestPage, Tr("TTestPage", "メニュー"))->setCurrentRow(0);
         QApplication::processEvents();
         QVERIFY(!f.Keys().isEmpty());
         // The default menu: ドミソ4 and the rest, named as stored.
@@ -232,21 +216,8 @@ void TestLanguage::englishLayoutsShowEveryControl() {
     for (int tab : {0, 1, 2, 3, 4, 5}) {
         w.PageControl1->setCurrentIndex(tab);
         QApplication::processEvents();
-        QWidget* page = w.PageControl1->widget(tab);
-        for (QWidget* c : page->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
-            const QString what = c->metaObject()->className() + QString(" ") + c->accessibleName() + " " +
-                                 c->property("text").toString();
-            QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), qPrintable(what));
-            // The first three pages are laid out: nothing may be squeezed below its minimum.
-            // The authoring pages keep their fixed places, so there only the text must fit.
-            if (tab < 3)
-                QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                         qPrintable(what + QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
-            // A text wider than its button or label is cut.
-            if (auto* b = qobject_cast<QPushButton*>(c); b && !b->text().isEmpty())
-                QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) <= b->width(), qPrintable(what));
-        }
+        const QStringList problems = LayoutCheck::Problems(w.PageControl1->widget(tab));
+        QVERIFY2(problems.isEmpty(), qPrintable(QString("page %1: ").arg(tab) + problems.join("\n")));
     }
 }
 

@@ -22,14 +22,16 @@
 
 #include "Autostart.h"
 #include "CourseGate.h"
-#include "FakeClock.h"
+#include "LayoutCheck.h"
 #include "PageControl.h"
 #include "PracticeCalendarView.h"
-#include "RecordingPort.h"
-#include "TodayCount.h"
+#include "PracticeDayKeeper.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
+#include "TodayCount.h"
 #include "Unit1.h"
+#include "answered_run.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -117,9 +119,11 @@ public slots:
     }
 };
 
-// Runs the event loop until cond holds; the bus's messages come from another
-// process, so this waits for them (at most 10 s, to fail rather than hang).
-bool Until(const std::function<bool()>& cond) {
+// Runs the event loop until cond holds, for what does not follow the
+// window's clock: the bus's messages come from another process, the history
+// from the loading thread. It waits for them (at most 10 s, to fail rather
+// than hang).
+bool AwaitOutside(const std::function<bool()>& cond) {
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -128,10 +132,7 @@ bool Until(const std::function<bool()>& cond) {
 
 // n answered runs of the default menu dated at each of dates.
 void WriteRuns(const QString& path, const std::vector<TDateTime>& dates) {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+    const TTestRecord r = AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0});
     TRecordManager store;
     for (TDateTime d : dates) store.AddRecord(r, d);
     store.SaveToFile(path.toStdString());
@@ -139,37 +140,21 @@ void WriteRuns(const QString& path, const std::vector<TDateTime>& dates) {
 
 // A run finished now by the window's clock (the stores date theirs by the wall's).
 void AddRunNow(TForm1& w, const TClock& clock) {
-    TTestRecord run;
-    run.SetMenu(*CreateDefaultMenu());
-    w.Stores().Records().AddRecord(run, clock.LocalNow());
+    w.Stores().Records().AddRecord(AnsweredRun(*CreateDefaultMenu()), clock.LocalNow());
 }
 
 TDateTime At(int day, int hour, int minute = 0) { return EncodeDateTime({2026, 12, day, hour, minute, 0, 0}); }
 constexpr int64_t kMinute = 60'000;
 
-// Keeps every paint from the widget it watches.
-class TNoPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::Paint; }
-};
-
 // A window on a fresh data folder with the given session times, its clock at
 // 2026-12-15 10:00, and (when the bus runs) the notification service owned on
 // a connection of the test's own.
-struct Fixture {
-    TNoPaint noPaint;  // outlives the window it watches
-    QTemporaryDir dir;
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
-    std::unique_ptr<TForm1> form;
-    QStringList errors;
-    int alerts = 0;
+struct Fixture : TWindowRig {
     TNotificationService service;
     QString connectionName;
 
-    explicit Fixture(const QString& reminders = {}, bool withService = true) {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue("a/dev", "テスト用ポート");
-        if (!reminders.isEmpty()) ini.setValue("a/reminders", reminders);
+    explicit Fixture(const QString& reminders = {}, bool withService = true)
+        : TWindowRig({{"a/reminders", reminders.isEmpty() ? QVariant() : QVariant(reminders)}}) {
         if (!withService || !Bus || !Bus->Running()) return;
         static int connections = 0;
         connectionName = QString("notifications%1").arg(++connections);
@@ -177,7 +162,7 @@ struct Fixture {
         c.registerObject(kNotificationsPath, &service, QDBusConnection::ExportAllSlots);
         c.registerService(kNotifications);
     }
-    ~Fixture() {
+    ~Fixture() override {
         form.reset();
         if (connectionName.isEmpty()) return;
         QDBusConnection c(connectionName);
@@ -185,37 +170,13 @@ struct Fixture {
         c.unregisterObject(kNotificationsPath);
         QDBusConnection::disconnectFromBus(connectionName);
     }
-    // minimized: shown as at login, minimized, and never painted (a window
-    // manager leaves a minimized window unexposed), with the rest of the
-    // start-up left to the window.
-    TForm1& Start(const QString& profile = {}, bool minimized = false) {
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
-        o.Profile = profile;
-        o.Seed = 12345;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        o.Confirm = [](const QString&) { return true; };
-        o.Alert = [this] { ++alerts; };
-        form = std::make_unique<TForm1>(std::move(o));
-        if (minimized) {
-            form->installEventFilter(&noPaint);
-            form->showMinimized();
-            return *form;
-        }
-        form->show();
-        form->FinishStartUp();
-        return *form;
-    }
     // Every call the window made so far has reached the service: a call of
     // the test's own on the window's connection comes after them.
     void Flush() {
         QDBusMessage ping =
             QDBusMessage::createMethodCall(kNotifications, kNotificationsPath, kNotifications, "GetServerInformation");
         QDBusPendingCall call = QDBusConnection::sessionBus().asyncCall(ping);
-        QVERIFY(Until([&] { return call.isFinished(); }));
+        QVERIFY(AwaitOutside([&] { return call.isFinished(); }));
         QCoreApplication::processEvents();
     }
 };
@@ -249,7 +210,7 @@ private slots:
 void TestPracticeDay::dueTimeSendsOneNotification() {
     SKIP_WITHOUT_BUS();
     Fixture f("10:30");
-    WriteRuns(f.dir.filePath("records.dat"), {At(14, 20)});
+    WriteRuns(f.File("records.dat"), {At(14, 20)});
     TForm1& w = f.Start();
     f.clock->Advance(30 * kMinute - 1);
     f.Flush();
@@ -280,7 +241,7 @@ void TestPracticeDay::noReminderWhenSessionDone() {
     SKIP_WITHOUT_BUS();
     // A run this morning counts for 10:30, not for 11:00 (since 10:30).
     Fixture f("10:30,11:00");
-    WriteRuns(f.dir.filePath("records.dat"), {At(15, 9, 15)});
+    WriteRuns(f.File("records.dat"), {At(15, 9, 15)});
     TForm1& w = f.Start();
     f.clock->Advance(30 * kMinute);
     f.Flush();
@@ -337,7 +298,7 @@ void TestPracticeDay::actionBringsTheWindowUp() {
     f.Flush();
     QVERIFY(w.isMinimized());
     invoke(1);
-    QVERIFY(Until([&] { return !w.isMinimized(); }));
+    QVERIFY(AwaitOutside([&] { return !w.isMinimized(); }));
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet2);
 }
 
@@ -346,9 +307,9 @@ void TestPracticeDay::actionBringsTheWindowUp() {
 void TestPracticeDay::windowWaitingMinimizedReminds() {
     SKIP_WITHOUT_BUS();
     Fixture f("10:30");
-    WriteRuns(f.dir.filePath("records.dat"), {At(14, 20)});
-    TForm1& w = f.Start({}, true);
-    QVERIFY(Until([&] { return !w.Stores().RecordsLoading(); }));
+    WriteRuns(f.File("records.dat"), {At(14, 20)});
+    TForm1& w = f.Start({.How = TStartUp::Minimized});
+    QVERIFY(AwaitOutside([&] { return !w.Stores().RecordsLoading(); }));
     f.clock->Advance(30 * kMinute);
     f.Flush();
     QCOMPARE(f.service.Calls.size(), 1);
@@ -361,7 +322,7 @@ void TestPracticeDay::withoutServiceTheWindowAsksForAttention() {
     Fixture f("10:30", false);
     f.Start();
     f.clock->Advance(30 * kMinute);
-    QVERIFY(Until([&] { return f.alerts == 1; }));
+    QVERIFY(AwaitOutside([&] { return f.alerts == 1; }));
     f.clock->Advance(60 * kMinute);
     QCoreApplication::processEvents();
     QCOMPARE(f.alerts, 1);
@@ -377,7 +338,7 @@ void TestPracticeDay::autostartFollowsTheCheckBox() {
     {
         Fixture f;
         TForm1& w = f.Start();
-        QCheckBox* box = w.SettingsPage->AutostartCheck;
+        QCheckBox* box = Find<QCheckBox>(w.SettingsPage, "ログイン時に起動して待つ");
         QVERIFY(!box->isChecked());
         box->click();
         QVERIFY(AutostartEnabled(file));
@@ -385,14 +346,14 @@ void TestPracticeDay::autostartFollowsTheCheckBox() {
         QVERIFY(entry.open(QIODevice::ReadOnly));
         QVERIFY(entry.readAll().contains("Exec=sorvenna --minimized\n"));
         // Not a setting of config.ini: the entry itself is what the box shows.
-        QFile ini(f.dir.filePath("config.ini"));
+        QFile ini(f.File("config.ini"));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(!ini.readAll().contains("autostart"));
     }
     {
         Fixture f;
         TForm1& w = f.Start();
-        QCheckBox* box = w.SettingsPage->AutostartCheck;
+        QCheckBox* box = Find<QCheckBox>(w.SettingsPage, "ログイン時に起動して待つ");
         QVERIFY(box->isChecked());
         box->click();
         QVERIFY(!QFile::exists(QString::fromStdString(file)));
@@ -440,7 +401,8 @@ void TestPracticeDay::reminderField() {
     Fixture f("07:00");
     TForm1& w = f.Start();
     w.PageControl1->setCurrentIndex(0);
-    QLineEdit* edit = w.SettingsPage->ReminderEdit;
+    QLineEdit* edit = Find<QLineEdit>(w.SettingsPage, "練習の時刻");
+    auto* status = Find<QLabel>(w.SettingsPage, "練習の時刻について");
     QCOMPARE(edit->text(), QString("07:00"));
     QCOMPARE(edit->placeholderText(), QString("例: 08:00, 12:00, 16:00, 19:00"));
     edit->setFocus();
@@ -448,13 +410,13 @@ void TestPracticeDay::reminderField() {
     edit->insert(typed);  // as typed, also the kana (which keyClicks cannot send)
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(edit->text(), shown);
-    QCOMPARE(w.SettingsPage->ReminderStatus->isVisibleTo(w.SettingsPage), refused);
-    if (refused) QVERIFY(w.SettingsPage->ReminderStatus->text().contains("保存していません"));
+    QCOMPARE(status->isVisibleTo(w.SettingsPage), refused);
+    if (refused) QVERIFY(status->text().contains("保存していません"));
     QCOMPARE(QString::fromStdString(w.Learners().Settings().Text(TSettingKey::Reminders)), kept);
-    QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+    QSettings ini(f.File("config.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value("a/reminders").toString(), kept);
     // The window's schedule follows what is kept.
-    QCOMPARE(QString::fromStdString(FormatReminderTimes(w.Reminders().Times())), kept);
+    QCOMPARE(QString::fromStdString(FormatReminderTimes(w.Day().Reminders().Times())), kept);
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -462,15 +424,15 @@ void TestPracticeDay::lastLearnerOpensAtTheNextStart() {
     Fixture f;
     {
         TForm1& w = f.Start();
-        QVERIFY(w.AddLearner("たろう"));
-        QVERIFY(w.AddLearner("はなこ"));
-        QVERIFY(w.SwitchLearner("たろう"));
+        QVERIFY(w.SettingsPage->AddLearner("たろう"));
+        QVERIFY(w.SettingsPage->AddLearner("はなこ"));
+        QVERIFY(w.SettingsPage->SwitchLearner("たろう"));
         f.form.reset();
     }
     TForm1& w = f.Start();
     QCOMPARE(w.Learner(), QString("たろう"));
     QCOMPARE(w.windowTitle(), QString("Sorvenna — たろう"));
-    QVERIFY(w.SwitchLearner("はなこ"));
+    QVERIFY(w.SettingsPage->SwitchLearner("はなこ"));
     f.form.reset();
     QCOMPARE(f.Start().Learner(), QString("はなこ"));
     QVERIFY(f.errors.isEmpty());
@@ -479,16 +441,17 @@ void TestPracticeDay::lastLearnerOpensAtTheNextStart() {
 void TestPracticeDay::calendarShowsTheDaysAndStreak() {
     Fixture f;
     {
-        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        QSettings ini(f.File("config.ini"), QSettings::IniFormat);
         ini.setValue("a/dailyGoal", 2);
     }
     // The 10th and the 12th to 14th practised; the 14th met the goal of 2.
-    WriteRuns(f.dir.filePath("records.dat"), {At(10, 9), At(12, 9), At(13, 20), At(14, 8), At(14, 21)});
+    WriteRuns(f.File("records.dat"), {At(10, 9), At(12, 9), At(13, 20), At(14, 8), At(14, 21)});
     TForm1& w = f.Start();
     QCOMPARE(w.Learners().Settings().Int(TSettingKey::DailyGoal), 2);
     w.PageControl1->setCurrentIndex(2);
     QApplication::processEvents();
-    TPracticeCalendarView* calendar = w.ResultsPage->Calendar;
+    auto* calendar = Find<TPracticeCalendarView>(w.ResultsPage, "練習カレンダー");
+    auto* streak = Find<QLabel>(w.ResultsPage, "連続日数");
     auto markOf = [&](int day) {
         for (const TCalendarDay& d : calendar->Days())
             if (d.Day == static_cast<int32_t>(At(day, 0))) return std::optional<TDayMark>(d.Mark);
@@ -514,32 +477,28 @@ void TestPracticeDay::calendarShowsTheDaysAndStreak() {
         QCOMPARE(markOf(e.day), std::optional<TDayMark>(e.mark));
         QCOMPARE(painted(e.day), TPracticeCalendarView::MarkColour(e.mark));
     }
-    QCOMPARE(w.ResultsPage->StreakLabel->text(), QString("連続 3日（最長 3日）"));
+    QCOMPARE(streak->text(), QString("連続 3日（最長 3日）"));
 
     // Two runs today: the goal met, the streak one longer.
     AddRunNow(w, *f.clock);
     AddRunNow(w, *f.clock);
     QCOMPARE(markOf(15), std::optional<TDayMark>(TDayMark::GoalMet));
     QCOMPARE(painted(15), TPracticeCalendarView::MarkColour(TDayMark::GoalMet));
-    QCOMPARE(w.ResultsPage->StreakLabel->text(), QString("連続 4日（最長 4日）"));
+    QCOMPARE(streak->text(), QString("連続 4日（最長 4日）"));
 
     // At midnight the new day is shown; two days later the streak is over.
     f.clock->Advance(14 * 60 * kMinute);
     QCOMPARE(calendar->Days().back().Day, static_cast<int32_t>(At(16, 0)));
-    QCOMPARE(w.ResultsPage->StreakLabel->text(), QString("連続 4日（最長 4日）"));
+    QCOMPARE(streak->text(), QString("連続 4日（最長 4日）"));
     f.clock->Advance(24 * 60 * kMinute);
     QCOMPARE(calendar->Days().back().Day, static_cast<int32_t>(At(17, 0)));
-    QCOMPARE(w.ResultsPage->StreakLabel->text(), QString("連続 0日（最長 4日）"));
+    QCOMPARE(streak->text(), QString("連続 0日（最長 4日）"));
 
     // The results page keeps every control whole at the window's minimum size.
     w.resize(300, 200);
     QApplication::processEvents();
-    for (QWidget* c : w.ResultsPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!c->isVisibleTo(w.ResultsPage) || c->geometry().isEmpty()) continue;
-        QVERIFY2(w.ResultsPage->rect().contains(c->geometry()), c->metaObject()->className());
-        QVERIFY2(c->width() >= c->minimumSizeHint().width() && c->height() >= c->minimumSizeHint().height(),
-                 c->metaObject()->className());
-    }
+    const QStringList problems = LayoutCheck::Problems(w.ResultsPage);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     QVERIFY(f.errors.isEmpty());
 }
 

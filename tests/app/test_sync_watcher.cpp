@@ -1,25 +1,20 @@
 // The window on a data folder kept by a sync engine: files brought in by
 // another process (mv, as an engine renames what it wrote into place) while
 // the window runs, the watcher's look after the folder has settled on the
-// fake clock, and what the window says.
+// fake clock, and what the pages say.
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QProcess>
-#include <QSettings>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "FakeClock.h"
 #include "KeyButton.h"
-#include "PageControl.h"
-#include "RecordingPort.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
 #include "SyncWatcher.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -56,67 +51,60 @@ int RunsIn(const QString& path) {
     return store.Count();
 }
 
-struct Fixture {
-    QTemporaryDir dir, elsewhere;  // the data folder; where the "engine" writes before it moves
-    QStringList errors;
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
-    std::unique_ptr<TForm1> form;
+// The rig over a data folder holding runs 1 and 2.
+struct Fixture : TWindowRig {
+    QTemporaryDir elsewhere;  // where the "engine" writes before it moves
 
-    Fixture() {
-        QSettings(dir.filePath("config.ini"), QSettings::IniFormat).setValue("a/dev", "テスト用ポート");
-        WriteRuns(dir.filePath("records.dat"), {1, 2});
-    }
-    TForm1& Start() {
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Ports = std::make_unique<TRecordingPortService>(std::vector<std::string>{"テスト用ポート"});
-        o.Seed = 7;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [] {};
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        form->FinishStartUp();
-        form->Stores().Records();
-        form->Stores().FinishSync();
-        QCoreApplication::processEvents();
-        return *form;
+    Fixture() { WriteRuns(File("records.dat"), {1, 2}); }
+    TForm1& Begin() {
+        TForm1& w = Start();
+        w.Stores().Records();
+        w.Stores().FinishSync();
+        Until([] { return false; }, 0);
+        return w;
     }
     // Another process brings a file in, as a sync engine does.
     void Bring(const std::function<void(const QString&)>& write, const QString& name) {
         const QString staged = elsewhere.filePath(name);
         write(staged);
-        QCOMPARE(QProcess::execute("mv", {staged, dir.filePath(name)}), 0);
+        QCOMPARE(QProcess::execute("mv", {staged, File(name)}), 0);
     }
     // The watcher saw it (the kernel's news comes through the event loop),
     // and the folder stayed still long enough: the look is made.
     void Settle(QSignalSpy& changed) {
-        QTRY_VERIFY(changed.count() > 0);
+        QVERIFY(Until([&] { return changed.count() > 0; }, 0));
         clock->Advance(TSyncWatcher::kSettleMs - 1);
         QVERIFY(!form->Stores().SyncReading());
         clock->Advance(1);
         form->Stores().FinishSync();  // the reading thread's work, waited for here
-        form->Stores().WaitForSaves(std::chrono::seconds(10));
-        QCoreApplication::processEvents();
+        QVERIFY(form->Stores().WaitForSaves(std::chrono::seconds(10)));
+        Until([] { return false; }, 0);
     }
-    // One run on the test page, every question answered.
-    void FinishRun() {
+    // One run on the test page, every question answered right; beforeLast
+    // runs just before the last answer.
+    void FinishRun(const std::function<void()>& beforeLast = {}) {
         TForm1& w = *form;
-        w.PageControl1->setCurrentIndex(1);
-        w.TestPage->ListBox3->setCurrentRow(0);
+        ShowTab("テスト");
+        SelectMenu(0);
         const int32_t before = w.Stores().Records().Count();
-        w.TestPage->Button3Click(nullptr);
+        Click(w.TestPage, "スタート");
         QVERIFY(w.Session().Running());
         while (w.Session().Running()) {
-            while (w.Session().TickInterval()) w.TestPage->Timer1Timer(nullptr);
+            QVERIFY(Until([&] { return w.Session().AwaitingAnswer(); }, 5000));
             const int32_t answer = w.Session().Trainer().GetCorrectAnswerIndex();
-            for (TKeyButton* key : w.TestPage->Keys())
-                if (key->Tag == answer) w.TestPage->KeyClick(key);
+            if (beforeLast && w.Session().Trainer().Current() == w.Session().Trainer().Rec().NumRecords() - 1)
+                beforeLast();
+            for (TKeyButton* key : Keys())
+                if (key->Tag == answer) Click(key);
         }
         QCOMPARE(w.Stores().Records().Count(), before + 1);
         QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
     }
-    QString Note() const { return form->ResultsPage->SyncNote->isHidden() ? "" : form->ResultsPage->SyncNote->text(); }
+    // The results page's line of what another computer brought; empty while hidden.
+    QString Note() const {
+        const auto* note = Find<QLabel>(form->ResultsPage, Tr("TResultsPage", "別のコンピューターから"));
+        return note->isHidden() ? QString() : note->text();
+    }
 };
 
 }  // namespace
@@ -133,7 +121,7 @@ private slots:
 
 void TestSyncWatcher::aCopyArrivingWhileTheWindowRunsJoinsTheHistory() {
     Fixture f;
-    TForm1& w = f.Start();
+    TForm1& w = f.Begin();
     QVERIFY(w.SyncWatcher->Folders().contains(f.dir.path()));
     QCOMPARE(f.Note(), QString());
     QSignalSpy changed(w.SyncWatcher, &TSyncWatcher::FolderChanged);
@@ -141,15 +129,15 @@ void TestSyncWatcher::aCopyArrivingWhileTheWindowRunsJoinsTheHistory() {
     f.Settle(changed);
 
     QCOMPARE(w.Stores().Records().Count(), 4);
-    QCOMPARE(w.ResultsPage->ListBox2->model()->rowCount(), 4);
-    QCOMPARE(RunsIn(f.dir.filePath("records.dat")), 4);
+    QCOMPARE(Find<QListView>(w.ResultsPage, "テストの記録")->model()->rowCount(), 4);
+    QCOMPARE(RunsIn(f.File("records.dat")), 4);
     QCOMPARE(f.Note(), QString("別のコンピューターで行ったテスト 2 回分を成績に加えました。"));
-    QVERIFY(!QFile::exists(f.dir.filePath(kCopy)));
-    QVERIFY(QFile::exists(f.dir.filePath(QString("merged/") + kCopy)));
+    QVERIFY(!QFile::exists(f.File(kCopy)));
+    QVERIFY(QFile::exists(f.File(QString("merged/") + kCopy)));
     // Said once: the folder's next changes (the window's own saves) say nothing new.
     f.FinishRun();
     w.SyncWatcher->Check();
-    f.form->Stores().FinishSync();
+    w.Stores().FinishSync();
     QCOMPARE(w.Stores().Records().Count(), 5);
     QCOMPARE(f.Note(), QString("別のコンピューターで行ったテスト 2 回分を成績に加えました。"));
     QCOMPARE(f.errors, QStringList());
@@ -157,48 +145,50 @@ void TestSyncWatcher::aCopyArrivingWhileTheWindowRunsJoinsTheHistory() {
 
 void TestSyncWatcher::recordsReplacedBetweenTwoFinishedRunsKeepsBoth() {
     Fixture f;
-    TForm1& w = f.Start();
+    TForm1& w = f.Begin();
     f.FinishRun();
-    // The other computer's history arrives: its runs 1, 2 and 8, not ours.
-    f.Bring([](const QString& p) { WriteRuns(p, {1, 2, 8}); }, "records.dat");
-    // The next run is finished before the watcher looks: its save stands back ...
-    f.FinishRun();
-    QCOMPARE(RunsIn(f.dir.filePath("records.dat")), 3);
+    // The other computer's history arrives (its runs 1, 2 and 8, not ours)
+    // just before the next run is finished, so the watcher has not looked
+    // yet: that run's save stands back ...
+    f.FinishRun([&] { f.Bring([](const QString& p) { WriteRuns(p, {1, 2, 8}); }, "records.dat"); });
+    QCOMPARE(RunsIn(f.File("records.dat")), 3);
     // ... and the window's thread hears of it, merges, and saves both sides' runs.
-    QCoreApplication::processEvents();
+    f.Until([] { return false; }, 0);
     w.Stores().FinishSync();
     QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
     QCOMPARE(w.Stores().Records().Count(), 5);
-    QCOMPARE(RunsIn(f.dir.filePath("records.dat")), 5);
+    QCOMPARE(RunsIn(f.File("records.dat")), 5);
     QCOMPARE(f.Note(), QString("別のコンピューターで行ったテスト 1 回分を成績に加えました。"));
     QCOMPARE(f.errors, QStringList());
 }
 
 void TestSyncWatcher::aDamagedCopyIsSaidAndMovedAside() {
     Fixture f;
-    TForm1& w = f.Start();
+    TForm1& w = f.Begin();
     QSignalSpy changed(w.SyncWatcher, &TSyncWatcher::FolderChanged);
     f.Bring([](const QString& p) { WriteText(p, "x\x9c not a history"); }, kCopy);
     f.Settle(changed);
     QCOMPARE(f.errors.size(), 1);
-    QVERIFY2(f.errors[0].contains(f.dir.filePath(kCopy)), qPrintable(f.errors[0]));
-    QVERIFY2(f.errors[0].contains(f.dir.filePath(QString("merged/") + kCopy)), qPrintable(f.errors[0]));
-    QVERIFY(QFile::exists(f.dir.filePath(QString("merged/") + kCopy)));
+    QVERIFY2(f.errors[0].contains(f.File(kCopy)), qPrintable(f.errors[0]));
+    QVERIFY2(f.errors[0].contains(f.File(QString("merged/") + kCopy)), qPrintable(f.errors[0]));
+    QVERIFY(QFile::exists(f.File(QString("merged/") + kCopy)));
     QCOMPARE(w.Stores().Records().Count(), 2);
     QCOMPARE(f.Note(), QString());
 }
 
 void TestSyncWatcher::learnersAddedElsewhereJoinTheList() {
     Fixture f;
-    TForm1& w = f.Start();
-    QVERIFY(w.AddLearner("たろう"));
+    TForm1& w = f.Begin();
+    QVERIFY(w.SettingsPage->AddLearner("たろう"));
     QSignalSpy changed(w.SyncWatcher, &TSyncWatcher::FolderChanged);
     f.Bring([](const QString& p) { WriteText(p, "学習者1\nはなこ\n"); }, "learners.txt");
     f.Settle(changed);
+    auto* list = Find<QListWidget>(w.SettingsPage, "学習者");
     QStringList listed;
-    for (int i = 0; i < w.SettingsPage->LearnerList->count(); ++i)
-        listed << w.SettingsPage->LearnerList->item(i)->text();
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
     QVERIFY2(listed.join(',').contains("はなこ") && listed.join(',').contains("たろう"), qPrintable(listed.join(',')));
+    // The title names the learner whenever there is more than one.
+    QCOMPARE(w.windowTitle(), QString::fromStdString(w.Learners().Title()));
     QCOMPARE(f.Note(), QString("別のコンピューターで加えられた学習者: はなこ"));
     QCOMPARE(f.errors, QStringList());
 }

@@ -1,38 +1,40 @@
 // The window driven through its real widgets: offscreen, a temporary data
-// folder, a recording MIDI port and a fixed seed.
+// folder, a recording MIDI port, a fixed seed and a clock moved by hand.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QCheckBox>
-#include <optional>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QSettings>
+#include <QSpinBox>
 #include <QTabBar>
-#include <QTemporaryDir>
+#include <QTableWidget>
 #include <QtTest>
+#include <optional>
 #include <zlib.h>
 
 #include "ChordColours.h"
 #include "KeyButton.h"
+#include "LayoutCheck.h"
+#include "PageControl.h"
 #include "PitchChart.h"
 #include "PitchTest.h"
 #include "ProgressChart.h"
-#include <QTableWidget>
-#include "RunSummary.h"
-#include "TestPage.h"
-#include "PageControl.h"
-#include "FakeClock.h"
-#include "RecordingPort.h"
-#include "AuthoringPages.h"
 #include "ResultsPage.h"
+#include "RunSummary.h"
 #include "SettingsPage.h"
 #include "TestPage.h"
 #include "Unit1.h"
+#include "answered_run.h"
+#include "window_rig.h"
 
 namespace {
 
@@ -68,10 +70,7 @@ QByteArray ZlibDeflate(const QByteArray& in) {
 
 // n answered runs of the default menu, dated 40000, 40001, ...
 void WriteRuns(const QString& path, int n) {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, 0);
+    const TTestRecord r = AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0});
     TRecordManager store;
     for (int i = 0; i < n; ++i) store.AddRecord(r, 40000.0 + i);
     store.SaveToFile(path.toStdString());
@@ -89,87 +88,27 @@ QByteArray CutOffLastRun(const QString& path) {
     return damaged;
 }
 
-// Moves the fixture's clock until actual equals expected (at most ms of its
-// time), then compares them.
-#define CLOCK_COMPARE(actual, expected, ms)                    \
-    do {                                                       \
-        f.Until([&] { return (actual) == (expected); }, (ms)); \
-        QCOMPARE(actual, expected);                            \
-    } while (0)
+// The texts of the controls these tests use, as the window shows them.
+const QString kMenus = "メニュー";
+const QString kStart = "スタート";
+const QString kStop = "中止";
+const QString kPeek = "かんにんぐ";
+const QString kPeeked = "かんにんぐの答え";
+const QString kNotice = "お知らせ";
+const QString kOutput = "音の出力";
+const QString kSummary = "この回の結果";
+const QString kToResults = "成績を見る";
+const QString kCourse = "和音コース";
+const QString kRuns = "テストの記録";
+const QString kScores = "正答率";
+const QString kPortStatus = "ポートの状態";
+const QString kFeedback = "答えるたびに正誤を示す";
+const QString kKeyboard = "キーボードで答える (1〜0, -, ^)";
+const QString kSummarySwitch = "終わりに結果を出す";
+const QString kColours = "答えのキーに和音の色をつける (右クリックで色を変える)";
 
-// A window on a fresh data folder, its port already chosen in config.ini.
-struct Fixture {
-    QTemporaryDir dir;
-    TRecordingPortService* port = nullptr;
-    QStringList errors;
-    int beeps = 0;
-    QStringList questions;  // what the window asked
-    std::vector<std::string> portNames = {"テスト用ポート"};
-    bool answerYes = true;  // and what it is told
-    // holdLoad: records.dat's load waits for loadGate (at most 10 s, so that a
-    // failed check cannot hang the window's destruction).
-    bool holdLoad = false;
-    QSemaphore loadGate;
-    std::unique_ptr<TForm1> form;
-    // The window's time: runs tick, marks clear and note-offs go out only as the test moves it.
-    std::shared_ptr<TFakeClock> clock = std::make_shared<TFakeClock>();
-
-    // feedback: the run's feedback after each answer (off: the run as it always was).
-    explicit Fixture(bool feedback = false) {
-        QSettings ini(dir.filePath("config.ini"), QSettings::IniFormat);
-        ini.setValue("a/dev", "テスト用ポート");
-        ini.setValue("a/feedback", feedback);
-    }
-    // finish: the rest of the start-up at once, not after the first paint.
-    TForm1& Start(QStringList args = {}, QString profile = {}, bool finish = true) {
-        auto ports = std::make_unique<TRecordingPortService>(portNames);
-        port = ports.get();
-        TForm1Options o;
-        o.DataDir = dir.path();
-        o.Ports = std::move(ports);
-        o.Arguments = args;
-        o.Profile = profile;
-        o.Seed = 12345;
-        o.Clock = clock;
-        o.ShowError = [this](const QString& t) { errors << t; };
-        o.Beep = [this] { ++beeps; };
-        o.Confirm = [this](const QString& q) {
-            questions << q;
-            return answerYes;
-        };
-        if (holdLoad) o.BeforeRecordsLoad = [this] { loadGate.tryAcquire(1, 10000); };
-        form = std::make_unique<TForm1>(std::move(o));
-        form->show();
-        if (!finish) return *form;
-        form->FinishStartUp();
-        form->PageControl1->setCurrentIndex(1);
-        return *form;
-    }
-    // Runs the clock's timers (and the events they post) until cond holds or
-    // ms of the clock's time have passed; cond's last value.
-    bool Until(const std::function<bool()>& cond, int64_t ms) {
-        const int64_t end = clock->NowMs() + ms;
-        for (;;) {
-            QCoreApplication::processEvents();
-            if (cond()) return true;
-            if (!clock->RunNextTimer(end - clock->NowMs())) return cond();
-        }
-    }
-    QList<TKeyButton*> Keys() const {
-        return form->TestPage->FlowPanel1->findChildren<TKeyButton*>(Qt::FindDirectChildrenOnly);
-    }
-    void SelectMenu(int row) {
-        QListWidget* list = form->TestPage->ListBox3;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    }
-    void Click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    // The words sent since `from`, once at least `n` have come.
-    std::vector<uint32_t> Sent(size_t from, size_t n) {
-        port->WaitForCount(from + n, std::chrono::seconds(5));
-        auto all = port->Messages();
-        return {all.begin() + std::min(from, all.size()), all.end()};
-    }
-};
+// Where these tests play.
+const TWindowStart kOnTestPage = {.Tab = "テスト"};
 
 }  // namespace
 
@@ -190,6 +129,7 @@ private slots:
     void instrument_data();
     void instrument();
     void portThatFailsToOpenSaysWhy();
+    void referencePitchAndSoundFont();
     void damagedRecordsAreSetAside();
     void undrawableFirstMenuDoesNotStopStartUp();
     void firstPageIsDrawnWholeBeforeTheOthersAreMade();
@@ -212,20 +152,22 @@ private slots:
 };
 
 void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     QCOMPARE(f.port->OpenPort(), 0);  // the remembered port, opened at start-up
-    QCOMPARE(w.TestPage->ListBox3->count(), 1);
+    auto* menus = Find<QListWidget>(w.TestPage, kMenus);
+    QCOMPARE(menus->count(), 1);
     f.SelectMenu(0);
-    QVERIFY(w.TestPage->Memo2->toPlainText().startsWith("でふぉると"));
+    QVERIFY(Find<QPlainTextEdit>(w.TestPage, "メニューの説明")->toPlainText().startsWith("でふぉると"));
     f.clock->Advance(500);  // start-up's test chord and its note-offs are through
     const size_t before = f.port->Count();
 
     const int64_t started = f.clock->NowMs();
-    f.Click(w.TestPage->Button3);
-    QCOMPARE(w.TestPage->Button3->text(), QString("中止"));
-    QVERIFY(!w.TestPage->ListBox3->isEnabled());
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
+    QCOMPARE(start->text(), kStop);
+    QVERIFY(!menus->isEnabled());
+    CLOCK_COMPARE(f.Status(), QString("そろそろ開始"), 1000);
     QVERIFY(w.Session().Trainer().Current() < 0);
 
     const TTestRecord& rec = w.Session().Trainer().Rec();
@@ -234,8 +176,7 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
     std::vector<int> given;
     size_t mark = before;
     for (int q = 0; q < n; ++q) {
-        CLOCK_COMPARE(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
-        QVERIFY(!w.TestPage->Timer1->Active());  // nothing ticks while the answer is awaited
+        CLOCK_COMPARE(f.Status(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
         const TChord chord = rec.Menu()->GetChords(rec.GetCorrects(q));
         const auto expected = ChordStart(chord);
         const auto sent = f.Sent(mark, expected.size());
@@ -245,14 +186,21 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
         }
         QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + expected.size()), expected);
         mark += expected.size();
+        if (q == n - 1) {
+            // Nothing ticks while the answer is awaited: past the output's
+            // check, no timer runs out for a long while.
+            f.clock->Advance(600);
+            QVERIFY2(f.clock->NextTimer().value_or(INT64_MAX) > 60'000, "a timer runs while the answer is awaited");
+            QCOMPARE(f.Status(), QString("%1 / %1 問目").arg(n));
+        }
         const int answer = (q * 7) % f.Keys().size();
         given.push_back(answer);
         f.Click(f.Keys()[answer]);
     }
 
-    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
-    QVERIFY(w.TestPage->ListBox3->isEnabled());
-    QCOMPARE(w.TestPage->Label2->text(), QString("%1 / %1 問目").arg(n));
+    QCOMPARE(start->text(), kStart);
+    QVERIFY(menus->isEnabled());
+    QCOMPARE(f.Status(), QString("%1 / %1 問目").arg(n));
     QCOMPARE(w.Stores().Records().Count(), 1);
     for (int q = 0; q < n; ++q) QCOMPARE(w.Stores().Records().Records(0).GetAnswers(q), given[q]);
 
@@ -266,16 +214,17 @@ void TestWindow::wholeRunIsPlayedAnsweredAndSaved() {
 }
 
 void TestWindow::stopDuringRunAddsNothing() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
     f.Click(f.Keys()[0]);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
-    f.Click(w.TestPage->Button3);
-    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
-    QVERIFY(w.TestPage->ListBox3->isEnabled());
+    CLOCK_COMPARE(f.Status(), QString("2 / 30 問目"), 1000);
+    f.Click(w.TestPage, kStop);
+    QCOMPARE(start->text(), kStart);
+    QVERIFY(Find<QListWidget>(w.TestPage, kMenus)->isEnabled());
     QVERIFY(!w.Session().Running());
     QCOMPARE(w.Stores().Records().Count(), 0);
     QVERIFY(!QFile::exists(QString::fromStdString(w.Stores().RecordLoc())));
@@ -292,8 +241,8 @@ void TestWindow::startIsRefused_data() {
 void TestWindow::startIsRefused() {
     QFETCH(int, len);
     QFETCH(QString, status);
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     if (len != 1000) {
         auto m = std::make_unique<TTrainingMenu>();
         m->SetText("x");
@@ -303,23 +252,24 @@ void TestWindow::startIsRefused() {
         f.SelectMenu(1);
     }
     f.errors.clear();  // choosing a negative count is reported; that is not the point here
-    f.Click(w.TestPage->Button3);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
     QCOMPARE(f.beeps, 1);
-    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
-    QVERIFY(w.TestPage->ListBox3->isEnabled());
+    QCOMPARE(start->text(), kStart);
+    QVERIFY(Find<QListWidget>(w.TestPage, kMenus)->isEnabled());
     QVERIFY(!w.Session().Running());
-    QCOMPARE(w.TestPage->Label2->text(), status);
+    QCOMPARE(f.Status(), status);
     QVERIFY(f.errors.isEmpty());
 }
 
 void TestWindow::pressesWhileNoChordWaitsAreDropped() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("そろそろ開始"), 1000);
+    f.Click(w.TestPage, kStart);
+    CLOCK_COMPARE(f.Status(), QString("そろそろ開始"), 1000);
     f.Click(f.Keys()[1]);  // lead-in
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
     QCOMPARE(w.Session().Trainer().Current(), 0);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), -1);
 
@@ -330,31 +280,32 @@ void TestWindow::pressesWhileNoChordWaitsAreDropped() {
     QCOMPARE(w.Session().Trainer().Current(), 1);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(0), 2);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(f.Status(), QString("2 / 30 問目"), 1000);
     QCOMPARE(w.Session().Trainer().Rec().GetAnswers(1), -1);
 }
 
 void TestWindow::pageChangeRefusedDuringRun() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
     QTabBar* bar = w.PageControl1->tabBar();
     for (int phase = 0; phase < 2; ++phase) {  // lead-in, then waiting for an answer
-        if (phase == 1) CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+        if (phase == 1) CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-        QTest::keyClick(w.TestPage->ListBox3, Qt::Key_Tab, Qt::ControlModifier);
-        QTest::keyClick(w.TestPage->Button3, Qt::Key_PageDown, Qt::ControlModifier);
+        QTest::keyClick(Find<QListWidget>(w.TestPage, kMenus), Qt::Key_Tab, Qt::ControlModifier);
+        QTest::keyClick(start, Qt::Key_PageDown, Qt::ControlModifier);
         QCOMPARE(w.PageControl1->currentIndex(), 1);
     }
-    f.Click(w.TestPage->Button3);
+    f.Click(start);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QCOMPARE(w.PageControl1->currentIndex(), 2);
 }
 
 void TestWindow::hiddenTabsAreUnreachable() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     w.PageControl1->setCurrentIndex(2);
     QTest::keyClick(w.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
     QCOMPARE(w.PageControl1->currentIndex(), 0);
@@ -367,8 +318,8 @@ void TestWindow::hiddenTabsAreUnreachable() {
 }
 
 void TestWindow::practicePressesStepThroughVoicings() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     auto m = std::make_unique<TTrainingMenu>();
     m->SetText("voicings");
     m->SetLen(3);
@@ -381,7 +332,7 @@ void TestWindow::practicePressesStepThroughVoicings() {
     QCOMPARE(f.Keys().size(), 2);
     QCOMPARE(f.Keys()[0]->text(), QString("C"));
     f.clock->Advance(500);
-    w.TestPage->ScrollBar1->setValue(100);  // the hidden velocity of the lower notes
+    Find<QScrollBar>(w.TestPage, "下の音の強さ")->setValue(100);  // the hidden velocity of the lower notes
 
     const TChord expected[] = {{64, 67, 72}, {67, 72, 76}, {60, 64, 67}, {64, 67, 72}};
     for (const TChord& c : expected) {
@@ -407,19 +358,21 @@ void TestWindow::canningSwitch_data() {
 void TestWindow::canningSwitch() {
     QFETCH(QStringList, args);
     QFETCH(bool, shown);
-    Fixture f;
-    TForm1& w = f.Start(args);
-    QCOMPARE(w.TestPage->Button12->isVisible(), shown);
-    QCOMPARE(w.TestPage->Label3->isVisible(), shown);
+    TWindowRig f;
+    TForm1& w = f.Start({.Arguments = args, .Tab = kOnTestPage.Tab});
+    auto* peek = Find<QPushButton>(w.TestPage, kPeek);
+    auto* peeked = Find<QLabel>(w.TestPage, kPeeked);
+    QCOMPARE(peek->isVisible(), shown);
+    QCOMPARE(peeked->isVisible(), shown);
     if (!shown) return;
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button12);  // before the run: nothing to show
-    QCOMPARE(w.TestPage->Label3->text(), QString());
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
-    f.Click(w.TestPage->Button12);
+    f.Click(peek);  // before the run: nothing to show
+    QCOMPARE(peeked->text(), QString());
+    f.Click(w.TestPage, kStart);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
+    f.Click(peek);
     const int correct = w.Session().Trainer().GetCorrectAnswerIndex();
-    QCOMPARE(w.TestPage->Label3->text(), f.Keys()[correct]->text());
+    QCOMPARE(peeked->text(), f.Keys()[correct]->text());
 }
 
 void TestWindow::instrument_data() {
@@ -436,21 +389,20 @@ void TestWindow::instrument_data() {
 void TestWindow::instrument() {
     QFETCH(QString, text);
     QFETCH(int, program);
-    Fixture f;
+    TWindowRig f;
     TForm1& w = f.Start();
-    w.PageControl1->setCurrentIndex(0);
     f.clock->Advance(500);
     const size_t mark = f.port->Count();
-    w.SettingsPage->Edit1->setText(text);
-    f.Click(w.SettingsPage->Button6);
+    Find<QLineEdit>(w.SettingsPage, "音色番号")->setText(text);
+    f.Click(w.SettingsPage, "音色");
     if (program < 0) {
         f.clock->Advance(500);
         QCOMPARE(f.port->Count(), mark);
         QCOMPARE(f.errors.size(), 1);
         return;
     }
-    QVERIFY(!w.SettingsPage->InstrumentName->text().isEmpty());
-    QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+    QVERIFY(!Find<QLabel>(w.SettingsPage, "音色の名前")->text().isEmpty());
+    QSettings ini(f.File("config.ini"), QSettings::IniFormat);
     QCOMPARE(ini.value("a/program").toInt(), program);  // kept when applied
     // The chord waits for the program to settle, and its notes end 300 ms later.
     f.clock->Advance(99);
@@ -469,44 +421,74 @@ void TestWindow::instrument() {
     }
 }
 
-void TestWindow::portThatFailsToOpenSaysWhy() {
-    Fixture f;
+// The reference pitch reaches the output at once and is the computer's; a
+// bad value in the file is 440; the soundfont choice reaches the output too.
+void TestWindow::referencePitchAndSoundFont() {
+    TWindowRig f({{"a/pitch", QString("1000")}});
     TForm1& w = f.Start();
-    QVERIFY(w.SettingsPage->PortStatus->text().isEmpty());
+    auto* pitch = Find<QSpinBox>(w.SettingsPage, "基準の音の高さ (A4)");
+    QCOMPARE(pitch->value(), 440);
+    QCOMPARE(f.port->ReferencePitch(), 440.0);
+    f.Click(w.SettingsPage, "A4 = 442 Hz");
+    QCOMPARE(pitch->value(), 442);
+    QCOMPARE(f.port->ReferencePitch(), 442.0);
+    pitch->setValue(415);
+    QCOMPARE(f.port->ReferencePitch(), 415.0);
+    QSettings ini(f.File("config.ini"), QSettings::IniFormat);
+    QCOMPARE(ini.value("a/pitch").toInt(), 415);
+
+    auto* soundFonts = Find<QComboBox>(w.SettingsPage, "音色ファイル");
+    QCOMPARE(soundFonts->currentIndex(), 0);  // automatic
+    QVERIFY(soundFonts->itemText(soundFonts->count() - 1).contains("…"));
+    if (soundFonts->count() > 2) {  // a soundfont is installed
+        soundFonts->setCurrentIndex(1);
+        emit soundFonts->activated(1);
+        const QString path = soundFonts->itemData(1).toString();
+        QCOMPARE(QString::fromStdString(f.port->SoundFont()), path);
+        ini.sync();
+        QCOMPARE(ini.value("a/soundfont").toString(), path);
+    }
+    QVERIFY(f.errors.isEmpty());
+}
+
+void TestWindow::portThatFailsToOpenSaysWhy() {
+    TWindowRig f;
+    TForm1& w = f.Start();
+    auto* status = Find<QLabel>(w.SettingsPage, kPortStatus);
+    QVERIFY(status->text().isEmpty());
     f.port->FailOpen(0, "サウンドフォントが見つかりません");
-    w.PageControl1->setCurrentIndex(0);
-    f.Click(w.SettingsPage->Button1);
-    QVERIFY(w.SettingsPage->PortStatus->text().contains("サウンドフォントが見つかりません"));
+    f.Click(w.SettingsPage, "変更");
+    QVERIFY(status->text().contains("サウンドフォントが見つかりません"));
     QVERIFY(f.errors.isEmpty());  // said on the page, no box
 }
 
 void TestWindow::damagedRecordsAreSetAside() {
-    Fixture f;
+    TWindowRig f;
     // Three runs on disk, the last cut off in the middle.
-    WriteRuns(f.dir.filePath("records.dat"), 3);
-    const QByteArray damaged = CutOffLastRun(f.dir.filePath("records.dat"));
+    WriteRuns(f.File("records.dat"), 3);
+    const QByteArray damaged = CutOffLastRun(f.File("records.dat"));
     QVERIFY(!damaged.isEmpty());
 
-    TForm1& w = f.Start();
+    TForm1& w = f.Start(kOnTestPage);
     w.Stores().Records();
     QCOMPARE(w.Stores().Records().Count(), 2);
     QCOMPARE(f.errors.size(), 1);
     const QStringList aside = QDir(f.dir.path()).entryList({"records.dat.damaged-*"});
     QCOMPARE(aside.size(), 1);
     QVERIFY(f.errors[0].contains(aside[0]));
-    QVERIFY(!QFile::exists(f.dir.filePath("records.dat")));
+    QVERIFY(!QFile::exists(f.File("records.dat")));
 
     f.form.reset();  // saving at the end writes the kept runs, never over the damaged file
-    QFile kept(f.dir.filePath(aside[0]));
+    QFile kept(f.File(aside[0]));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), damaged);
     TRecordManager onDisk;
-    onDisk.LoadFromFile(f.dir.filePath("records.dat").toStdString());
+    onDisk.LoadFromFile(f.File("records.dat").toStdString());
     QCOMPARE(onDisk.Count(), 2);
 }
 
 void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
-    Fixture f;
+    TWindowRig f;
     {
         TMenuManager store;
         auto m = std::make_unique<TTrainingMenu>();
@@ -514,9 +496,9 @@ void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
         m->SetLen(-1);
         m->AddChord({60}, "C");
         store.Add(std::move(m));
-        store.SaveToFile(f.dir.filePath("menus.dat").toStdString());
+        store.SaveToFile(f.File("menus.dat").toStdString());
     }
-    TForm1& w = f.Start();
+    TForm1& w = f.Start(kOnTestPage);
     QCOMPARE(f.errors.size(), 1);
     QVERIFY(f.Keys().isEmpty());
     // Start-up went to its end: changes of the menu store are saved again.
@@ -529,30 +511,31 @@ void TestWindow::undrawableFirstMenuDoesNotStopStartUp() {
 // The other pages and the output take far longer to make than the first
 // page to finish: the learner list is drawn filled before they are begun.
 void TestWindow::firstPageIsDrawnWholeBeforeTheOthersAreMade() {
-    Fixture f;
-    TForm1& w = f.Start({}, {}, false);
+    TWindowRig f;
+    TForm1& w = f.Start({.How = TStartUp::FirstPaint});
     QVERIFY(!w.TestPage);
     struct TListPaints : QObject {
         TForm1* Form;
+        QListWidget* Learners;
         std::vector<std::pair<int, bool>> Seen;  // items, other pages made
         bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint)
-                Seen.emplace_back(Form->SettingsPage->LearnerList->count(), Form->TestPage != nullptr);
+            if (e->type() == QEvent::Paint) Seen.emplace_back(Learners->count(), Form->TestPage != nullptr);
             return false;
         }
     } paints;
     paints.Form = &w;
-    w.SettingsPage->LearnerList->viewport()->installEventFilter(&paints);
-    QTRY_VERIFY(w.TestPage);  // the first paint and what follows it
+    paints.Learners = Find<QListWidget>(w.SettingsPage, "学習者");
+    paints.Learners->viewport()->installEventFilter(&paints);
+    QVERIFY(f.Until([&] { return w.TestPage != nullptr; }, 0));  // the first paint and what follows it
     const auto filledAlone = std::find(paints.Seen.begin(), paints.Seen.end(), std::pair{1, false});
     QVERIFY(filledAlone != paints.Seen.end());
 }
 
 void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
-    Fixture f;
-    WriteRuns(f.dir.filePath("records.dat"), 3);
+    TWindowRig f;
+    WriteRuns(f.File("records.dat"), 3);
     f.holdLoad = true;
-    TForm1& w = f.Start();
+    TForm1& w = f.Start(kOnTestPage);
     auto m = std::make_unique<TTrainingMenu>();
     m->SetText("one question");
     m->SetLen(1);
@@ -560,15 +543,17 @@ void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
     m->AddChord({62}, "D");
     w.Stores().Menus().Add(std::move(m));
     f.SelectMenu(1);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 1 問目"), 3000);
     QVERIFY(w.Stores().RecordsLoading());
-    QCOMPARE(w.ResultsPage->Memo1->toPlainText(), QString("成績を読み込み中…"));
+    auto* scores = Find<QPlainTextEdit>(w.ResultsPage, kScores);
+    QCOMPARE(scores->toPlainText(), QString("成績を読み込み中…"));
 
     // The last answer comes before the event loop could hand the load over.
     f.loadGate.release();
     f.Click(f.Keys()[0]);
-    QCOMPARE(w.TestPage->Button3->text(), QString("スタート"));
+    QCOMPARE(start->text(), kStart);
     TRecordManager onDisk;
     QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));  // saved on the writer thread
     onDisk.LoadFromFile(w.Stores().RecordLoc());
@@ -577,8 +562,8 @@ void TestWindow::runFinishedDuringLoadJoinsTheHistory() {
         for (int i = 0; i < 3; ++i) QCOMPARE(store->Dates(i), 40000.0 + i);
         QCOMPARE(store->Records(3).Menu()->Text(), std::string("one question"));
     }
-    QCOMPARE(w.ResultsPage->ListBox2->model()->rowCount(), 4);
-    QVERIFY(w.ResultsPage->Memo1->toPlainText().isEmpty());
+    QCOMPARE(Find<QListView>(w.ResultsPage, kRuns)->model()->rowCount(), 4);
+    QVERIFY(scores->toPlainText().isEmpty());
     QVERIFY(f.errors.isEmpty());
 }
 
@@ -592,12 +577,12 @@ void TestWindow::closingDuringLoadKeepsTheHistory_data() {
 void TestWindow::closingDuringLoadKeepsTheHistory() {
     QFETCH(bool, damaged);
     QFETCH(int, kept);
-    Fixture f;
-    const QString file = f.dir.filePath("records.dat");
+    TWindowRig f;
+    const QString file = f.File("records.dat");
     WriteRuns(file, 3);
     const QByteArray before = damaged ? CutOffLastRun(file) : QByteArray();
     f.holdLoad = true;
-    TForm1& w = f.Start();
+    TForm1& w = f.Start(kOnTestPage);
     QVERIFY(w.Stores().RecordsLoading());
 
     f.loadGate.release();
@@ -609,7 +594,7 @@ void TestWindow::closingDuringLoadKeepsTheHistory() {
     QCOMPARE(f.errors.size(), damaged ? 1 : 0);
     QCOMPARE(aside.size(), damaged ? 1 : 0);
     if (damaged) {
-        QFile original(f.dir.filePath(aside[0]));
+        QFile original(f.File(aside[0]));
         QVERIFY(original.open(QIODevice::ReadOnly));
         QCOMPARE(original.readAll(), before);
     }
@@ -622,15 +607,16 @@ static void Type(QWidget* page, int answer) {
 }
 
 void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    QVERIFY2(!w.TestPage->Button3->hasFocus(), "Space must not reach 中止");
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
+    QVERIFY2(!start->hasFocus(), "Space must not reach 中止");
     const int n = w.Session().Record().NumRecords();
     std::vector<int> given;
     for (int q = 0; q < n; ++q) {
-        CLOCK_COMPARE(w.TestPage->Label2->text(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
+        CLOCK_COMPARE(f.Status(), QString("%1 / %2 問目").arg(q + 1).arg(n), 3000);
         if (q == 3) {
             // Space plays the question again and answers nothing.
             const size_t mark = f.port->Count();
@@ -650,27 +636,28 @@ void TestWindow::wholeRunFromTheKeyboardIsStoredExactly() {
     for (int q = 0; q < n; ++q) QCOMPARE(onDisk.Records(0).GetAnswers(q), given[q]);
     // The summary's score is the stored run's.
     const TRunSummary sum = SummarizeRun(onDisk.Records(0));
-    QVERIFY(w.TestPage->Summary->isVisible());
-    QVERIFY(w.TestPage->Summary->text().startsWith(QString::fromStdString(sum.ScoreText())));
+    auto* summary = Find<QLabel>(w.TestPage, kSummary);
+    QVERIFY(summary->isVisible());
+    QVERIFY(summary->text().startsWith(QString::fromStdString(sum.ScoreText())));
     // Its button shows the new run on the results page.
-    f.Click(w.TestPage->ResultsButton);
+    f.Click(w.TestPage, kToResults);
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSheet3);
-    QCOMPARE(w.ResultsPage->ListBox2->selectionModel()->selectedRows().size(), 1);
-    QVERIFY(w.ResultsPage->Memo1->toPlainText().startsWith("全体の正答率"));
+    QCOMPARE(Find<QListView>(w.ResultsPage, kRuns)->selectionModel()->selectedRows().size(), 1);
+    QVERIFY(Find<QPlainTextEdit>(w.ResultsPage, kScores)->toPlainText().startsWith("全体の正答率"));
 }
 
 void TestWindow::feedbackMarksAndReplaysTheRightChord() {
-    Fixture f(/*feedback=*/true);
-    TForm1& w = f.Start();
+    TWindowRig f({{"a/feedback", true}});
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(w.TestPage, kStart);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
     const TTestRecord& rec = w.Session().Record();
     // Right: the pressed key is marked, the run goes on at once.
     int correct = w.Session().Trainer().GetCorrectAnswerIndex();
     f.Click(f.Keys()[correct]);
     QCOMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::Right);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
+    CLOCK_COMPARE(f.Status(), QString("2 / 30 問目"), 1000);
     CLOCK_COMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::None, 2000);
 
     // Wrong: marks on both keys, the right name said, the right chord again.
@@ -681,32 +668,33 @@ void TestWindow::feedbackMarksAndReplaysTheRightChord() {
     f.Click(f.Keys()[wrong]);
     QCOMPARE(f.Keys()[wrong]->Mark(), TKeyButton::TMark::Wrong);
     QCOMPARE(f.Keys()[correct]->Mark(), TKeyButton::TMark::Correct);
-    QVERIFY(w.TestPage->Label2->text().contains(f.Keys()[correct]->text()));
+    QVERIFY(f.Status().contains(f.Keys()[correct]->text()));
     const auto again = ChordStart(chord);
     const auto sent = f.Sent(mark, again.size());
     QCOMPARE(std::vector<uint32_t>(sent.begin(), sent.begin() + again.size()), again);
     QCOMPARE(rec.GetAnswers(1), wrong);
     // A key during the pause goes on without answering question 3.
     f.Click(f.Keys()[0]);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("3 / 30 問目"), 1000);
+    CLOCK_COMPARE(f.Status(), QString("3 / 30 問目"), 1000);
     QCOMPARE(rec.GetAnswers(2), -1);
 }
 
 void TestWindow::abortAsksOnceAnswersWereGiven() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
     QTest::keyClick(w.TestPage, Qt::Key_Escape);  // nothing answered yet: no question
     QVERIFY(!w.Session().Running());
     QVERIFY(f.questions.isEmpty());
 
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
     f.Click(f.Keys()[0]);
     f.answerYes = false;
-    f.Click(w.TestPage->Button3);
+    f.Click(start);
     QCOMPARE(f.questions, QStringList{"この回の答えは保存されません。中止しますか？"});
     QVERIFY(w.Session().Running());
     f.answerYes = true;
@@ -717,34 +705,38 @@ void TestWindow::abortAsksOnceAnswersWereGiven() {
 }
 
 void TestWindow::tabClickDuringRunSaysWhy() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    f.Click(start);
     QTabBar* bar = w.PageControl1->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
     QCOMPARE(w.PageControl1->currentIndex(), 1);
-    QVERIFY(!w.TestPage->Notice->text().isEmpty());
-    f.Click(w.TestPage->Button3);
-    QVERIFY(w.TestPage->Notice->text().isEmpty());
+    auto* notice = Find<QLabel>(w.TestPage, kNotice);
+    QVERIFY(!notice->text().isEmpty());
+    f.Click(start);
+    QVERIFY(notice->text().isEmpty());
 }
 
 void TestWindow::staleTextsAreCleared() {
-    Fixture f;
-    TForm1& w = f.Start({"-canning"});
+    TWindowRig f;
+    TForm1& w = f.Start({.Arguments = {"-canning"}, .Tab = kOnTestPage.Tab});
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 30 問目"), 3000);
-    f.Click(w.TestPage->Button12);
-    QVERIFY(!w.TestPage->Label3->text().isEmpty());
+    auto* start = Find<QPushButton>(w.TestPage, kStart);
+    auto* peeked = Find<QLabel>(w.TestPage, kPeeked);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 30 問目"), 3000);
+    f.Click(w.TestPage, kPeek);
+    QVERIFY(!peeked->text().isEmpty());
     f.Click(f.Keys()[0]);
-    QVERIFY2(w.TestPage->Label3->text().isEmpty(), "the peek is of the question answered");
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("2 / 30 問目"), 1000);
-    f.Click(w.TestPage->Button3);  // abort (confirmed)
-    QVERIFY(w.TestPage->Label2->text().isEmpty());
-    f.Click(w.TestPage->Button3);
-    QVERIFY(w.TestPage->Label2->text().isEmpty());
-    f.Click(w.TestPage->Button3);  // abort again
+    QVERIFY2(peeked->text().isEmpty(), "the peek is of the question answered");
+    CLOCK_COMPARE(f.Status(), QString("2 / 30 問目"), 1000);
+    f.Click(start);  // abort (confirmed)
+    QVERIFY(f.Status().isEmpty());
+    f.Click(start);
+    QVERIFY(f.Status().isEmpty());
+    f.Click(start);  // abort again
 
     // A finished run's count goes when the course is entered.
     auto m = std::make_unique<TTrainingMenu>();
@@ -753,50 +745,52 @@ void TestWindow::staleTextsAreCleared() {
     m->AddChord({60}, "c");
     w.Stores().Menus().Add(std::move(m));
     f.SelectMenu(1);
-    f.Click(w.TestPage->Button3);
-    CLOCK_COMPARE(w.TestPage->Label2->text(), QString("1 / 1 問目"), 3000);
+    f.Click(start);
+    CLOCK_COMPARE(f.Status(), QString("1 / 1 問目"), 3000);
     f.Click(f.Keys()[0]);
     QVERIFY(!w.Session().Running());
-    f.Click(w.TestPage->CourseButton);
-    QCOMPARE(w.TestPage->Label2->text(), QString());
+    f.Click(w.TestPage, kCourse);
+    QCOMPARE(f.Status(), QString());
 }
 
 void TestWindow::outputProblemIsSaidOnce() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     f.SelectMenu(0);
+    auto* hint = Find<QLabel>(w.TestPage, kOutput);
+    auto* portStatus = Find<QLabel>(w.SettingsPage, kPortStatus);
     const std::string problem = "音の出力が途切れました。次の音でもう一度試します。";
     f.port->SetOutputProblem(problem);
     f.Click(f.Keys()[0]);  // a practice chord meets the failed output
     f.clock->Advance(500);
-    QVERIFY(w.TestPage->OutputHint->isVisibleTo(w.TestPage));
-    QCOMPARE(w.TestPage->OutputHint->text(), QString::fromStdString(problem));
-    QCOMPARE(w.SettingsPage->PortStatus->text(), QString::fromStdString(problem));
+    QVERIFY(hint->isVisibleTo(w.TestPage));
+    QCOMPARE(hint->text(), QString::fromStdString(problem));
+    QCOMPARE(portStatus->text(), QString::fromStdString(problem));
     f.port->SetOutputProblem("");
     f.Click(f.Keys()[0]);
     f.clock->Advance(500);
-    QVERIFY(!w.TestPage->OutputHint->isVisibleTo(w.TestPage));
-    QVERIFY(w.SettingsPage->PortStatus->text().isEmpty());
+    QVERIFY(!hint->isVisibleTo(w.TestPage));
+    QVERIFY(portStatus->text().isEmpty());
 }
 
 void TestWindow::switchesAreKeptInConfig() {
-    Fixture f(true);
+    TWindowRig f({{"a/feedback", true}});
     {
-        TForm1& w = f.Start();
+        TForm1& w = f.Start(kOnTestPage);
         QVERIFY(w.Session().Feedback());
         QVERIFY(!f.Keys()[0]->KeyLabel().isEmpty());
-        w.SettingsPage->FeedbackCheck->setChecked(false);
-        w.SettingsPage->KeyboardCheck->setChecked(false);
+        Find<QCheckBox>(w.SettingsPage, kFeedback)->setChecked(false);
+        Find<QCheckBox>(w.SettingsPage, kKeyboard)->setChecked(false);
         QVERIFY(!w.Session().Feedback());
         QVERIFY(f.Keys()[0]->KeyLabel().isEmpty());
-        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        QSettings ini(f.File("config.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("a/feedback").toBool(), false);  // saved as it changed
         f.form.reset();
     }
-    TForm1& w = f.Start();
-    QVERIFY(!w.SettingsPage->FeedbackCheck->isChecked());
-    QVERIFY(!w.SettingsPage->KeyboardCheck->isChecked());
-    QVERIFY(w.SettingsPage->SummaryCheck->isChecked());
+    TForm1& w = f.Start(kOnTestPage);
+    QVERIFY(!Find<QCheckBox>(w.SettingsPage, kFeedback)->isChecked());
+    QVERIFY(!Find<QCheckBox>(w.SettingsPage, kKeyboard)->isChecked());
+    QVERIFY(Find<QCheckBox>(w.SettingsPage, kSummarySwitch)->isChecked());
     QVERIFY(!w.Session().Feedback());
     // Typed answers are off too.
     f.SelectMenu(0);
@@ -808,28 +802,22 @@ void TestWindow::switchesAreKeptInConfig() {
 }
 
 void TestWindow::minimumSizeShowsEveryControl() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     w.resize(300, 200);  // the window keeps its minimum
     QApplication::processEvents();
     for (QWidget* page : {static_cast<QWidget*>(w.SettingsPage), static_cast<QWidget*>(w.TestPage)}) {
         w.PageControl1->setCurrentIndex(page == w.SettingsPage ? 0 : 1);
         QApplication::processEvents();
-        for (QWidget* c : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!c->isVisibleTo(page) || c->geometry().isEmpty()) continue;
-            QVERIFY2(page->rect().contains(c->geometry()),
-                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName()));
-            QVERIFY2(c->width() >= c->minimumSizeHint().width() || c->minimumSizeHint().width() <= 0,
-                     qPrintable(c->metaObject()->className() + QString(" ") + c->accessibleName() +
-                                QString(" %1 < %2").arg(c->width()).arg(c->minimumSizeHint().width())));
-        }
+        const QStringList problems = LayoutCheck::Problems(page);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join("\n")));
     }
-    QVERIFY(w.TestPage->Button3->width() >= 143);
+    QVERIFY(Find<QPushButton>(w.TestPage, kStart)->width() >= 143);
 }
 
 void TestWindow::keysWearTheChordColours() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     // The default menu's chords in the method's colours; the text readable on each.
     const QStringList expected = {"赤", "青", "黄", "黒", "緑", "オレンジ"};
     QCOMPARE(f.Keys().size(), expected.size());
@@ -845,42 +833,46 @@ void TestWindow::keysWearTheChordColours() {
     w.TestPage->SetKeyColour(f.Keys()[0], QColor("#336699"));
     QCOMPARE(f.Keys()[0]->Colour(), QColor("#336699"));
     f.form.reset();
-    TForm1& again = f.Start();
+    TForm1& again = f.Start(kOnTestPage);
     QCOMPARE(f.Keys()[0]->Colour(), QColor("#336699"));
-    again.SettingsPage->ColoursCheck->setChecked(false);
+    Find<QCheckBox>(again.SettingsPage, kColours)->setChecked(false);
     QVERIFY(!f.Keys()[0]->Colour().isValid());
 }
 
 void TestWindow::courseStepRunMovesTheGate() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     TTestPage* page = w.TestPage;
-    f.Click(page->CourseButton);
+    auto* menus = Find<QListWidget>(page, kMenus);
+    auto* gateLabel = Find<QLabel>(page, "次の和音への条件");
+    auto* today = Find<QLabel>(page, "今日の練習");
+    auto* next = Find<QPushButton>(page, "次の和音へ");
+    f.Click(page, kCourse);
     QCOMPARE(w.Stores().Menus().Count(), 2);  // the default menu stays, the step joins it
-    QCOMPARE(page->ListBox3->currentRow(), 1);
-    QCOMPARE(page->ListBox3->item(1)->text(), QString("和音コース 2（赤・黄）"));
+    QCOMPARE(menus->currentRow(), 1);
+    QCOMPARE(menus->item(1)->text(), QString("和音コース 2（赤・黄）"));
     QCOMPARE(f.Keys().size(), 2);
-    QVERIFY(page->GateLabel->isVisible());
-    QVERIFY(page->GateLabel->text().contains("まだ始めていません"));
-    QVERIFY(!page->NextStepButton->isEnabled());
-    QVERIFY(!page->PreviousStepButton->isEnabled());  // step 2 is the first
-    QVERIFY(page->TodayLabel->text().startsWith("今日 0/4回"));
+    QVERIFY(gateLabel->isVisible());
+    QVERIFY(gateLabel->text().contains("まだ始めていません"));
+    QVERIFY(!next->isEnabled());
+    QVERIFY(!Find<QPushButton>(page, "前の段階へ")->isEnabled());  // step 2 is the first
+    QVERIFY(today->text().startsWith("今日 0/4回"));
 
     // A whole run of the step, every answer right.
-    f.Click(page->Button3);
+    f.Click(page, kStart);
     for (int q = 0; q < 25; ++q) {
-        CLOCK_COMPARE(page->Label2->text(), QString("%1 / 25 問目").arg(q + 1), 3000);
+        CLOCK_COMPARE(f.Status(), QString("%1 / 25 問目").arg(q + 1), 3000);
         Type(page, w.Session().Trainer().GetCorrectAnswerIndex());
     }
     QVERIFY(!w.Session().Running());
-    const QString gate = page->GateLabel->text();
+    const QString gate = gateLabel->text();
     QVERIFY2(gate.contains("これまで"), qPrintable(gate));
     QVERIFY2(gate.contains("始めてから 0日"), qPrintable(gate));
-    QVERIFY(page->TodayLabel->text().startsWith("今日 1/4回（25問）"));
-    QVERIFY2(!page->NextStepButton->isEnabled(), "too few answers and days");
+    QVERIFY(today->text().startsWith("今日 1/4回（25問）"));
+    QVERIFY2(!next->isEnabled(), "too few answers and days");
 
     // Entering the course again finds the same step; a second button press does not add it twice.
-    f.Click(page->CourseButton);
+    f.Click(page, kCourse);
     QCOMPARE(w.Stores().Menus().Count(), 2);
 }
 
@@ -890,29 +882,28 @@ static QByteArray FileBytes(const QString& path) {
 }
 
 void TestWindow::learnersKeepTheirOwnHistories() {
-    Fixture f;
-    TForm1& w = f.Start();
+    TWindowRig f;
+    TForm1& w = f.Start(kOnTestPage);
     QCOMPARE(w.windowTitle(), QString("Sorvenna"));
-    auto m = CreateDefaultMenu();
-    TTestRecord run;
-    run.SetMenu(*m);
+    const TTestRecord run = AnsweredRun(*CreateDefaultMenu());
     w.Stores().AddRun(run);
     QVERIFY(w.Stores().WaitForSaves(std::chrono::seconds(10)));
-    const QByteArray firstHistory = FileBytes(f.dir.filePath("records.dat"));
+    const QByteArray firstHistory = FileBytes(f.File("records.dat"));
     QVERIFY(!firstHistory.isEmpty());
 
-    QVERIFY(w.AddLearner("たろう"));
-    QVERIFY(w.AddLearner("はなこ"));
-    QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
+    auto* learners = Find<QListWidget>(w.SettingsPage, "学習者");
+    QVERIFY(w.SettingsPage->AddLearner("たろう"));
+    QVERIFY(w.SettingsPage->AddLearner("はなこ"));
+    QCOMPARE(learners->count(), 3);
     // Names that cannot be a folder's or CP932's are refused with a message.
     for (const QString& bad : {QString("a/b"), QString(".."), QString("x\ty"), QString("𠮷"), QString("タロウ ")}) {
         f.errors.clear();
-        QVERIFY2(!w.AddLearner(bad), qPrintable(bad));
+        QVERIFY2(!w.SettingsPage->AddLearner(bad), qPrintable(bad));
         QCOMPARE(f.errors.size(), 1);
     }
-    QCOMPARE(w.SettingsPage->LearnerList->count(), 3);
+    QCOMPARE(learners->count(), 3);
 
-    QVERIFY(w.SwitchLearner("たろう"));
+    QVERIFY(w.SettingsPage->SwitchLearner("たろう"));
     QCOMPARE(w.windowTitle(), QString("Sorvenna — たろう"));
     QCOMPARE(w.Stores().Records().Count(), 0);  // a new learner starts with an empty history
     QCOMPARE(w.Stores().Menus().Count(), 1);    // and the default menu
@@ -923,30 +914,30 @@ void TestWindow::learnersKeepTheirOwnHistories() {
     QVERIFY(taroFolder != f.dir.path());
     const QByteArray taroHistory = FileBytes(QDir(taroFolder).filePath("records.dat"));
 
-    QVERIFY(w.SwitchLearner("学習者1"));
+    QVERIFY(w.SettingsPage->SwitchLearner("学習者1"));
     QCOMPARE(w.Stores().Records().Count(), 1);
-    QCOMPARE(FileBytes(f.dir.filePath("records.dat")), firstHistory);
+    QCOMPARE(FileBytes(f.File("records.dat")), firstHistory);
     QCOMPARE(FileBytes(QDir(taroFolder).filePath("records.dat")), taroHistory);
 
     // No switching during a run.
     f.SelectMenu(0);
-    f.Click(w.TestPage->Button3);
+    f.Click(w.TestPage, kStart);
     f.errors.clear();
-    QVERIFY(!w.SwitchLearner("はなこ"));
+    QVERIFY(!w.SettingsPage->SwitchLearner("はなこ"));
     QCOMPARE(f.errors.size(), 1);
-    f.Click(w.TestPage->Button3);
+    f.Click(w.TestPage, kStop);
 
     // Removing asks, then moves the files aside.
-    QVERIFY(w.RemoveLearner("たろう"));
+    QVERIFY(w.SettingsPage->RemoveLearner("たろう"));
     QCOMPARE(f.questions.size(), 1);
     QVERIFY(!QFile::exists(taroFolder));
-    const QStringList aside = QDir(f.dir.filePath("learners")).entryList({".removed-*"}, QDir::Dirs | QDir::Hidden);
+    const QStringList aside = QDir(f.File("learners")).entryList({".removed-*"}, QDir::Dirs | QDir::Hidden);
     QCOMPARE(aside.size(), 1);
-    QCOMPARE(FileBytes(QDir(f.dir.filePath("learners/" + aside[0])).filePath("records.dat")), taroHistory);
+    QCOMPARE(FileBytes(QDir(f.File("learners/" + aside[0])).filePath("records.dat")), taroHistory);
 
     // --profile starts as that learner.
     f.form.reset();
-    TForm1& again = f.Start({}, "はなこ");
+    TForm1& again = f.Start({.Profile = "はなこ", .Tab = kOnTestPage.Tab});
     QCOMPARE(again.Learner(), QString("はなこ"));
     QCOMPARE(again.windowTitle(), QString("Sorvenna — はなこ"));
 }
@@ -961,43 +952,40 @@ void TestWindow::firstStartSoundsThroughTheBuiltInSynth() {
                           {"explicit empty", QString(""), -1},
                           {"remembered", QString("ほかのポート"), 0}};
     for (const Case& c : cases) {
-        Fixture f;
+        TWindowRig f({{"a/dev", c.dev ? QVariant(*c.dev) : QVariant()}});
         f.portNames = {"ほかのポート", "内蔵シンセサイザー"};
-        {
-            QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
-            ini.remove("a/dev");
-            if (c.dev) ini.setValue("a/dev", *c.dev);
-        }
-        TForm1& w = f.Start();
+        TForm1& w = f.Start(kOnTestPage);
         QCOMPARE(f.port->OpenPort(), c.opened);
-        QCOMPARE(w.TestPage->OutputHint->isVisibleTo(w.TestPage), c.opened < 0);
+        auto* hint = Find<QLabel>(w.TestPage, kOutput);
+        QCOMPARE(hint->isVisibleTo(w.TestPage), c.opened < 0);
         if (c.opened >= 0) continue;
         // Applying a port clears the hint and is written down at once.
-        w.SettingsPage->ListBox1->setCurrentRow(1);
-        f.Click(w.SettingsPage->Button1);
-        QVERIFY(!w.TestPage->OutputHint->isVisibleTo(w.TestPage));
-        QSettings ini(f.dir.filePath("config.ini"), QSettings::IniFormat);
+        Find<QListWidget>(w.SettingsPage, "MIDI 出力ポート")->setCurrentRow(1);
+        f.Click(w.SettingsPage, "変更");
+        QVERIFY(!hint->isVisibleTo(w.TestPage));
+        QSettings ini(f.File("config.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("a/dev").toString(), QString("内蔵シンセサイザー"));
     }
 }
 
 void TestWindow::pitchTestFromTheKeyboard() {
-    Fixture f(true);  // feedback is on for training, and must not reach the test
-    TForm1& w = f.Start();
+    TWindowRig f({{"a/feedback", true}});  // feedback is on for training, and must not reach the test
+    TForm1& w = f.Start(kOnTestPage);
     TTestPage* page = w.TestPage;
     f.clock->Advance(500);  // start-up's test chord is through
-    f.Click(page->PitchTestButton);
+    f.Click(page, "単音テスト");
     QCOMPARE(w.Stores().Menus().Count(), 2);  // the test's menu joins the menus the first time
-    QCOMPARE(page->ListBox3->currentRow(), 1);
+    QCOMPARE(Find<QListWidget>(page, kMenus)->currentRow(), 1);
     QVERIFY(w.Session().Running());
     QCOMPARE(f.Keys().size(), 12);
     QCOMPARE(f.Keys()[1]->text(), QString("ド♯"));
 
+    auto* replay = Find<QPushButton>(page, "もう一度");
     std::vector<int> given;
     int right = 0;
     size_t mark = f.port->Count();
     for (int q = 0; q < kPitchTestTones; ++q) {
-        CLOCK_COMPARE(page->Label2->text(), QString("%1 / 36 問目").arg(q + 1), 3000);
+        CLOCK_COMPARE(f.Status(), QString("%1 / 36 問目").arg(q + 1), 3000);
         const int tone = w.Session().Trainer().Menu()->GetChords(w.Session().Record().GetCorrects(q))[0];
         // One tone, held about a second.
         const auto sent = f.Sent(mark, 17);
@@ -1007,7 +995,7 @@ void TestWindow::pitchTestFromTheKeyboard() {
         f.clock->Advance(1);
         QCOMPARE(f.port->Count(), mark + 18);
         mark += 18;
-        QVERIFY(!page->ReplayButton->isEnabled());
+        QVERIFY(!replay->isEnabled());
         QTest::keyClick(page, 'r');  // no replay, no peek
         QCOMPARE(f.port->Count(), mark);
         const int answer = q % 3 == 0 ? (tone + 1) % 12 : tone % 12;
@@ -1018,7 +1006,7 @@ void TestWindow::pitchTestFromTheKeyboard() {
         if (q + 1 < kPitchTestTones) {
             // The next tone waits two seconds after the answer.
             f.clock->Advance(1999);
-            QCOMPARE(page->Label2->text(), QString("%1 / 36 問目").arg(q + 1));
+            QCOMPARE(f.Status(), QString("%1 / 36 問目").arg(q + 1));
         }
     }
     QVERIFY(!w.Session().Running());
@@ -1028,23 +1016,28 @@ void TestWindow::pitchTestFromTheKeyboard() {
     for (int q = 0; q < kPitchTestTones; ++q) QCOMPARE(stored.GetAnswers(q), given[q]);
     const TPitchTestFigures figures = PitchTestFigures(stored);
     QCOMPARE(figures.Right, right);
-    QVERIFY(page->PitchResult->isVisible());
+    auto* result = Find<QLabel>(page, "単音テストの結果");
+    QVERIFY(result->isVisible());
     for (const std::string& line : PitchTestLines(figures))
-        QVERIFY2(page->PitchResult->text().contains(QString::fromStdString(line)), line.c_str());
-    QVERIFY(page->PitchGrid->isVisible());
-    QCOMPARE(page->PitchGrid->item(0, 0)->text(),
-             figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());
-    QCOMPARE(page->PitchGrid->item(0, 1)->text(), QString::number(figures.Given[0][1]));
-    QVERIFY(!page->Summary->isVisible());
+        QVERIFY2(result->text().contains(QString::fromStdString(line)), line.c_str());
+    QVERIFY(result->text().contains("A4 = 440 Hz"));
+    auto* grid = Find<QTableWidget>(page, "出した音と答えた音名");
+    QVERIFY(grid->isVisible());
+    QCOMPARE(grid->item(0, 0)->text(), figures.Given[0][0] ? QString::number(figures.Given[0][0]) : QString());
+    QCOMPARE(grid->item(0, 1)->text(), QString::number(figures.Given[0][1]));
+    QVERIFY(!Find<QLabel>(page, kSummary)->isVisible());
 
     // The results page shows the test on its own chart, and the figures of the selected test.
-    f.Click(page->ResultsButton);
-    QVERIFY(w.ResultsPage->PitchChart->isVisible());
-    QVERIFY(!w.ResultsPage->Chart->isVisible());
-    QCOMPARE(w.ResultsPage->PitchChart->Points().size(), size_t(1));
-    QCOMPARE(w.ResultsPage->PitchChart->Points()[0].y(), 100.0 * right / kPitchTestTones);
-    QVERIFY(w.ResultsPage->Memo1->toPlainText().contains(QString::fromStdString(PitchTestLines(figures)[0])));
-    QVERIFY(!w.ResultsPage->PitchChart->Reached->isVisible());
+    f.Click(page, kToResults);
+    auto* pitchChart = Find<TPitchChart>(w.ResultsPage);
+    QVERIFY(pitchChart->isVisible());
+    QVERIFY(!Find<TProgressChart>(w.ResultsPage)->isVisible());
+    QCOMPARE(pitchChart->Points().size(), size_t(1));
+    QCOMPARE(pitchChart->Points()[0].y(), 100.0 * right / kPitchTestTones);
+    QVERIFY(Find<QPlainTextEdit>(w.ResultsPage, kScores)
+                ->toPlainText()
+                .contains(QString::fromStdString(PitchTestLines(figures)[0])));
+    QVERIFY(!Find<QLabel>(pitchChart, Tr("PitchTest", kAbsolutePitchText))->isVisible());
     QVERIFY(f.errors.isEmpty());
 }
 

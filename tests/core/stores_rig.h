@@ -17,6 +17,7 @@
 
 #include "DataStores.h"
 #include "FileStream.h"
+#include "answered_run.h"
 
 namespace stores_rig {
 
@@ -40,13 +41,8 @@ inline void WriteAll(const std::string& path, const std::string& bytes) {
     f << bytes;
 }
 
-inline TTestRecord AnsweredRun() {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, q % 6);
-    return r;
-}
+// A run of the default menu, every question answered.
+inline TTestRecord FinishedRun() { return AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0}); }
 
 // The runs in a records file.
 inline int32_t RunsIn(const std::string& path) {

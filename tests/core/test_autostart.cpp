@@ -83,20 +83,31 @@ TEST(Autostart, WrittenIntoANewFolderAndRemoved) {
     RemoveAutostart(file);  // already gone
 }
 
+// An entry the desktop's session settings left in place: switched off only
+// by Hidden=true or X-GNOME-Autostart-enabled=false in the entry's own group.
 TEST(Autostart, SwitchedOffByTheDesktopAndOnAgain) {
     TempFolder tmp;
     const std::string file = (tmp.Path / "sorvenna.desktop").string();
-    for (const char* off : {"Hidden=true", "Hidden = true", "X-GNOME-Autostart-enabled=false"}) {
-        SCOPED_TRACE(off);
+    const struct {
+        const char* lines;
+        bool enabled;
+    } cases[] = {
+        {"Hidden=true\n", false},
+        {"Hidden = true\n", false},
+        {"X-GNOME-Autostart-enabled=false\n", false},
+        {"Hidden=false\n", true},
+        {"Hidden=false\nX-GNOME-Autostart-enabled=true\n", true},
+        {"X-GNOME-Autostart-enabled=true\nHidden=true\n", false},
+        {"[Desktop Action x]\nHidden=true\n", true},  // another group's key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
         std::ofstream(file) << "[Desktop Entry]\nType=Application\nName=Sorvenna\nExec=sorvenna --minimized\n"
-                            << off << "\n";
-        EXPECT_FALSE(AutostartEnabled(file));
+                            << c.lines;
+        EXPECT_EQ(AutostartEnabled(file), c.enabled);
         WriteAutostart(file);
         EXPECT_TRUE(AutostartEnabled(file));
     }
-    // Only the entry's own group counts.
-    std::ofstream(file) << "[Desktop Entry]\nType=Application\nExec=sorvenna\n[Desktop Action x]\nHidden=true\n";
-    EXPECT_TRUE(AutostartEnabled(file));
 }
 
 TEST(Autostart, FailuresSayWhichFile) {

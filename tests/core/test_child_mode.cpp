@@ -108,18 +108,30 @@ TEST(ChildLines, StarsAgainstTheGoalAndTheScore) {
     EXPECT_EQ(ScoreLine(23, 25), "25問中23問");
 }
 
+// A remembered selection may be stale (menus removed since): one at or past
+// the end of the list is no selection, never a menu read past the list.
 TEST(ChildMenu, CourseStepBeforeTheSelectedMenu) {
     TMenuManager menus;
     EXPECT_EQ(ChildMenuIndex(menus, 0), -1);
+    EXPECT_EQ(ChildMenuIndex(menus, -1), -1);
     menus.Add(CreateDefaultMenu());
     menus.Add(CreateDefaultMenu());
-    EXPECT_EQ(ChildMenuIndex(menus, -1), 0);  // nothing selected: the first
-    EXPECT_EQ(ChildMenuIndex(menus, 1), 1);
-    EXPECT_EQ(ChildMenuIndex(menus, 7), 0);  // a stale selection
-    menus.Add(CourseStepMenu(3));
-    menus.Add(CourseStepMenu(5));
-    menus.Add(CourseStepMenu(4));
-    EXPECT_EQ(ChildMenuIndex(menus, 1), 3);  // in the course: its highest step
-    EXPECT_EQ(ChildMenuIndex(menus, -1), 3);
-    EXPECT_EQ(ChildMenuIndex(menus, 4), 4);  // a step chosen on the test page
+    TMenuManager course;
+    course.Add(CreateDefaultMenu());
+    course.Add(CreateDefaultMenu());
+    course.Add(CourseStepMenu(3));
+    course.Add(CourseStepMenu(5));
+    course.Add(CourseStepMenu(4));
+    struct Case {
+        const char* what;
+        const TMenuManager& menus;
+        int32_t selected, child;
+    };
+    const Case cases[] = {
+        {"nothing selected: the first", menus, -1, 0},     {"the selected menu", menus, 1, 1},
+        {"selected one past the last", menus, 2, 0},       {"a stale selection", menus, 7, 0},
+        {"in the course: its highest step", course, 1, 3}, {"in the course, nothing selected", course, -1, 3},
+        {"a step chosen on the test page", course, 4, 4},  {"in the course, one past the last", course, 5, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ChildMenuIndex(c.menus, c.selected), c.child) << c.what;
 }

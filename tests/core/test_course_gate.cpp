@@ -195,6 +195,10 @@ TEST(CourseGate, ParametersAreUsed) {
     g = CourseGate(store, 2, At(4), p);
     EXPECT_TRUE(g.Passed);
     EXPECT_EQ(GateLines(g, p).back(), "次の和音へ進めます。");
+    // The longest gate the settings allow, a year, counts every day of it.
+    p.MinDays = 365;
+    EXPECT_FALSE(CourseGate(store, 2, At(1) + 364, p).Passed);
+    EXPECT_TRUE(CourseGate(store, 2, At(1) + 365, p).Passed);
 }
 
 TEST(TodayCount, RunsAndAnswersOfTheLocalDay) {

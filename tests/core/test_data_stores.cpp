@@ -28,7 +28,7 @@ namespace {
 
 void WriteRuns(const std::string& path, int n) {
     TRecordManager store;
-    const TTestRecord r = AnsweredRun();
+    const TTestRecord r = FinishedRun();
     for (int i = 0; i < n; ++i) store.AddRecord(r, 40000.0 + i);
     store.SaveToFile(path);
 }
@@ -89,7 +89,7 @@ TEST(DataStores, RecordsLoadInTheBackgroundAndAreTakenOverOnFirstUse) {
     EXPECT_EQ(r.recordChanges, 1) << "the page hears of the history once";
     EXPECT_TRUE(r.problems.empty());
     // The listener moved to the loaded store.
-    s.AddRun(AnsweredRun());
+    s.AddRun(FinishedRun());
     EXPECT_EQ(r.recordChanges, 2);
 }
 
@@ -111,7 +111,7 @@ TEST(DataStores, AHeldLoadWaitsForItsStartButNotForAUse) {
             s.StartRecordsLoad();
             EXPECT_EQ(s.Records().Count(), 5);
         } else {
-            s.AddRun(AnsweredRun());
+            s.AddRun(FinishedRun());
             ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
             TRecordManager onDisk;
             onDisk.LoadFromFile(s.RecordLoc());
@@ -130,7 +130,7 @@ TEST(DataStores, RunFinishedDuringTheLoadJoinsTheHistory) {
     o.BeforeRecordsLoad = [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); };
     TDataStores& s = r.Open(std::move(o));
     s.Load();
-    s.AddRun(AnsweredRun());
+    s.AddRun(FinishedRun());
     ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
     TRecordManager onDisk;
     onDisk.LoadFromFile(s.RecordLoc());
@@ -199,7 +199,7 @@ TEST(DataStores, AFileThatCannotBeSetAsideIsNeverWritten) {
     EXPECT_TRUE(s.RecordsBlocked());
 
     // A finished run, a changed menu and the closing save all leave both files as they were.
-    s.AddRun(AnsweredRun());
+    s.AddRun(FinishedRun());
     s.Menus().Add(CreateDefaultMenu());
     EXPECT_FALSE(s.SaveMenus());
     EXPECT_FALSE(s.SaveRecords());
@@ -233,7 +233,7 @@ TEST(DataStores, AFailedSaveIsReportedAndKeepsTheData) {
     s.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
     s.Load();
     s.Menus().Add(CreateDefaultMenu());
-    s.Records().AddRecord(AnsweredRun());
+    s.Records().AddRecord(FinishedRun());
     s.SaveAll();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].File, TDataProblem::TFile::Menus);
@@ -326,7 +326,7 @@ TEST(DataStores, AFailedBackgroundSaveIsReportedOnTheCallersThread) {
     s.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
     s.OnBackgroundFailure = [&] { ++told; };
     s.Load();
-    s.AddRun(AnsweredRun());
+    s.AddRun(FinishedRun());
     ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(problems.empty()) << "nothing reported from the writer thread itself";
@@ -347,7 +347,7 @@ TEST(DataStores, WhatCannotBeSavedAtExitGoesToARescueFile) {
     s.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
     s.Load();
     s.Menus().Add(CreateDefaultMenu());
-    s.Records().AddRecord(AnsweredRun());
+    s.Records().AddRecord(FinishedRun());
     s.SaveAllForExit();
     ::unsetenv("XDG_STATE_HOME");
     ASSERT_EQ(problems.size(), 2u);
@@ -369,7 +369,7 @@ TEST(DataStores, ABlockedFileStaysAsItWasAtExitAndItsDataIsRescued) {
     o.SetAside = [](const std::string&) { return std::string(); };
     TDataStores& s = r.Open(std::move(o));
     s.Load();
-    s.AddRun(AnsweredRun());
+    s.AddRun(FinishedRun());
     s.SaveAllForExit();
     EXPECT_EQ(ReadAll(r.dir.File("records.dat")), damaged);
     ASSERT_FALSE(r.problems.empty());
@@ -386,8 +386,8 @@ TEST(DataStores, RunsAddedBehindTheStoresBackAreSavedToo) {
     Rig r;
     TDataStores& s = r.Open();
     s.Load();
-    s.Records().AddRecord(AnsweredRun(), 40000.0);  // not through AddRun
-    s.AddRun(AnsweredRun());
+    s.Records().AddRecord(FinishedRun(), 40000.0);  // not through AddRun
+    s.AddRun(FinishedRun());
     ASSERT_TRUE(s.WaitForSaves(std::chrono::seconds(10)));
     TRecordManager onDisk;
     onDisk.LoadFromFile(s.RecordLoc());
@@ -428,10 +428,10 @@ TEST(DataStores, TheExitLeavesASaveHangingOnTheDiskBehind) {
     o.ExitWait = 0ms;
     TDataStores& s = r.Open(std::move(o));
     s.Load();
-    s.AddRun(AnsweredRun());  // the writer takes it and hangs before its rename
+    s.AddRun(FinishedRun());  // the writer takes it and hangs before its rename
     ASSERT_TRUE(disk.WaitUntilHeld());
-    s.AddRun(AnsweredRun());                        // waits behind it
-    s.Records().AddRecord(AnsweredRun(), 40000.0);  // newer than both
+    s.AddRun(FinishedRun());                        // waits behind it
+    s.Records().AddRecord(FinishedRun(), 40000.0);  // newer than both
 
     auto exit = std::async(std::launch::async, [&] { s.SaveAllForExit(); });
     if (exit.wait_for(HungDisk::kCap) != std::future_status::ready) {
@@ -461,7 +461,7 @@ TEST(DataStores, TheExitTellsTheBackgroundFailuresNotYetTold) {
         StepHookScope failing([test = std::this_thread::get_id()](const char* step) {
             if (std::this_thread::get_id() != test && std::string(step) == "write") throw EWriteError("injected");
         });
-        s.AddRun(AnsweredRun());
+        s.AddRun(FinishedRun());
         ASSERT_TRUE(s.WaitForSaves(10s));
     }
     EXPECT_TRUE(r.problems.empty());

@@ -57,6 +57,11 @@ const TEnvCase kEnvCases[] = {
     {"LANGUAGE under LANG=C", {{"LANGUAGE", "en"}, {"LANG", "C"}}, J, E},
     {"LANGUAGE=ja under LANG=C", {{"LANGUAGE", "ja"}, {"LANG", "C"}}, J, E},
     {"LANGUAGE under LC_ALL=C.UTF-8", {{"LANGUAGE", "en"}, {"LC_ALL", "C.UTF-8"}, {"LANG", "ja_JP.UTF-8"}}, J, E},
+    {"LANGUAGE under LANG=POSIX", {{"LANGUAGE", "en"}, {"LANG", "POSIX"}}, J, E},
+    {"LANGUAGE=ja under LC_MESSAGES=POSIX", {{"LANGUAGE", "ja"}, {"LC_MESSAGES", "POSIX"}}, J, E},
+    // gettext's English with typographic quotes: English, whether in LANGUAGE or the locale.
+    {"LANGUAGE=en@quot", {{"LANGUAGE", "en@quot"}, {"LANG", "ja_JP.UTF-8"}}, E, E},
+    {"LANG=en@quot", {{"LANG", "en@quot"}}, E, E},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MTmain.h"
 #include "PitchTest.h"
 #include "ScoreBoard.h"
+#include "answered_run.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ std::unique_ptr<TTrainingMenu> ToneMenu(const std::vector<int32_t>& notes, int32
     m->SetLen(len);
     for (int32_t n : notes) m->AddChord({n}, Utf8ToCp932(kPitchClassNames[static_cast<size_t>(n % 12)]));
     return m;
-}
-
-// A run of m whose first questions ask chords, answered with answers; the
-// rest stay unanswered.
-TTestRecord AnsweredRun(const TTrainingMenu& m, const std::vector<int32_t>& chords,
-                        const std::vector<int32_t>& answers) {
-    TTestRecord r;
-    r.SetMenu(m);
-    for (size_t q = 0; q < chords.size(); ++q) {
-        r.SetCorrects(static_cast<int32_t>(q), chords[q]);
-        r.SetAnswers(static_cast<int32_t>(q), answers[q]);
-    }
-    return r;
 }
 
 // Every rule between consecutive questions of order over m's tones.
@@ -79,8 +67,8 @@ TEST(PitchTest, WhatCountsAsAPitchTest) {
         EXPECT_FALSE(IsPitchTestMenu(*m)) << Cp932ToUtf8(m->Text()) << ", " << m->NumChords() << " chords";
 
     EXPECT_FALSE(IsPitchTest(TTestRecord()));
-    EXPECT_TRUE(IsPitchTest(AnsweredRun(*CreatePitchTestMenu(), {}, {})));
-    EXPECT_FALSE(IsPitchTest(AnsweredRun(*CreateDefaultMenu(), {}, {})));
+    EXPECT_TRUE(IsPitchTest(AnsweredRun(*CreatePitchTestMenu(), {})));
+    EXPECT_FALSE(IsPitchTest(AnsweredRun(*CreateDefaultMenu(), {})));
 }
 
 TEST(PitchTest, EnsuringTheMenuAddsItOnce) {
@@ -226,25 +214,31 @@ TEST(PitchTest, FiguresOfHandMadeRuns) {
     const auto m = CreatePitchTestMenu();  // chord i is 48 + i, answer a pitch class a
     // ドレミ ordered differently: answer 0 is レ, so an answer's number is no pitch class.
     const auto edited = ToneMenu({62, 60, 64}, 3);
+    // Edited so that one answer, ド, names tones of two pitch classes (C and C♯).
+    auto shared = ToneMenu({60, 64}, 4);
+    shared->AddChord({61}, Utf8ToCp932("ド"));
     struct Case {
         const char* what;
         const TTrainingMenu* menu;
-        std::vector<int32_t> chords, answers;
+        std::vector<TAsked> asked;  // the chord asked, the answer given
         int32_t questions, unanswered, right, within1;
         double meanError;
     };
     const std::vector<Case> cases = {
-        {"all right", m.get(), {0, 13, 35}, {0, 1, 11}, 3, 33, 3, 3, 0.0},
+        {"all right", m.get(), {{0, 0}, {13, 1}, {35, 11}}, 3, 33, 3, 3, 0.0},
         // ド as シ 1, ド as ファ♯ 6, シ as ド 1, ド as レ 2, ファ♯ as ド 6.
-        {"around the circle", m.get(), {12, 24, 11, 0, 18}, {11, 6, 0, 2, 0}, 5, 31, 0, 2, 16.0 / 5},
-        {"unanswered left out", m.get(), {0, 1, 2}, {-1, 1, -1}, 1, 35, 1, 1, 0.0},
-        {"nothing answered", m.get(), {}, {}, 0, 36, 0, 0, 0.0},
+        {"around the circle", m.get(), {{12, 11}, {24, 6}, {11, 0}, {0, 2}, {18, 0}}, 5, 31, 0, 2, 16.0 / 5},
+        {"unanswered left out", m.get(), {{0, -1}, {1, 1}, {2, -1}}, 1, 35, 1, 1, 0.0},
+        {"nothing answered", m.get(), {}, 0, 36, 0, 0, 0.0},
         // ド answered レ (answer 0), レ answered ド (answer 1), ミ right (answer 2).
-        {"classes from the notes", edited.get(), {1, 0, 2}, {0, 1, 2}, 3, 0, 1, 1, 4.0 / 3},
+        {"classes from the notes", edited.get(), {{1, 0}, {0, 1}, {2, 2}}, 3, 0, 1, 1, 4.0 / 3},
+        // C♯ answered ド, its own answer: right. ミ answered ド: C, the answer's
+        // first tone, 4 off. C answered ミ: 4 off.
+        {"an answer shared by two classes", shared.get(), {{2, 0}, {1, 0}, {0, 1}, {2, -1}}, 3, 1, 1, 1, 8.0 / 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*c.menu, c.chords, c.answers));
+        const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*c.menu, c.asked));
         EXPECT_EQ(f.Questions, c.questions);
         EXPECT_EQ(f.Unanswered, c.unanswered);
         EXPECT_EQ(f.Right, c.right);
@@ -252,7 +246,7 @@ TEST(PitchTest, FiguresOfHandMadeRuns) {
         EXPECT_DOUBLE_EQ(f.MeanError, c.meanError);
     }
 
-    const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*m, {12, 24, 11, 0, 18}, {11, 6, 0, 2, 0}));
+    const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*m, {{12, 11}, {24, 6}, {11, 0}, {0, 2}, {18, 0}}));
     EXPECT_EQ(f.AskedPerClass[0], 3);
     EXPECT_EQ(f.AskedPerClass[11], 1);
     EXPECT_EQ(f.AskedPerClass[6], 1);
@@ -262,14 +256,14 @@ TEST(PitchTest, FiguresOfHandMadeRuns) {
     EXPECT_EQ(f.Given[6][0], 1);
     EXPECT_EQ(f.Given[0][0], 0);
 
-    EXPECT_THROW(PitchTestFigures(AnsweredRun(*CreateDefaultMenu(), {}, {})), std::invalid_argument);
+    EXPECT_THROW(PitchTestFigures(AnsweredRun(*CreateDefaultMenu(), {})), std::invalid_argument);
     EXPECT_THROW(PitchTestFigures(TTestRecord()), std::invalid_argument);
 }
 
 TEST(PitchTest, LinesShowEachFigureWithChance) {
     const auto m = CreatePitchTestMenu();
     // 5 answered: ド right twice, ド as シ, シ as ド, ラ as ファ.
-    const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*m, {0, 12, 24, 35, 21}, {0, 0, 11, 0, 5}));
+    const TPitchTestFigures f = PitchTestFigures(AnsweredRun(*m, {{0, 0}, {12, 0}, {24, 11}, {35, 0}, {21, 5}}));
     EXPECT_EQ(PitchTestLines(f), (std::vector<std::string>{
                                      "音名の正答率 40.0 %（偶然なら 8.3 %）",
                                      "±1半音以内 80.0 %（偶然なら 25.0 %）",
@@ -277,28 +271,26 @@ TEST(PitchTest, LinesShowEachFigureWithChance) {
                                  }));
     EXPECT_EQ(PitchClassLines(f), (std::vector<std::string>{"ド 2/3", "ラ 0/1", "シ 0/1"}));
 
-    const TPitchTestFigures none = PitchTestFigures(AnsweredRun(*m, {}, {}));
+    const TPitchTestFigures none = PitchTestFigures(AnsweredRun(*m, {}));
     EXPECT_EQ(PitchTestLines(none), (std::vector<std::string>{
                                         std::string("音名の正答率 ") + kNoRateText + "（偶然なら 8.3 %）",
                                         std::string("±1半音以内 ") + kNoRateText + "（偶然なら 25.0 %）",
                                         std::string("平均のずれ ") + kNoRateText + "（偶然なら 3.0 半音）",
                                     }));
     EXPECT_TRUE(PitchClassLines(none).empty());
+    EXPECT_EQ(ReferencePitchLine(442), "A4 = 442 Hz");
 }
 
 TEST(PitchTest, HistoryHoldsThePitchTestsOldestFirst) {
     const auto m = CreatePitchTestMenu();
     auto rightOf = [&](int32_t right) {  // the first `right` questions right, the rest one semitone off
-        std::vector<int32_t> chords(36), answers(36);
-        for (int32_t q = 0; q < 36; ++q) {
-            chords[static_cast<size_t>(q)] = q;
-            answers[static_cast<size_t>(q)] = (q + (q < right ? 0 : 1)) % 12;
-        }
-        return AnsweredRun(*m, chords, answers);
+        std::vector<TAsked> asked;
+        for (int32_t q = 0; q < 36; ++q) asked.push_back({q, (q + (q < right ? 0 : 1)) % 12});
+        return AnsweredRun(*m, asked);
     };
     TRecordManager store;
     store.AddRecord(rightOf(30), 41010.5);
-    store.AddRecord(AnsweredRun(*CreateDefaultMenu(), {0}, {0}), 41011.0);
+    store.AddRecord(AnsweredRun(*CreateDefaultMenu(), {{0, 0}}), 41011.0);
     store.AddRecord(rightOf(20), 41003.25);  // the clock went back
     store.AddRecord(rightOf(10), std::nan(""));
     store.AddRecord(rightOf(25), 41010.5);
@@ -333,6 +325,10 @@ TEST(PitchTest, AbsolutePitchMark) {
         {"6.9 days apart", {test(day1, 33, 36), test(day8 - 0.1, 33, 36)}, false},
         {"one below 90 %", {test(day1, 33, 36), test(day8, 32, 36)}, false},
         {"exactly 90 %", {test(day1, 9, 10), test(day8, 27, 30)}, true},
+        // Tests of other lengths than 36 are held to the same share.
+        {"89 % of 100", {test(day1, 90, 100), test(day8, 89, 100)}, false},
+        {"89.5 % of 200", {test(day1, 180, 200), test(day8, 179, 200)}, false},
+        {"90 % of 100 and 200", {test(day1, 90, 100), test(day8, 180, 200)}, true},
         {"unanswered count as wrong", {test(day1, 9, 9, 1), test(day8, 9, 9, 2)}, false},
         {"apart across a weak test", {test(day1, 36, 36), test(day1 + 3, 20, 36), test(day8 + 1, 34, 36)}, true},
         {"any order", {test(day8, 36, 36), test(day1, 36, 36)}, true},

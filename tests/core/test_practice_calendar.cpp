@@ -157,6 +157,42 @@ TEST(PracticeCalendar, NoRunsNoDays) {
     EXPECT_EQ(s.Longest, 0);
 }
 
+// A learner whose runs all fall on one day (their first) has that day: a
+// calendar with it marked and a streak of 1.
+TEST(PracticeCalendar, RunsOfOneDayMakeOneDay) {
+    const auto at = [](int hour, int minute, int second, int ms) {
+        return EncodeDateTime({2024, 4, 3, hour, minute, second, ms});
+    };
+    const int32_t day = static_cast<int32_t>(at(0, 0, 0, 0));
+    const struct {
+        const char* what;
+        std::vector<TDateTime> dates;
+        int32_t runs;
+    } cases[] = {
+        {"one run", {at(9, 0, 0, 0)}, 1},
+        {"the day's first and last moments", {at(0, 0, 0, 0), at(23, 59, 59, 999)}, 2},
+        {"with a damaged date", {at(12, 0, 0, 0), NAN, at(8, 0, 0, 0)}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRecordManager records;
+        for (TDateTime date : c.dates) records.AddRecord(RunOf(*CreateDefaultMenu(), 5), date);
+        const std::vector<TPracticeDay> days = PracticeDays(records);
+        ASSERT_EQ(days.size(), 1u);
+        EXPECT_EQ(days[0].Day, day);
+        EXPECT_EQ(days[0].Runs, c.runs);
+        for (const TDateTime now : {at(0, 0, 0, 0), at(23, 59, 0, 0), at(23, 0, 0, 0) + 1}) {
+            const TStreaks s = PracticeStreaks(days, now);
+            EXPECT_EQ(s.Current, 1) << DateTimeToText(now);
+            EXPECT_EQ(s.Longest, 1);
+        }
+        const std::vector<TCalendarDay> grid = CalendarDays(days, day, 1, 1);
+        ASSERT_FALSE(grid.empty());
+        EXPECT_EQ(grid.back().Day, day);
+        EXPECT_EQ(grid.back().Mark, TDayMark::GoalMet);
+    }
+}
+
 TEST(PracticeCalendar, CalendarGridEndsOnTheLastDay) {
     const auto day = [](int y, int m, int d) { return static_cast<int32_t>(EncodeDateTime({y, m, d, 0, 0, 0, 0})); };
     // Given out of order, with a day before the grid and one after it.

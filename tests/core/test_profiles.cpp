@@ -13,6 +13,7 @@
 #include "DataStores.h"
 #include "Errors.h"
 #include "Profiles.h"
+#include "answered_run.h"
 
 namespace fs = std::filesystem;
 
@@ -53,14 +54,6 @@ std::vector<std::string> Entries(const fs::path& folder) {
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-TTestRecord AnsweredRun(int answer) {
-    auto m = CreateDefaultMenu();
-    TTestRecord r;
-    r.SetMenu(*m);
-    for (int q = 0; q < r.NumRecords(); ++q) r.SetAnswers(q, answer);
-    return r;
 }
 
 // Opens a learner's stores as the window does on switching: load, then save
@@ -111,13 +104,13 @@ TEST(Profiles, TwoLearnersHistoriesStayApartAcrossSwitches) {
     {
         Session s(first);
         s.Stores.Menus().Add(CreateDefaultMenu());
-        s.Stores.AddRun(AnsweredRun(0));
-        s.Stores.AddRun(AnsweredRun(1));
+        s.Stores.AddRun(AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0}));
+        s.Stores.AddRun(AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 1}));
     }
     {
         Session s(hanako);
         s.Stores.Menus().Add(CreateDefaultMenu());
-        s.Stores.AddRun(AnsweredRun(2));
+        s.Stores.AddRun(AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 2}));
     }
     const std::string firstRecords = ReadAll(fs::path(first) / "records.dat");
     const std::string hanakoRecords = ReadAll(fs::path(hanako) / "records.dat");
@@ -143,7 +136,7 @@ TEST(Profiles, TwoLearnersHistoriesStayApartAcrossSwitches) {
     // A run of one learner leaves the other's history as it was.
     {
         Session s(hanako);
-        s.Stores.AddRun(AnsweredRun(3));
+        s.Stores.AddRun(AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 3}));
     }
     EXPECT_EQ(ReadAll(fs::path(first) / "records.dat"), firstRecords);
     Session s(hanako);
@@ -282,6 +275,7 @@ TEST(Profiles, AListThatCannotBeSavedUndoesTheChange) {
     TempFolder tmp;
     TProfiles p(tmp.Data());
     WriteLearnerFiles(p.Add("たろう"), "taro");
+    p.RememberLearner("たろう");
     // A folder in the list's place: the list cannot be replaced, even by root.
     fs::remove(tmp.Path / "learners.txt");
     fs::create_directories(tmp.Path / "learners.txt" / "x");
@@ -293,6 +287,9 @@ TEST(Profiles, AListThatCannotBeSavedUndoesTheChange) {
     EXPECT_EQ(p.Names(), (std::vector<std::string>{kFirstLearnerName, "たろう"}));
     EXPECT_EQ(Entries(tmp.Path / "learners"), std::vector<std::string>{"たろう"});
     ExpectLearnerFiles(p.FolderOf("たろう"), "taro");
+    // The remembered name, written before the list failed, is the old one again.
+    EXPECT_EQ(ReadAll(tmp.Path / "last-learner.txt"), "たろう\n");
+    EXPECT_EQ(p.StartLearner(), "たろう");
 }
 
 TEST(Profiles, TheListSurvivesARestart) {

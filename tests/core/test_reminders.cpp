@@ -101,6 +101,26 @@ TEST(ReminderSchedule, TheWindowsTimerRemindsEachSessionOnce) {
                                               "06/02 07:00"}));
 }
 
+// The times saved again (unchanged, or after the clock was set back) never
+// swallow a reminder due but not yet sent, nor send one a second time.
+TEST(ReminderSchedule, TheSameTimesSavedAgainChangeNothing) {
+    TReminderSchedule due(kTimes, T(6, 0));
+    ASSERT_EQ(due.Due(T(12, 31), {}), 750);
+    due.SetTimes({18 * 60, 7 * 60, 12 * 60 + 30}, T(12, 31));
+    EXPECT_EQ(due.Due(T(12, 31), {}), 750) << "still due";
+
+    TReminderSchedule sent(kTimes, T(6, 0));
+    sent.MarkSent(T(12, 30), 750);
+    // The clock set back half an hour, then the times saved, as they were or changed.
+    for (const std::vector<int32_t>& times : {kTimes, std::vector<int32_t>{7 * 60, 12 * 60 + 30, 20 * 60}}) {
+        SCOPED_TRACE(FormatReminderTimes(times));
+        sent.SetTimes(times, T(12, 0));
+        EXPECT_EQ(sent.Due(T(12, 30), {}), std::nullopt) << "sent once";
+        EXPECT_EQ(sent.Due(T(12, 45), {}), std::nullopt);
+    }
+    EXPECT_EQ(sent.Due(T(20, 0), {}), 1200);
+}
+
 TEST(ReminderSchedule, NewTimesAlreadyPassedWaitForTomorrow) {
     TReminderSchedule s({}, T(6, 0));
     s.SetTimes({9 * 60, 11 * 60}, T(10, 0));

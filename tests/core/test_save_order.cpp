@@ -87,9 +87,9 @@ TEST(SaveOrder, TheRecordsAreSavedAfterTheImageTheWriterHolds) {
         o.ExitWait = HungDisk::kCap;  // the exit's own limit is not what is seen here
         TDataStores& s = r.Open(std::move(o));
         s.Load();
-        s.AddRun(AnsweredRun());  // the writer takes it and hangs before its rename
+        s.AddRun(FinishedRun());  // the writer takes it and hangs before its rename
         ASSERT_TRUE(disk.WaitUntilHeld());
-        s.Records().AddRecord(AnsweredRun(), 40000.0);  // newer than what the writer holds
+        s.Records().AddRecord(FinishedRun(), 40000.0);  // newer than what the writer holds
         WhenThisThreadWaits([&] { disk.Release(); });
         c.save(s);
         StopWatching();

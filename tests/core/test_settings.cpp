@@ -60,6 +60,9 @@ TEST(Settings, MissingEmptyGarbledOrOutOfRangeValues) {
         {TSettingKey::GatePercent, "1000", int32_t{100}},
         {TSettingKey::GateDays, "-3", int32_t{0}},
         {TSettingKey::GateDays, "99999999999", int32_t{14}},
+        {TSettingKey::GateDays, "200", int32_t{200}},
+        {TSettingKey::GateDays, "365", int32_t{365}},  // a year on a step
+        {TSettingKey::GateDays, "366", int32_t{365}},
         {TSettingKey::DailyGoal, " 5", int32_t{4}},
         {TSettingKey::Program, "128", int32_t{127}},
         {TSettingKey::Dev, std::nullopt, std::string("内蔵シンセサイザー")},
@@ -68,6 +71,19 @@ TEST(Settings, MissingEmptyGarbledOrOutOfRangeValues) {
         {TSettingKey::Language, "fr", std::string("auto")},
         {TSettingKey::Language, "en", std::string("en")},
         {TSettingKey::Reminders, std::nullopt, std::string()},
+        // The reference pitch: anything but a number in its range is 440, not the nearest end.
+        {TSettingKey::Pitch, std::nullopt, int32_t{440}},
+        {TSettingKey::Pitch, "442", int32_t{442}},
+        {TSettingKey::Pitch, "415", int32_t{415}},
+        {TSettingKey::Pitch, "466", int32_t{466}},
+        {TSettingKey::Pitch, "ラ", int32_t{440}},
+        {TSettingKey::Pitch, "442Hz", int32_t{440}},
+        {TSettingKey::Pitch, "0", int32_t{440}},
+        {TSettingKey::Pitch, "414", int32_t{440}},
+        {TSettingKey::Pitch, "467", int32_t{440}},
+        {TSettingKey::Pitch, "1000", int32_t{440}},
+        {TSettingKey::SoundFont, std::nullopt, std::string()},
+        {TSettingKey::SoundFont, "/home/a/ピアノ.sf2", std::string("/home/a/ピアノ.sf2")},
     };
     for (const Case& c : cases) {
         const TSettingDef& d = SettingDef(c.key);
@@ -98,9 +114,15 @@ TEST(Settings, SetKeepsTypeAndRange) {
     EXPECT_TRUE(s.Set(TSettingKey::DailyGoal, int32_t{99}));
     EXPECT_EQ(s.Int(TSettingKey::DailyGoal), 20);
     EXPECT_FALSE(s.Set(TSettingKey::DailyGoal, int32_t{20})) << "unchanged";
+    EXPECT_TRUE(s.Set(TSettingKey::GateDays, int32_t{365}));
+    EXPECT_EQ(s.Int(TSettingKey::GateDays), 365);
+    EXPECT_FALSE(s.Set(TSettingKey::GateDays, int32_t{1000})) << "365 already";
     EXPECT_THROW(s.Set(TSettingKey::DailyGoal, true), std::invalid_argument);
     EXPECT_THROW(s.Set(TSettingKey::Language, std::string("de")), std::invalid_argument);
     EXPECT_TRUE(s.Set(TSettingKey::Child, true));
     EXPECT_EQ(s.TextOf(TSettingKey::Child), "1") << "kept as 0 or 1";
     EXPECT_EQ(s.TextOf(TSettingKey::Feedback), "true");
+    EXPECT_TRUE(s.Set(TSettingKey::Pitch, int32_t{443}));
+    EXPECT_TRUE(s.Set(TSettingKey::Pitch, int32_t{1000}));
+    EXPECT_EQ(s.Int(TSettingKey::Pitch), 440) << "as a bad value in the file";
 }

@@ -33,7 +33,7 @@ namespace {
 // Run n: the default menu, questions and answers of its own, dated n hours
 // after a fixed day (so date order is n's order).
 TTestRecord RunNo(int n) {
-    TTestRecord r = stores_rig::AnsweredRun();
+    TTestRecord r = stores_rig::FinishedRun();
     for (int q = 0; q < r.NumRecords(); ++q) {
         r.SetCorrects(q, (q * 5 + n) % r.Menu()->NumChords());
         r.SetAnswers(q, (q * 7 + n) % r.Menu()->NumAnswers());
@@ -541,10 +541,17 @@ TEST(SyncLearners, TheSessionMergesCopiesOfTheListAndSetsAsideTheRest) {
     o.DataFolder = dir.Path.string();
     TLearnerSession session(o);
     std::vector<TDataProblem> problems;
-    session.OnProblem = [&](const TDataProblem& p) { problems.push_back(p); };
+    std::vector<TSyncNews> told;
+    TSubscriptions listening;
+    listening += session.OnProblem.Subscribe([&](const TDataProblem& p) { problems.push_back(p); });
+    listening += session.OnSyncNews.Subscribe([&](const TSyncNews& n) { told.push_back(n); });
     session.Open();
     const TSyncNews news = session.CheckSync();
     EXPECT_EQ(news.Learners, (std::vector<std::string>{"はなこ"}));
+    // The listeners hear the same, once.
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Learners, news.Learners);
+    EXPECT_EQ(told[0].Copies, news.Copies);
     EXPECT_EQ(session.Learners(), (std::vector<std::string>{"ママ", "たろう", "はなこ"}));
     EXPECT_EQ(Names(dir.Path), (std::vector<std::string>{"last-learner.txt", "learners.txt",
                                                          "merged/last-learner (conflicted copy 2026-12-17 101010).txt",

@@ -8,23 +8,11 @@
 #include "MTmain.h"
 #include "Stream.h"
 #include "WeightedDraw.h"
+#include "answered_run.h"
 
 namespace {
 
 TDateTime At(int day, int hour = 12) { return EncodeDateTime({2026, 3, day, hour, 0, 0, 0}); }
-
-// A run of m whose first questions ask chords, answered with answers; the
-// rest stay unanswered.
-std::unique_ptr<TTestRecord> AnsweredRun(const TTrainingMenu& m, const std::vector<int32_t>& chords,
-                                         const std::vector<int32_t>& answers) {
-    auto r = std::make_unique<TTestRecord>();
-    r->SetMenu(m);
-    for (size_t q = 0; q < chords.size(); ++q) {
-        r->SetCorrects(static_cast<int32_t>(q), chords[q]);
-        r->SetAnswers(static_cast<int32_t>(q), answers[q]);
-    }
-    return r;
-}
 
 // The longest stretch of questions of one answer.
 int LongestRun(const std::vector<int32_t>& drawn, const std::vector<int32_t>& answerOf) {
@@ -53,12 +41,12 @@ TEST(WeightedDraw, WeightsFromMissesAndWrongPicksOfTheLastWeek) {
     const auto m = CourseStepMenu(4);  // ドミソ4, ドファラ4, シレソ3, ラドファ3
     TRecordManager store;
     // Within the week: chord 1 missed 4 times (answered 2, 2, 2, 3); chord 0 right.
-    store.AddRecord(*AnsweredRun(*m, {1, 1, 1, 1, 0}, {2, 2, 2, 3, 0}), At(8));
+    store.AddRecord(AnsweredRun(*m, {{1, 2}, {1, 2}, {1, 2}, {1, 3}, {0, 0}}), At(8));
     // Outside the week, another menu, a question left unanswered: none count.
-    store.AddRecord(*AnsweredRun(*m, {0, 0, 0}, {1, 1, 1}), At(1));
-    store.AddRecord(*AnsweredRun(*CourseStepMenu(5), {0, 0}, {3, 3}), At(9));
-    store.AddRecord(*AnsweredRun(*m, {3}, {-1}), At(9));
-    store.AddRecord(*AnsweredRun(*m, {0}, {1}), std::nan(""));
+    store.AddRecord(AnsweredRun(*m, {{0, 1}, {0, 1}, {0, 1}}), At(1));
+    store.AddRecord(AnsweredRun(*CourseStepMenu(5), {{0, 3}, {0, 3}}), At(9));
+    store.AddRecord(AnsweredRun(*m, {{3, -1}}), At(9));
+    store.AddRecord(AnsweredRun(*m, {{0, 1}}), std::nan(""));
 
     TDrawParams p;
     const std::vector<double> w = ConfusionWeights(*m, store, At(10), p);
@@ -82,7 +70,7 @@ TEST(WeightedDraw, WrongPicksAreSharedByTheChordsOfAnAnswer) {
     m.AddChord({62}, "レ");
     m.AddChord({72}, "ド");
     TRecordManager store;
-    store.AddRecord(*AnsweredRun(m, {1, 1}, {0, 0}), At(9));  // レ missed twice, ド picked twice
+    store.AddRecord(AnsweredRun(m, {{1, 0}, {1, 0}}), At(9));  // レ missed twice, ド picked twice
     TDrawParams p;
     p.FloorShare = 0;
     const std::vector<double> w = ConfusionWeights(m, store, At(10), p);

@@ -2,12 +2,15 @@
 // driver, jack_midi_dump as the peer, the device's system ports in between.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <jack/jack.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -115,6 +118,13 @@ protected:
             }
             Probe = jack_client_open("sorvenna-test-probe", jack_options_t(JackServerName | JackNoStartServer), nullptr,
                                      Server.c_str());
+            if (Probe && Exited(Jackd)) {
+                // Someone else's server under this name, not ours.
+                jack_client_close(Probe);
+                Probe = nullptr;
+                Jackd = -1;
+                return;
+            }
             if (Probe) {
                 setenv("JACK_DEFAULT_SERVER", Server.c_str(), 1);  // for every other JACK client here
                 return;
@@ -125,6 +135,7 @@ protected:
     }
 
     void TearDown() override {
+        if (FWatch >= 0) close(FWatch);
         if (Probe) jack_client_close(Probe);
         Stop(Dump);
         Stop(Jackd, SIGINT);
@@ -132,38 +143,83 @@ protected:
         if (!Dir.empty()) rmdir(Dir.c_str());
     }
 
+    // Opens dev on the dump's port and knocks until the dump hears; the bytes
+    // of the knocks, which are all-sound-off on channel 15 and nothing else.
+    std::vector<uint8_t> OpenToDump(TMidiDevice& dev) {
+        const auto& list = dev.DeviceList();
+        EXPECT_EQ(list.at(0), "内蔵シンセサイザー");
+        auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
+        if (port == list.end()) {
+            ADD_FAILURE() << "no midi-monitor:input";
+            return {};
+        }
+        dev.SetDeviceID(int(port - list.begin()));
+        EXPECT_TRUE(dev.Open()) << dev.OpenFailureReason();
+        // jack_midi_dump shows its port a little before it runs, and what arrives
+        // in between is lost: knock until it hears, each knock waiting for the
+        // dump to write or a knock's time to pass.
+        for (int i = 0; i < 200 && Heard().empty(); ++i) {
+            dev.Channels(15).AllSoundOff();
+            DumpWrites(50ms);
+        }
+        EXPECT_FALSE(Heard().empty()) << "jack_midi_dump never heard anything";
+        // The device connected its own port to the dump's.
+        EXPECT_EQ(jack_port_connected(jack_port_by_name(Probe, "midi-monitor:input")), 1);
+        return Through(dev, 0);
+    }
+    std::vector<uint8_t> Heard() { return DumpedBytes(Slurp(Dir + "/dump.txt")); }
+    // Everything the dump heard since the last mark, up to a mark sent now to
+    // sound afterMs later (a note-off on channel 15, key 127). MIDI keeps its
+    // order, so what the mark follows is all that came before it: nothing
+    // more can come of what was sent earlier.
+    std::vector<uint8_t> Through(TMidiDevice& dev, int afterMs) {
+        dev.Channels(15).NoteOffDelayed(afterMs, 127);
+        const std::vector<uint8_t> mark = {0x9F, 0x7F, 0x00};
+        std::vector<uint8_t> heard;
+        auto at = heard.end();
+        for (int i = 0; i < 200; ++i) {
+            heard = Heard();
+            at = std::search(heard.begin() + long(std::min(FRead, heard.size())), heard.end(), mark.begin(), mark.end());
+            if (at != heard.end()) break;
+            DumpWrites(50ms);
+        }
+        if (at == heard.end()) {
+            ADD_FAILURE() << "the mark never came\n" << Slurp(Dir + "/dump.txt");
+            return {};
+        }
+        std::vector<uint8_t> between(heard.begin() + long(FRead), at);
+        FRead = size_t(at - heard.begin()) + mark.size();
+        return between;
+    }
+    // Waits until the dump writes (an inotify event on its file) or at most `most`.
+    void DumpWrites(std::chrono::milliseconds most) {
+        if (FWatch < 0) {
+            FWatch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+            inotify_add_watch(FWatch, (Dir + "/dump.txt").c_str(), IN_MODIFY);
+        }
+        pollfd p{FWatch, POLLIN, 0};
+        if (poll(&p, 1, int(most.count())) > 0) {
+            char events[4096];
+            while (read(FWatch, events, sizeof events) > 0) {
+            }
+        }
+    }
+
     std::string Server, Dir;
+    size_t FRead = 0;  // the dump's bytes up to the last mark
+    int FWatch = -1;   // inotify on the dump's file
     pid_t Jackd = -1, Dump = -1;
     jack_client_t* Probe = nullptr;
 };
 
 TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
     TMidiDevice dev(16);
-    const auto& list = dev.DeviceList();
-    ASSERT_EQ(list.at(0), "内蔵シンセサイザー");
-    auto port = std::find(list.begin(), list.end(), "midi-monitor:input");
-    ASSERT_NE(port, list.end());
-    dev.SetDeviceID(int(port - list.begin()));
-    ASSERT_TRUE(dev.Open()) << dev.OpenFailureReason();
-
-    // The device connected its port to the dump's (seen here a moment later).
-    jack_port_t* input = jack_port_by_name(Probe, "midi-monitor:input");
-    auto until = std::chrono::steady_clock::now() + 10s;
-    while (jack_port_connected(input) == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    ASSERT_EQ(jack_port_connected(input), 1);
-
-    // jack_midi_dump shows its port a little before it runs, and what arrives
-    // in between is lost: knock with all-sound-off on channel 15 until heard.
-    auto heard = [&] { return DumpedBytes(Slurp(Dir + "/dump.txt")); };
-    until = std::chrono::steady_clock::now() + 10s;
-    while (heard().empty() && std::chrono::steady_clock::now() < until) {
-        dev.Channels(15).AllSoundOff();
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_FALSE(heard().empty()) << "jack_midi_dump never heard anything";
-    std::this_thread::sleep_for(100ms);
-    const size_t knocks = heard().size();
+    const std::vector<uint8_t> knocks = OpenToDump(dev);
+    ASSERT_FALSE(knocks.empty());
+    for (size_t i = 0; i + 2 < knocks.size(); i += 3)
+        ASSERT_EQ(std::vector<uint8_t>(knocks.begin() + long(i), knocks.begin() + long(i) + 3),
+                  (std::vector<uint8_t>{0xBF, 0x78, 0x00}));
+    ASSERT_EQ(knocks.size() % 3, 0u);
 
     auto& ch = dev.Channels(0);
     ch.AllSoundOff();  // withdraws the channel's pending messages: it goes first
@@ -181,14 +237,23 @@ TEST_F(JackEndToEnd, TheDumpReceivesExactlyTheChordsBytesInOrder) {
     }
     const std::vector<uint8_t> want = {0xB0, 0x78, 0x00, 0xC0, 0x05, 0x90, 0x3C, 0x64, 0x90, 0x40, 0x64, 0x90,
                                        0x43, 0x64, 0x90, 0x3C, 0x00, 0x90, 0x40, 0x00, 0x90, 0x43, 0x00};
-    until = std::chrono::steady_clock::now() + 10s;
-    while (heard().size() < knocks + want.size() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(20ms);
-    std::this_thread::sleep_for(100ms);  // nothing more may follow
-    auto got = heard();
-    for (size_t i = 0; i < knocks; i += 3)
-        ASSERT_EQ(std::vector<uint8_t>(got.begin() + i, got.begin() + i + 3), (std::vector<uint8_t>{0xBF, 0x78, 0x00}));
-    EXPECT_EQ(std::vector<uint8_t>(got.begin() + knocks, got.end()), want) << Slurp(Dir + "/dump.txt");
+    // The mark follows the note-offs: exactly these, and nothing more.
+    EXPECT_EQ(Through(dev, 100), want) << Slurp(Dir + "/dump.txt");
+}
+
+// The reference pitch reaches an external instrument as master tuning: when
+// it is set, at every opening after, and back to 440 once something else was sent.
+TEST_F(JackEndToEnd, TheReferencePitchGoesOutAsMasterTuning) {
+    TMidiDevice dev(16);
+    ASSERT_FALSE(OpenToDump(dev).empty());
+    using B = std::vector<uint8_t>;
+    const B at442 = {0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, 0x40, 0xF7, 0xF0, 0x7F, 0x7F, 0x04, 0x03, 0x03, 0x45, 0xF7};
+    const B at440 = {0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, 0x40, 0xF7, 0xF0, 0x7F, 0x7F, 0x04, 0x03, 0x00, 0x40, 0xF7};
+    dev.SetReferencePitch(440);  // nothing was changed: nothing is sent
+    dev.SetReferencePitch(442);
+    EXPECT_EQ(Through(dev, 0), at442) << Slurp(Dir + "/dump.txt");
+    dev.SetReferencePitch(440);
+    EXPECT_EQ(Through(dev, 0), at440) << Slurp(Dir + "/dump.txt");
 }
 
 }  // namespace

@@ -71,38 +71,6 @@ TEST(DefaultPorts, BuiltInSynthFirstAndNoNoiseWithoutSystemMidi) {
     EXPECT_EQ(out, "");
 }
 
-TEST(Synth, LooksForTheSoundFontInTheDocumentedOrder) {
-    setenv("SORVENNA_SOUNDFONT", "/my/piano.sf2", 1);
-    auto paths = TSynthPortService::SoundFontCandidates();
-    unsetenv("SORVENNA_SOUNDFONT");
-    ASSERT_GE(paths.size(), 4u);
-    EXPECT_EQ(paths.front(), "/my/piano.sf2");
-    std::vector<std::string> tail(paths.end() - 3, paths.end());
-    EXPECT_EQ(tail,
-              (std::vector<std::string>{"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3",
-                                        "/usr/share/sounds/sf2/TimGM6mb.sf2"}));
-    EXPECT_NE(TSynthPortService::SoundFontCandidates().front(), "/my/piano.sf2");
-}
-
-TEST(Synth, SaysWhichSoundFontIsMissingOrUnreadable) {
-    char dir[] = "/tmp/sorvenna-sf-XXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    std::string junk = std::string(dir) + "/junk.sf2";
-    FILE* f = fopen(junk.c_str(), "w");
-    fputs("not a soundfont", f);
-    fclose(f);
-
-    for (std::string path : {std::string(dir) + "/missing.sf2", junk}) {
-        auto synth = std::make_shared<TSynthPortService>(TSynthOptions{.AudioOutput = false, .SoundFont = path});
-        TMidiDevice dev(16, ShareService(synth));
-        EXPECT_FALSE(dev.Open()) << path;
-        EXPECT_NE(dev.OpenFailureReason().find(path), std::string::npos) << dev.OpenFailureReason();
-        EXPECT_EQ(synth->Synth(), nullptr);
-    }
-    remove(junk.c_str());
-    rmdir(dir);
-}
-
 TEST(Synth, OpensWithAnAudioOutputOrSaysWhyNot) {
     TSynthPortService synth;
     std::string reason;
@@ -114,4 +82,24 @@ TEST(Synth, OpensWithAnAudioOutputOrSaysWhyNot) {
     EXPECT_NE(reason.find("音声出力"), std::string::npos) << reason;
     EXPECT_NE(reason.find("alsa"), std::string::npos) << reason;
     EXPECT_EQ(synth.Synth(), nullptr);
+}
+
+TEST(MasterTuning, TheUniversalMessagesForEachReference) {
+    using B = std::vector<uint8_t>;
+    struct Case {
+        double a4;
+        uint8_t coarse, fineLsb, fineMsb;
+    };
+    // 442 Hz: +7.85 cents, 0x2000 + 643 = 0x2283; 415 Hz: -101.3 cents, a
+    // semitone down and 1.3 cents more; 466 Hz: +99.4, a semitone up less 0.6.
+    const Case cases[] = {
+        {440, 0x40, 0x00, 0x40}, {442, 0x40, 0x03, 0x45}, {443, 0x40, 0x44, 0x47},
+        {415, 0x3F, 0x18, 0x3F}, {466, 0x41, 0x4E, 0x3F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a4);
+        EXPECT_EQ(MasterTuningMessages(c.a4),
+                  (std::vector<B>{B{0xF0, 0x7F, 0x7F, 0x04, 0x04, 0x00, c.coarse, 0xF7},
+                                  B{0xF0, 0x7F, 0x7F, 0x04, 0x03, c.fineLsb, c.fineMsb, 0xF7}}));
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -54,6 +55,10 @@ protected:
     void OpenSynth(uint32_t idleMs = 10000) {
         TSynthOptions o;
         o.IdleReleaseMs = idleMs;
+        // The small soundfont where it is installed: its piano loads and measures in a moment.
+        if (std::filesystem::exists("/usr/share/sounds/sf2/TimGM6mb.sf2"))
+            o.SoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+        o.TuningCache = (std::filesystem::temp_directory_path() / "sorvenna-pulse-tests").string();
         Synth = std::make_shared<TSynthPortService>(o);
         Dev = std::make_unique<TMidiDevice>(16, ShareService(Synth));
         if (!Dev->Open()) {
@@ -62,6 +67,8 @@ protected:
             FAIL() << Dev->OpenFailureReason();
         }
         ASSERT_EQ(Synth->AudioDriverName(), "pulseaudio");
+        // The chords are timed from their clicks: the piano is ready before the first.
+        ASSERT_TRUE(Synth->WaitUntilReady(0, 60s));
     }
 
     // As the test page plays a question: the previous chord cut off, the new

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <numbers>
 
@@ -34,6 +35,9 @@ protected:
         TSynthOptions options;
         options.AudioOutput = false;
         options.SampleRate = Rate;
+        // The small soundfont where it is installed: its piano loads and measures in a moment.
+        if (std::filesystem::exists(SmallFont)) options.SoundFont = SmallFont;
+        options.TuningCache = Cache;
         Synth = std::make_shared<TSynthPortService>(options);
         Dev = std::make_unique<TMidiDevice>(16, ShareService(Synth), Clock);
         ASSERT_EQ(Dev->DeviceList().at(0), "内蔵シンセサイザー");
@@ -58,6 +62,8 @@ protected:
         return mono;
     }
 
+    static constexpr const char* SmallFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    std::string Cache = (std::filesystem::temp_directory_path() / "sorvenna-sound-tests").string();
     std::shared_ptr<TFakeMidiClock> Clock = std::make_shared<TFakeMidiClock>();
     std::shared_ptr<TSynthPortService> Synth;
     std::unique_ptr<TMidiDevice> Dev;

@@ -2,6 +2,9 @@
 // order, across the clock's wrap, after a stall and around a pause.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <stop_token>
+
 #include <thread>
 
 #include "MidiRig.h"
@@ -250,6 +253,74 @@ TEST(PrepareOutput, NeitherItNorQueueingWaitsForASlowOutput) {
     }
     slow->Cv.notify_all();
     EXPECT_TRUE(slow->WaitForCount(1, std::chrono::seconds(5)));
+}
+
+// A note that the port makes wait (the built-in synthesizer measuring its
+// instrument) goes out once the port is ready; the device stays free for the
+// UI thread meanwhile, and the chord's note-off still comes 300 ms after its
+// note-on, not at once for the time spent waiting.
+TEST(Worker, ANoteThatWaitsForItsPortKeepsItsLength) {
+    class TGate : public TRecordingPortService {
+    public:
+        TReadyWait WaitBefore(uint32_t msg) override {
+            if ((msg & 0xF0) != 0x90 || ((msg >> 16) & 0x7F) == 0) return {};
+            return [this](std::stop_token stop) {
+                std::unique_lock g(M);
+                Waiting = true;
+                Cv.notify_all();
+                Cv.wait(g, stop, [&] { return Ready; });
+            };
+        }
+        std::mutex M;
+        std::condition_variable_any Cv;
+        bool Waiting = false, Ready = false;
+    };
+    auto gate = std::make_shared<TGate>();
+    auto clock = std::make_shared<TFakeMidiClock>();
+    TMidiDevice dev(16, ShareService(gate), clock);
+    ASSERT_TRUE(dev.Open());
+    clock->Settle();
+    dev.Channels(0).NoteOn(60, 127);
+    dev.Channels(0).NoteOffDelayed(300, 60);
+    {
+        std::unique_lock g(gate->M);
+        ASSERT_TRUE(gate->Cv.wait_for(g, std::chrono::seconds(5), [&] { return gate->Waiting; }));
+    }
+    EXPECT_TRUE(dev.IsOpen()) << "the device lock is free while the worker waits";
+    clock->Jump(1000);
+    {
+        std::lock_guard g(gate->M);
+        gate->Ready = true;
+    }
+    gate->Cv.notify_all();
+    clock->Settle();
+    EXPECT_EQ(gate->Messages(), (std::vector<uint32_t>{Word(0x90, 60, 127)}));
+    clock->Advance(299);
+    EXPECT_EQ(gate->Messages().size(), 1u);
+    clock->Advance(1);
+    EXPECT_EQ(gate->Messages().size(), 2u);
+}
+
+TEST(Worker, AWaitForThePortEndsWithTheDevice) {
+    class TNeverReady : public TRecordingPortService {
+    public:
+        TReadyWait WaitBefore(uint32_t) override {
+            return [](std::stop_token stop) {
+                std::mutex m;
+                std::condition_variable_any cv;
+                std::unique_lock g(m);
+                cv.wait(g, stop, [] { return false; });
+            };
+        }
+    };
+    auto port = std::make_shared<TNeverReady>();
+    {
+        TMidiDevice dev(16, ShareService(port));
+        ASSERT_TRUE(dev.Open());
+        dev.Channels(0).NoteOn(60, 127);
+        EXPECT_FALSE(port->WaitForCount(1, std::chrono::milliseconds(50)));
+    }  // joins the worker: its wait must end
+    SUCCEED();
 }
 
 // Real time from here: a worker that polls would wake hundreds of times.

@@ -838,6 +838,24 @@ TEST(DateTime, EncodingAndTexts) {
         EXPECT_FALSE(IsCalendarDate(damaged)) << damaged;
 }
 
+// A date's calendar day: its midnight and last millisecond the same day, also
+// before 1899-12-30 where the fraction counts the other way; day 0 for a damaged date.
+TEST(DateTime, LocalDayOfADate) {
+    const struct {
+        TDateTime date;
+        int64_t day;
+    } cases[] = {
+        {EncodeDateTime({2013, 2, 3, 0, 0, 0, 0}), 41308},
+        {EncodeDateTime({2013, 2, 3, 23, 59, 59, 999}), 41308},
+        {EncodeDateTime({2013, 2, 4, 0, 0, 0, 0}), 41309},
+        {EncodeDateTime({1899, 12, 29, 18, 0, 0, 0}), -1},
+        {EncodeDateTime({1, 1, 1, 12, 0, 0, 0}), -693593},
+        {std::nan(""), 0},
+        {1e300, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LocalDay(c.date), c.day) << c.date;
+}
+
 TEST(DateTime, NowIsLocalTimeToTheMillisecond) {
     const std::time_t t0 = std::time(nullptr);
     const TDateTime now = NowLocal();

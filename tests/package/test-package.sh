@@ -90,6 +90,7 @@ for want in "timgm6mb-soundfont | fluid-soundfont-gm" "fonts-noto-cjk" "libc6 (>
     "libfluidsynth3 (>=" "librtmidi6 (>=" "zlib1g (>="; do
     [[ ", $depends," == *", $want"* ]] || fail "Depends lacks \"$want\""
 done
+[ "$(field Recommends)" = musescore-general-soundfont-small ] || fail "Recommends: $(field Recommends)"
 
 echo "== metadata"
 root=$work/root
@@ -121,7 +122,9 @@ for page in man1/sorvenna man1/sorvenna-data ja/man1/sorvenna ja/man1/sorvenna-d
 done
 
 echo "== lintian"
-lintian --fail-on error --display-info "$deb" 2>&1 | tee "$work/lintian.log" || fail "lintian reports errors"
+# Warnings too (such as a description line too long for apt's display): the package has none.
+lintian --fail-on error,warning --display-info "$deb" 2>&1 | tee "$work/lintian.log" ||
+    fail "lintian reports errors or warnings"
 
 if [ "$(id -u)" -ne 0 ]; then
     skip "the package checks passed; installing it needs root"

@@ -9,7 +9,7 @@
 #include "Cp932.h"
 #include "DailySeries.h"
 #include "ScoreBoard.h"
-#include "run_fixture.h"
+#include "answered_run.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ protected:
         return m;
     }();
     TRecordManager manager;
-    void Add(const std::vector<std::pair<int32_t, int32_t>>& qs, TDateTime date) {
-        manager.AddRecord(MakeRun(menu, qs), date);
+    void Add(const std::vector<TAsked>& qs, TDateTime date) {
+        manager.AddRecord(AnsweredRun(menu, qs, {.OnlyListed = true}), date);
     }
     // Day, runs, answers and right of every point.
     static std::vector<std::vector<double>> Figures(const DailySeries& s) {
@@ -86,7 +86,7 @@ TEST_F(DailySeriesTest, LeavesOutOtherMenusEvenUnderTheSameTitle) {
     TTrainingMenu longer = menu;                              // the same chords, longer runs
     longer.SetLen(3);
     Add({{0, 0}, {1, 1}}, At(7, 1, 9));
-    manager.AddRecord(MakeRun(other, {{0, 0}, {1, 0}}), At(7, 1, 10));
+    manager.AddRecord(AnsweredRun(other, {{0, 0}, {1, 0}}, {.OnlyListed = true}), At(7, 1, 10));
     TTestRecord three;
     three.SetMenu(longer);
     for (int32_t q = 0; q < 3; ++q) three.SetAnswers(q, 0);

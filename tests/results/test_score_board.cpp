@@ -9,7 +9,7 @@
 #include "DateTime.h"
 #include "Errors.h"
 #include "ScoreBoard.h"
-#include "run_fixture.h"
+#include "answered_run.h"
 
 namespace {
 
@@ -26,9 +26,9 @@ const std::vector<std::string> kSix = {"ドミソ4", "シレソ3", "ドファラ
 
 // Runs of the menu with the given Len; question q asks chord q % chords and is answered right.
 TTestRecord RightRun(const TTrainingMenu& menu) {
-    std::vector<std::pair<int32_t, int32_t>> qs;
+    std::vector<TAsked> qs;
     for (int32_t q = 0; q < menu.Len(); ++q) qs.push_back({q % menu.NumChords(), q % menu.NumChords()});
-    return MakeRun(menu, qs);
+    return AnsweredRun(menu, qs, {.OnlyListed = true});
 }
 
 TDateTime Day(int d, int h = 12) { return EncodeDateTime({2013, 2, d, h, 0, 0, 0}); }
@@ -163,9 +163,9 @@ protected:
 };
 
 TEST_F(ScoreTableForTest, OneRunOfSixAnswersAndThirtyQuestions) {
-    std::vector<std::pair<int32_t, int32_t>> qs;
+    std::vector<TAsked> qs;
     for (int32_t q = 0; q < 30; ++q) qs.push_back({q % 6, (q * 7 + q / 6) % 6});
-    manager.AddRecord(MakeRun(six, qs), Day(1));
+    manager.AddRecord(AnsweredRun(six, qs, {.OnlyListed = true}), Day(1));
     const ScoreTableResult r = ScoreTableFor(manager, {0});
     ASSERT_EQ(r.outcome, ScoreTableResult::Outcome::Table);
     ASSERT_NE(r.menu, nullptr);
@@ -184,18 +184,18 @@ TEST_F(ScoreTableForTest, OneRunOfSixAnswersAndThirtyQuestions) {
 }
 
 TEST_F(ScoreTableForTest, RightOnceOrThriceOfEightRoundsToEven) {
-    std::vector<std::pair<int32_t, int32_t>> once(8, {2, 1}), thrice(8, {2, 1});
+    std::vector<TAsked> once(8, {2, 1}), thrice(8, {2, 1});
     once[0] = {2, 2};
     for (int q = 0; q < 3; ++q) thrice[q] = {2, 2};
-    manager.AddRecord(MakeRun(six, once), Day(1));
-    manager.AddRecord(MakeRun(six, thrice), Day(2));
+    manager.AddRecord(AnsweredRun(six, once, {.OnlyListed = true}), Day(1));
+    manager.AddRecord(AnsweredRun(six, thrice, {.OnlyListed = true}), Day(2));
     EXPECT_EQ(ScoreGrid(six, ScoreTableFor(manager, {0}).table).At(4, 2), "12%");
     EXPECT_EQ(ScoreGrid(six, ScoreTableFor(manager, {1}).table).At(4, 2), "38%");
 }
 
 TEST_F(ScoreTableForTest, RunsOfOneMenuAddUp) {
-    manager.AddRecord(MakeRun(six, {{0, 0}, {1, 2}}), Day(1));
-    manager.AddRecord(MakeRun(six, {{0, 0}, {1, 2}}), Day(2));
+    manager.AddRecord(AnsweredRun(six, {{0, 0}, {1, 2}}, {.OnlyListed = true}), Day(1));
+    manager.AddRecord(AnsweredRun(six, {{0, 0}, {1, 2}}, {.OnlyListed = true}), Day(2));
     // Same menu content, another object: still one menu.
     const ScoreTableResult r = ScoreTableFor(manager, {1, 0});
     ASSERT_EQ(r.outcome, ScoreTableResult::Outcome::Table);
@@ -215,7 +215,7 @@ TEST_F(ScoreTableForTest, MixedMenusAndNoSelection) {
 }
 
 TEST_F(ScoreTableForTest, ViewOfEachOutcome) {
-    manager.AddRecord(MakeRun(six, {{0, 0}, {1, 2}}), Day(1));
+    manager.AddRecord(AnsweredRun(six, {{0, 0}, {1, 2}}, {.OnlyListed = true}), Day(1));
     manager.AddRecord(RightRun(other), Day(2));
     const ResultsView none = ResultsViewFor(manager, {});
     EXPECT_EQ(none.outcome, ScoreTableResult::Outcome::NoSelection);
@@ -251,7 +251,7 @@ TEST_F(ScoreTableForTest, MenusWithOneTitleButOtherContentAreMixed) {
 TEST_F(ScoreTableForTest, SharedNamesCountUnderTheFirstAnswer) {
     // Chords named A, B, A: asking chord 2 is asking answer 0.
     const TTrainingMenu aba = MakeMenu("aba", 2, {"A", "B", "A"});
-    manager.AddRecord(MakeRun(aba, {{2, 0}, {2, 1}}), Day(1));
+    manager.AddRecord(AnsweredRun(aba, {{2, 0}, {2, 1}}, {.OnlyListed = true}), Day(1));
     const ScoreTableResult r = ScoreTableFor(manager, {0});
     ASSERT_EQ(r.table.size(), 2u);
     EXPECT_EQ(r.table[0][0], 1);
@@ -259,7 +259,7 @@ TEST_F(ScoreTableForTest, SharedNamesCountUnderTheFirstAnswer) {
 }
 
 TEST_F(ScoreTableForTest, UnansweredQuestionsFromAFileHaveNoCell) {
-    manager.AddRecord(MakeRun(six, {{0, 0}, {1, -1}}), Day(1));
+    manager.AddRecord(AnsweredRun(six, {{0, 0}, {1, -1}}, {.OnlyListed = true}), Day(1));
     const ScoreTableResult r = ScoreTableFor(manager, {0});
     EXPECT_EQ(TableSum(r.table), 1);
 }
@@ -320,10 +320,11 @@ TEST_F(GroupNumbersTest, EachLineCarriesItsRunsScore) {
         TTestRecord run;
         const char* score;
     } cases[] = {
-        {MakeRun(aba, {{0, 0}, {2, 0}, {1, 0}}), "2/3 (67%)"},
-        {MakeRun(six, {{0, 0}, {1, -1}, {2, -1}, {3, 3}, {4, 4}, {5, 5}, {0, 1}, {0, 0}}), "5/8 (62%)"},  // to even
-        {MakeRun(six, {{0, -1}}), "0/1 (0%)"},
-        {MakeRun(six, {}), "0/0 (—)"},
+        {AnsweredRun(aba, {{0, 0}, {2, 0}, {1, 0}}, {.OnlyListed = true}), "2/3 (67%)"},
+        {AnsweredRun(six, {{0, 0}, {1, -1}, {2, -1}, {3, 3}, {4, 4}, {5, 5}, {0, 1}, {0, 0}}, {.OnlyListed = true}),
+         "5/8 (62%)"},  // to even
+        {AnsweredRun(six, {{0, -1}}, {.OnlyListed = true}), "0/1 (0%)"},
+        {AnsweredRun(six, {}, {.OnlyListed = true}), "0/0 (—)"},
     };
     for (const auto& c : cases) manager.AddRecord(c.run, at);
     const std::vector<RunListEntry> entries = RunListEntries(manager);

@@ -5,8 +5,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <sstream>
 
 #include "Course.h"
+#include "DailySeries.h"
 #include "CourseGate.h"
 #include "DataMerge.h"
 #include "PitchTest.h"
@@ -21,7 +24,9 @@
 #include "ScoreBoard.h"
 #include "ToolTexts.h"
 #include "store_support.h"
+#include "report_history.h"
 #include "uTrainer.h"
+#include "answered_run.h"
 
 extern char** environ;
 
@@ -81,18 +86,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A record of menu m with the given chords asked and answers given.
-std::unique_ptr<TTestRecord> Answered(const TTrainingMenu& m, std::vector<int32_t> chords,
-                                      std::vector<int32_t> answers) {
-    auto r = std::make_unique<TTestRecord>();
-    r->SetMenu(m);
-    for (size_t q = 0; q < chords.size(); ++q) {
-        r->SetCorrects(static_cast<int32_t>(q), chords[q]);
-        r->SetAnswers(static_cast<int32_t>(q), answers[q]);
-    }
-    return r;
-}
-
 class Tool : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -115,8 +108,8 @@ protected:
         y.AddChord({60, 64}, "A");
         y.AddChord({62}, "B");
         TRecordManager examples;
-        examples.AddRecord(*Answered(ab, {0, 0, 1}, {0, 0, 0}), EncodeDateTime({2013, 2, 3, 21, 5, 17, 250}));
-        examples.AddRecord(*Answered(y, {0, 0, 0, 0}, {0, 0, 0, 1}), 1.5);
+        examples.AddRecord(AnsweredRun(ab, {{0, 0}, {0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 3, 21, 5, 17, 250}));
+        examples.AddRecord(AnsweredRun(y, {{0, 0}, {0, 0}, {0, 0}, {0, 1}}), 1.5);
         examples.SaveToFile(Path("records-examples.dat"));
 
         // Default-menu runs around one run of another menu; the newest is of the default menu.
@@ -211,6 +204,51 @@ TEST_F(Tool, UsageErrorsAndHelp) {
     EXPECT_EQ(Run({"dump", Path("backup.bin")}).status, 2);
     EXPECT_EQ(Run({"dump", "--records", Path("backup.bin")}).status, 0);
     EXPECT_EQ(ReadFile(records), before);
+}
+
+// Every command the short usage lists shows one usage line everywhere, in
+// each language: first in its --help, after its usage errors, and as its
+// line in the main --help; only the words around it are translated.
+TEST_F(Tool, EveryCommandShowsTheSameUsageEverywhere) {
+    const std::string listed = Run({"frobnicate"}).err;
+    const size_t open = listed.find("{"), close = listed.find("}");
+    ASSERT_LT(open, close) << listed;
+    std::vector<std::string> names;
+    std::istringstream list(listed.substr(open + 1, close - open - 1));
+    for (std::string name; std::getline(list, name, '|');) names.push_back(name);
+    for (const char* known :
+         {"dump", "csv", "stats", "check", "repair", "course", "merge", "daily", "calendar", "pitchtest"})
+        EXPECT_NE(std::find(names.begin(), names.end(), known), names.end()) << known;
+
+    const struct {
+        std::vector<std::string> vars;
+        const char* usage;
+    } locales[] = {{{"LANG=C"}, "usage: sorvenna-data "}, {{"LANG=ja_JP.UTF-8"}, "使い方: sorvenna-data "}};
+    std::map<std::string, std::string> english;  // per command: its usage line without the words around it
+    for (const auto& l : locales) {
+        const std::string main = Run({"--help"}, l.vars).out;
+        for (const std::string& name : names) {
+            SCOPED_TRACE(l.vars[0] + " " + name);
+            const std::string help = Run({name, "--help"}, l.vars).out;
+            const std::string usage = help.substr(0, help.find('\n') + 1);
+            ASSERT_EQ(usage.rfind(l.usage + name + " ", 0), 0u) << help;
+            EXPECT_GT(help.size(), usage.size()) << "describes the command";
+            const std::string synopsis = usage.substr(std::strlen(l.usage), usage.size() - std::strlen(l.usage) - 1);
+            const size_t line = main.find("\n  " + synopsis);
+            ASSERT_NE(line, std::string::npos) << main;
+            EXPECT_TRUE(std::string(" \n").find(main[line + 3 + synopsis.size()]) != std::string::npos) << main;
+            // A command that runs without arguments is refused with too many.
+            const Result refused =
+                Run(name == "conflicts" ? std::vector<std::string>{name, "a", "b"} : std::vector<std::string>{name},
+                    l.vars);
+            EXPECT_EQ(refused.status, 2);
+            EXPECT_TRUE(refused.err.ends_with(usage)) << refused.err;
+            if (english.count(name))
+                EXPECT_EQ(synopsis, english[name]);
+            else
+                english[name] = synopsis;
+        }
+    }
 }
 
 TEST_F(Tool, CheckSoundAndDamagedFiles) {
@@ -557,10 +595,10 @@ TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
     other.SetLen(2);
     other.AddChord({60}, "A");
     TRecordManager runs;
-    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 3, 9, 0, 0, 0}));
-    runs.AddRecord(*Answered(ab, {0, 0}, {0, -1}), EncodeDateTime({2013, 2, 3, 23, 59, 59, 0}));
-    runs.AddRecord(*Answered(other, {0, 0}, {0, 0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 2, 5, 0, 0, 1, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 3, 9, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {0, -1}}), EncodeDateTime({2013, 2, 3, 23, 59, 59, 0}));
+    runs.AddRecord(AnsweredRun(other, {{0, 0}, {0, 0}}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), EncodeDateTime({2013, 2, 5, 0, 0, 1, 0}));
     runs.SaveToFile(Path("records-daily.dat"));
     const Result r = Run({"daily", Path("records-daily.dat")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -573,7 +611,7 @@ TEST_F(Tool, DailyPrintsTheChartsFiguresAsCsv) {
     // Ranges end today.
     TRecordManager recent;
     const TDateTime now = NowLocal();
-    for (int daysAgo : {40, 10, 1}) recent.AddRecord(*Answered(ab, {0, 1}, {0, 0}), now - daysAgo);
+    for (int daysAgo : {40, 10, 1}) recent.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), now - daysAgo);
     recent.SaveToFile(Path("records-recent.dat"));
     for (const auto& [range, rows] : {std::pair{"7", 1}, std::pair{"30", 2}, std::pair{"all", 3}}) {
         const Result d = Run({"daily", Path("records-recent.dat"), "--range", range});
@@ -596,10 +634,10 @@ TEST_F(Tool, CalendarCountsEveryRunPerDay) {
     other.SetLen(3);
     other.AddChord({60}, "A");
     TRecordManager runs;
-    runs.AddRecord(*Answered(ab, {0, 1}, {0, 0}), EncodeDateTime({2013, 2, 27, 9, 0, 0, 0}));
-    runs.AddRecord(*Answered(other, {0, 0, 0}, {0, -1, 0}), EncodeDateTime({2013, 2, 27, 23, 59, 59, 0}));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), std::nan(""));
-    runs.AddRecord(*Answered(ab, {1, 1}, {1, 1}), EncodeDateTime({2013, 3, 1, 0, 0, 1, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{0, 0}, {1, 0}}), EncodeDateTime({2013, 2, 27, 9, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(other, {{0, 0}, {0, -1}, {0, 0}}), EncodeDateTime({2013, 2, 27, 23, 59, 59, 0}));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), std::nan(""));
+    runs.AddRecord(AnsweredRun(ab, {{1, 1}, {1, 1}}), EncodeDateTime({2013, 3, 1, 0, 0, 1, 0}));
     runs.SaveToFile(Path("records-calendar.dat"));
     const Result r = Run({"calendar", Path("records-calendar.dat")});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -696,14 +734,14 @@ TEST_F(Tool, CoursePrintsTheGateOfEachStep) {
     const auto step2 = CourseStepMenu(2), step3 = CourseStepMenu(3);
     TRecordManager records;
     for (int run = 0; run < 8; ++run) {  // 100 of each chord, all right, begun 20 days ago
-        std::vector<int32_t> chords;
-        for (int q = 0; q < 25; ++q) chords.push_back((run * 25 + q) % 2);
-        records.AddRecord(*Answered(*step2, chords, chords), now - 20 + run * 0.001);
+        std::vector<TAsked> asked;
+        for (int q = 0; q < 25; ++q) asked.push_back({(run * 25 + q) % 2, (run * 25 + q) % 2});
+        records.AddRecord(AnsweredRun(*step2, asked), now - 20 + run * 0.001);
     }
-    std::vector<int32_t> chords;
-    for (int q = 0; q < 25; ++q) chords.push_back(q % 3);
-    records.AddRecord(*Answered(*step3, chords, std::vector<int32_t>(25, 0)), now - 3);
-    records.AddRecord(*Answered(*CreateDefaultMenu(), std::vector<int32_t>(30, 0), std::vector<int32_t>(30, 1)), now);
+    std::vector<TAsked> asked;
+    for (int q = 0; q < 25; ++q) asked.push_back({q % 3, 0});
+    records.AddRecord(AnsweredRun(*step3, asked), now - 3);
+    records.AddRecord(AnsweredRun(*CreateDefaultMenu(), std::vector<TAsked>(30, {0, 1})), now);
     records.SaveToFile(Path("records-course.dat"));
     TMenuManager menus;
     menus.Add(CreateDefaultMenu());
@@ -811,6 +849,8 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
         {{"--profile", "たろう"}, "no command"},
         {{"--profile", "Hana", "stats", taroRecords}, "usage: sorvenna-data stats"},
         {{"--profile", "たろう", "check"}, "check --profile needs --menus or --records"},
+        {{"--profile", "たろう", "merge", taroRecords, taroRecords, Path("out2.dat")},
+         "--profile does not apply to merge"},
         {{"stats", "--profile", "たろう"}, "unknown option: --profile"},
     };
     for (const Refused& c : refused) {
@@ -901,17 +941,14 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
     // The later test stored first, a run of another menu between; the earlier
     // test ends its minute, which is not rounded up.
     const auto pitch = CreatePitchTestMenu();  // chord i is 48 + i, answer a pitch class a
-    std::vector<int32_t> chords(36), answers(36);
-    for (int32_t q = 0; q < 36; ++q) {
-        chords[static_cast<size_t>(q)] = q;
-        // 30 right, 4 one semitone off, 2 a tritone off.
-        answers[static_cast<size_t>(q)] = (q + (q < 30 ? 0 : q < 34 ? 1 : 6)) % 12;
-    }
+    std::vector<TAsked> asked;
+    // 30 right, 4 one semitone off, 2 a tritone off.
+    for (int32_t q = 0; q < 36; ++q) asked.push_back({q, (q + (q < 30 ? 0 : q < 34 ? 1 : 6)) % 12});
     TRecordManager runs;
     // 3 answered: one right, two a whole tone off; the rest unanswered.
-    runs.AddRecord(*Answered(*pitch, {0, 1, 2}, {0, 3, 4}), EncodeDateTime({2013, 2, 5, 9, 7, 0, 0}));
-    runs.AddRecord(*Answered(*CreateDefaultMenu(), {0}, {0}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
-    runs.AddRecord(*Answered(*pitch, chords, answers), EncodeDateTime({2013, 2, 3, 21, 5, 59, 999}));
+    runs.AddRecord(AnsweredRun(*pitch, {{0, 0}, {1, 3}, {2, 4}}), EncodeDateTime({2013, 2, 5, 9, 7, 0, 0}));
+    runs.AddRecord(AnsweredRun(*CreateDefaultMenu(), {{0, 0}}), EncodeDateTime({2013, 2, 4, 12, 0, 0, 0}));
+    runs.AddRecord(AnsweredRun(*pitch, asked), EncodeDateTime({2013, 2, 3, 21, 5, 59, 999}));
     runs.SaveToFile(Path("records-pitch.dat"));
     const std::string expected =
         "date,questions,right,within1,mean_error\r\n"
@@ -949,7 +986,7 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
 
     // The command is listed where users look.
     EXPECT_NE(Run({"--help"}).out.find("\n  pitchtest RECORDS "), std::string::npos);
-    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest}"), std::string::npos);
+    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest|report|class|conflicts}"), std::string::npos);
 }
 
 }  // namespace
@@ -993,6 +1030,7 @@ TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
          2,
          "dump takes one FILE\nusage: sorvenna-data dump",
          "dump には FILE を 1 つ書きます\n使い方: sorvenna-data dump"},
+        {{"check", "--runs", "1", records}, 2, "--runs belongs to stats", "--runs は stats のオプションです"},
         {{"check", Path("records-missing.dat")}, 1, ": cannot be read: ", ": 読めません: "},
         {{"check", records}, 0, "records.dat: 8 runs, ok\n", "records.dat: 練習記録 8 件、問題なし\n"},
     };
@@ -1010,8 +1048,9 @@ TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
 
     // Every help text has its translation: one that drifted from its English
     // key would come out in English.
-    const char* commands[] = {"dump",  "csv",   "stats",    "check",     "repair",   "course",
-                              "merge", "daily", "calendar", "pitchtest", "conflicts"};
+    const char* commands[] = {"dump",  "csv",   "stats",    "check",     "repair", "course",
+                              "merge", "daily", "calendar", "pitchtest", "report", "class",
+                              "conflicts"};
     EXPECT_EQ(Run({"--help"}, {"LANG=ja_JP.UTF-8"}).out.rfind("使い方: sorvenna-data COMMAND", 0), 0u);
     for (const char* command : commands) {
         const Result ja = Run({command, "--help"}, {"LANG=ja_JP.UTF-8"});
@@ -1119,6 +1158,187 @@ TEST_F(Tool, ReasonsFollowTheLocaleAndReportsDoNot) {
     }
 }
 
+// The build without Qt writes no PDF.
+#ifdef SORVENNA_WRITES_PDF
+constexpr bool kWritesPdf = true;
+#else
+constexpr bool kWritesPdf = false;
+#endif
+
+// The text of a PDF as a teacher's viewer reads it, blanks between table
+// cells made one.
+std::string PdfText(const TempDir& dir, const std::string& pdf) {
+    const std::string out = dir / ".pdftext";
+    const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf + "' '" + out + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::string text;
+    for (char c : Text(ReadFile(out)))
+        if (c != ' ' || text.empty() || text.back() != ' ') text += c;
+    return text;
+}
+
+// The local day k days before today, at a time the day surely has passed.
+TDateTime DaysAgo(int k) { return static_cast<TDateTime>(LocalDay(NowLocal()) - k) + (k == 0 ? 1e-4 : 0.5); }
+
+TEST_F(Tool, ClassTableOverThreeFoldersOneDamaged) {
+    using report_history::RunOf;
+    const auto step = CourseStepMenu(4);  // red, yellow, blue, black
+    // A pupil's folder, named after him: course runs of step 4 over ten days,
+    // black taken for blue twice yesterday (far), and a pitch test today.
+    const std::string taro = Path("class/taro");
+    fs::create_directories(taro);
+    {
+        TMenuManager menus;
+        EnterCourseStep(menus, 4);
+        menus.SaveToFile(taro + "/menus.dat");
+        TRecordManager runs;
+        runs.AddRecord(RunOf(*step, {{1, 0, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), DaysAgo(10));
+        runs.AddRecord(RunOf(*step, {{0, 0, 7}, {1, 1, 6}, {2, 2, 6}, {3, 3, 6}}), DaysAgo(3));
+        runs.AddRecord(RunOf(*step, {{3, 2, 2}, {0, 1, 1}, {0, 0, 6}, {1, 1, 6}, {2, 2, 5}, {3, 3, 5}}), DaysAgo(1));
+        runs.AddRecord(report_history::PitchTestFourOff(), DaysAgo(0));
+        runs.SaveToFile(taro + "/records.dat");
+    }
+    // A family's data folder: the first learner renamed はな, who practised
+    // the default menu three days ago, and Ken, who has not practised yet.
+    const std::string family = Path("class/family");
+    fs::create_directories(family);
+    {
+        TProfiles profiles(family);
+        profiles.Rename(kFirstLearnerName, "はな");
+        profiles.Add("Ken");
+        TRecordManager runs;
+        runs.AddRecord(AnsweredRun(*CreateDefaultMenu(), std::vector<TAsked>(30, {0, 0})), DaysAgo(3));
+        runs.SaveToFile(family + "/records.dat");
+    }
+    // A pupil whose records.dat is cut short.
+    const std::string jiro = Path("class/jiro");
+    fs::create_directories(jiro);
+    fs::copy_file(taro + "/records.dat", jiro + "/records.dat");
+    fs::resize_file(jiro + "/records.dat", fs::file_size(jiro + "/records.dat") / 2);
+
+    const std::string today = DayText(static_cast<TDateTime>(LocalDay(NowLocal())));
+    const std::string threeDaysAgo = DayText(static_cast<TDateTime>(LocalDay(NowLocal()) - 3));
+    const Result r = Run({"class", taro, jiro, family});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // Black: 17 right of 19 over the step; 2 far of 4 mistakes in 28 days; 32 of 36 tones.
+    EXPECT_EQ(r.out,
+              "learner,last_run,runs_7d,days_28d,streak,step,days_on_step,weakest,weakest_percent,far_percent,"
+              "pitch_test_percent\r\n"
+              "taro," +
+                  today + ",3,4,2,4,10," + Cp932ToUtf8(step->GetAnswerNames(3)) +
+                  ",89.47,50.00,88.89\r\n"
+                  "はな," +
+                  threeDaysAgo +
+                  ",1,1,0,0,0,,,,\r\n"
+                  "Ken,,0,0,0,0,0,,,,\r\n");
+    EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.err.rfind(jiro + "/records.dat: cannot be read: ", 0), 0u) << r.err;
+
+    // The same table on one page.
+    const Result withPdf = Run({"class", taro, jiro, family, "--pdf", Path("class.pdf")});
+    if (kWritesPdf) {
+        EXPECT_EQ(withPdf.status, 0) << withPdf.err;
+        EXPECT_EQ(withPdf.out, r.out);
+        const std::string pdf = PdfText(dir, Path("class.pdf"));
+        EXPECT_NE(pdf.find("taro " + today + " 3 4 2 4 10 ラドファ3 89% 50% 89%"), std::string::npos) << pdf;
+        EXPECT_NE(pdf.find("Ken 0 0 0 — — —"), std::string::npos) << pdf;
+        EXPECT_EQ(pdf.find('\f'), pdf.size() - 1) << "one page";
+    } else {
+        EXPECT_EQ(withPdf.status, 1);
+        EXPECT_EQ(withPdf.err, "this sorvenna-data was built without Qt and writes no PDF\n");
+    }
+
+    // Nothing readable: nothing reported.
+    const Result none = Run({"class", jiro, Path("class/nobody"), Path("records.dat")});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    const std::vector<std::string> reasons = Lines(none.err);
+    ASSERT_EQ(reasons.size(), 3u) << none.err;
+    EXPECT_NE(reasons[1].find("class/nobody: cannot be read: there is no folder here"), std::string::npos);
+    EXPECT_NE(reasons[2].find("records.dat: cannot be read: there is no folder here"), std::string::npos);
+    EXPECT_EQ(Run({"class"}).status, 2);
+    EXPECT_EQ(Run({"class", taro, "--pdf"}).status, 2);
+    // The commands are listed where users look.
+    EXPECT_NE(Run({"--help"}).out.find("\n  class FOLDER... [--pdf FILE] "), std::string::npos);
+    EXPECT_NE(Run({"--help"}).out.find("\n  report --from DATE --to DATE --pdf FILE\n"), std::string::npos);
+}
+
+TEST_F(Tool, ReportWritesTheLearnersRecordAsPdf) {
+    const std::string data = Path("data");
+    fs::create_directories(data);
+    TProfiles profiles(data);
+    const std::string taro = profiles.Add("たろう");
+    {
+        TRecordManager runs;
+        TMenuManager menus;
+        report_history::MakeHistory(runs, menus);
+        runs.SaveToFile(taro + "/records.dat");
+        menus.SaveToFile(taro + "/menus.dat");
+    }
+    const DataFolderSet set(data);
+    const std::string pdf = Path("record.pdf");
+    if (!kWritesPdf) {
+        const Result r = Run({"report", "--from", "2024-02-27", "--to", "2024-03-02", "--pdf", pdf});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "this sorvenna-data was built without Qt and writes no PDF\n");
+        GTEST_SKIP() << "built without Qt";
+    }
+    const std::vector<std::string> period = {"--from", "2024-02-27", "--to", "2024-03-02", "--pdf", pdf};
+    const auto report = [&](std::vector<std::string> args, const std::vector<std::string>& locale = {}) {
+        args.insert(args.end(), period.begin(), period.end());
+        const Result r = Run(args, locale);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return PdfText(dir, pdf);
+    };
+    // The window's language for the learner: Japanese where the desktop names none.
+    const std::string japanese = report({"report", "--profile", "たろう"});
+    for (const char* line : {"練習記録 — たろう", "期間: 2024-02-27 〜 2024-03-02（5日）", "2024-02-28 (水) 0 0 —",
+                             "2024-02-29 (木) 1 25 96% シレソ3 ×1", "ラドファ3 シレソ3 3 遠い（高低で聞いている）",
+                             "2024/03/01 10:00:00 音名の正答率 88.9 %（偶然なら 8.3 %）"})
+        EXPECT_NE(japanese.find(line), std::string::npos) << line << "\n" << japanese;
+    const auto made = [](std::string text) {  // the time the paper was made
+        const size_t at = text.find("作成: ");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) - at);
+    };
+    EXPECT_EQ(made(report({"--profile", "たろう", "report"})), made(japanese));
+    const std::string english = report({"report", "--profile=たろう"}, {"LANG=en_US.UTF-8"});
+    EXPECT_NE(english.find("Practice record — たろう"), std::string::npos) << english;
+    EXPECT_NE(english.find("ラドファ3 (A-C-F) シレソ3 (B-D-G) 3 far (hearing high and low)"), std::string::npos)
+        << english;
+    // The learner's own choice of language wins over the desktop's.
+    WriteFile(taro + "/config.ini",
+              Bytes{'[', 'a', ']', '\n', 'l', 'a', 'n', 'g', 'u', 'a', 'g', 'e', '=', 'j', 'a', '\n'});
+    EXPECT_EQ(made(report({"report", "--profile", "たろう"}, {"LANG=en_US.UTF-8"})), made(japanese));
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* errHas;
+    };
+    const std::vector<Refused> refused = {
+        {{"report", "--from", "2024-02-30", "--to", "2024-03-02", "--pdf", pdf}, "--from takes a date"},
+        {{"report", "--from", "2024-03-02", "--to", "2024-03-01", "--pdf", pdf}, "--to is before --from"},
+        {{"report", "--from", "2020-01-01", "--to", "2024-03-01", "--pdf", pdf}, "longer than 731 days"},
+        {{"report", "--from", "2024-03-01", "--to", "2024-03-02"}, "report needs --pdf"},
+        {{"report", "--from", "2024-03-01", "--to", "2024-03-02", "--pdf", pdf, "records.dat"}, "report takes no FILE"},
+        {{"report", "--from", "2024-03-01", "--to", "2024-03-02", "--pdf", pdf, "--profile", "じろう"},
+         "There is no learner “じろう”"},
+        {{"report", "--range", "7"}, "--range belongs to daily"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.errHas);
+        const Result r = Run(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.errHas), std::string::npos) << r.err;
+    }
+    // A history that cannot be read gives no record.
+    WriteFile(taro + "/records.dat", Bytes{1, 2, 3});
+    const Result damaged = Run(
+        {"report", "--profile", "たろう", "--from", "2024-03-01", "--to", "2024-03-02", "--pdf", Path("other.pdf")});
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err.rfind(taro + "/records.dat: cannot be read: ", 0), 0u) << damaged.err;
+    EXPECT_FALSE(fs::exists(Path("other.pdf")));
+}
+
 // Every translation uses the same places ({1}, {2} ...) as its English text,
 // and says something: a lost place would drop a file name or a count.
 TEST(ToolTexts, TranslationsKeepTheirPlaces) {
@@ -1139,11 +1359,14 @@ TEST(ToolTexts, TranslationsKeepTheirPlaces) {
 }
 
 TEST(ToolTexts, ArgumentsFillTheirPlacesOnce) {
+    const ToolText own = {"{1} takes {2}", "{1} には {2} を書きます"};
     SetToolLanguage(TLanguage::English);
     EXPECT_EQ(Tr("{1}: cannot be read: {2}", {"a{2}.dat", "no such file"}), "a{2}.dat: cannot be read: no such file");
     EXPECT_EQ(Tr("not in the table {1} {3}", {"x"}), "not in the table x {3}");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report takes --from");
     SetToolLanguage(TLanguage::Japanese);
     EXPECT_EQ(Tr("{1}: {2} {3}, ok\n", {"r.dat", "3", Tr("runs")}), "r.dat: 練習記録 3 件、問題なし\n");
     EXPECT_STREQ(Tr("not in the table"), "not in the table");
+    EXPECT_EQ(Tr(own, {"report", "--from"}), "report には --from を書きます");
     SetToolLanguage(TLanguage::English);
 }
