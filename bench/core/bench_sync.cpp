@@ -9,8 +9,6 @@
 // (counter owner_share = owner / reading).
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -20,37 +18,24 @@
 #include <string>
 
 #include "DataStores.h"
-#include "MTmain.h"
-#include "uTrainer.h"
+#include "made_up_history.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace bench_history;
 constexpr int kRuns = 100'000;
 const char* const kCopy = "records.sync-conflict-20261217-101010-ABCDEFG.dat";
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
 // records.dat: runs 0 .. 99,999 of one history; the copies: 50,000 .. 149,999
 // (half shared) and 100,000 .. 199,999 (none shared).
-struct Files {
-    fs::path dir;
-    Files() {
-        std::string pattern = (fs::temp_directory_path() / "bench_sync-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+struct Files : ScratchFolder {
+    Files() : ScratchFolder("bench_sync") {
         MtSeed(4357);
         TRecordManager mine, half, none;
         TDateTime date = EncodeDateTime({2026, 1, 3, 21, 5, 17, 0});
         for (int r = 0; r < 2 * kRuns; ++r) {
-            TTestRecord rec;
-            rec.SetMenu(*CreateDefaultMenu());
-            for (int32_t q = 0; q < rec.NumRecords(); ++q)
-                rec.SetAnswers(q, MtRandomInt(3) ? rec.GetCorrectAnswers(q) : MtRandomInt(6));
+            const TTestRecord rec = MadeUpRun();
             date += 0.002;
             if (r < kRuns) mine.AddRecord(rec, date);
             if (r >= kRuns / 2 && r < kRuns * 3 / 2) half.AddRecord(rec, date);
@@ -59,10 +44,6 @@ struct Files {
         mine.SaveToFile((dir / "records.dat").string());
         half.SaveToFile((dir / "half.dat").string());
         none.SaveToFile((dir / "none.dat").string());
-    }
-    ~Files() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
