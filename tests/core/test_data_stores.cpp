@@ -74,15 +74,14 @@ TEST(DataStores, RecordsLoadInTheBackgroundAndAreTakenOverOnFirstUse) {
     WriteRuns(r.dir.File("records.dat"), 3);
     std::atomic<bool> release{false}, told{false};
     TDataStoresOptions o;
-    o.BeforeRecordsLoad = [&] {
-        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    };
+    o.BeforeRecordsLoad = [&] { release.wait(false); };
     TDataStores& s = r.Open(std::move(o));
     s.Load([&] { told = true; });
     EXPECT_EQ(s.Menus().Count(), 2) << "menus.dat is read at once";
     EXPECT_TRUE(s.RecordsLoading());
     EXPECT_EQ(r.recordChanges, 0);
     release = true;
+    release.notify_all();
     EXPECT_EQ(s.Records().Count(), 3);
     EXPECT_TRUE(told);
     EXPECT_FALSE(s.RecordsLoading());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <functional>
+#include <optional>
 #include <stop_token>
 
 #include <thread>
@@ -323,32 +325,52 @@ TEST(Worker, AWaitForThePortEndsWithTheDevice) {
     SUCCEED();
 }
 
-// Real time from here: a worker that polls would wake hundreds of times.
+// The steady clock, with the worker's sleeps seen: a sleep without a due
+// time is the worker idle until given work.
+class TWatchedClock : public TSteadyMidiClock {
+public:
+    void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
+              std::optional<uint32_t> ms) override {
+        {
+            std::lock_guard g(FM);
+            FIdle = !ms;
+        }
+        FChanged.notify_all();
+        TSteadyMidiClock::Wait(lk, cv, from, ms);
+        std::lock_guard g(FM);
+        FIdle = false;
+    }
+    // Waits (at most 5 s) until the worker sleeps with nothing due and cond holds.
+    bool WaitIdle(const std::function<bool()>& cond) {
+        std::unique_lock g(FM);
+        return FChanged.wait_for(g, std::chrono::seconds(5), [&] { return FIdle && cond(); });
+    }
+
+private:
+    std::mutex FM;
+    std::condition_variable FChanged;
+    bool FIdle = false;
+};
+
+// Real time: a worker that polls would never sleep without a due time.
 TEST(Worker, SleepsAfterTheIdleRelease) {
     auto rec = std::make_shared<TRecordingPortService>();
     rec->SetIdleRelease(30);
-    TMidiDevice dev(16, ShareService(rec));
+    auto clock = std::make_shared<TWatchedClock>();
+    TMidiDevice dev(16, ShareService(rec), clock);
     ASSERT_TRUE(dev.Open());
     dev.Channels(0).NoteOn(60, 100);
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (rec->ReleaseCalls() == 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(rec->ReleaseCalls(), 1);
-    auto woken = dev.Thread().WakeUps();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_LE(dev.Thread().WakeUps(), woken + 1) << "a spurious wake-up at most";
-    EXPECT_EQ(rec->ReleaseCalls(), 1);
+    EXPECT_TRUE(clock->WaitIdle([&] { return rec->ReleaseCalls() == 1; }))
+        << "released " << rec->ReleaseCalls() << " times, then never asleep";
 }
 
 TEST(Worker, SleepsWhileNothingIsDue) {
     auto rec = std::make_shared<TRecordingPortService>();
-    TMidiDevice dev(16, ShareService(rec));
+    auto clock = std::make_shared<TWatchedClock>();
+    TMidiDevice dev(16, ShareService(rec), clock);
     ASSERT_TRUE(dev.Open());
     dev.Channels(0).NoteOffDelayed(30, 60);
-    ASSERT_TRUE(rec->WaitForCount(1, std::chrono::seconds(5)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // Start, the queueing, the due time; a spurious wake-up or two at most.
-    EXPECT_LE(dev.Thread().WakeUps(), 6u);
+    EXPECT_TRUE(clock->WaitIdle([&] { return rec->Count() == 1; }));
 }
 
 // Under ThreadSanitizer: the UI side and the worker busy at once.
