@@ -17,3 +17,6 @@ struct TCommandLine {
 int ReportCommand(const TCommandLine& line);
 // class FOLDER... [--pdf FILE]: one CSV row per learner of the folders.
 int ClassCommand(const TCommandLine& line);
+// conflicts [FOLDER] [--profile NAME]: the conflict copies a sync engine left
+// and what merging them would add, changing nothing.
+int ConflictsCommand(const TCommandLine& line);

@@ -416,6 +416,8 @@ int PitchTestCommand(const Args& a) {
 // The teacher's commands, in files of their own.
 int Report(const Args& a) { return ReportCommand({a.files, a.options}); }
 int Class(const Args& a) { return ClassCommand({a.files, a.options}); }
+// What a sync engine left, in a file of its own.
+int Conflicts(const Args& a) { return ConflictsCommand({a.files, a.options}); }
 
 const Command kCommands[] = {
     {"dump",
@@ -517,7 +519,8 @@ const Command kCommands[] = {
       "  records: every run of A and B in date order (each file keeps its own\n"
       "           order); a run of B that is exactly a run of A (date and record,\n"
       "           byte for byte) is left out; runs that differ in anything are all kept.\n"
-      "  menus:   the menus of A in order, then those of B that A does not hold.\n"
+      "  menus:   the menus of A in order, then those of B that A does not hold;\n"
+      "           one whose title a menu of A has is kept under a marked title.\n"
       "Says how many came from A and from B and how many were left out as\n"
       "already in A. A and B are never written; when either cannot be read in\n"
       "full, OUT is not written.\n"
@@ -528,7 +531,8 @@ const Command kCommands[] = {
       "  records: A と B のすべての練習を日付の順に（それぞれのファイルの中の順は\n"
       "           そのまま）。A の練習とまったく同じ（日付と記録がバイト単位で同じ）\n"
       "           B の練習は除きます。少しでも違う練習はすべて残します。\n"
-      "  menus:   A のメニューを順に、続いて A にない B のメニュー。\n"
+      "  menus:   A のメニューを順に、続いて A にない B のメニュー。A のメニューと\n"
+      "           題名が同じものは、題名に印を付けて残します。\n"
       "A からいくつ、B からいくつ来たか、A にすでにあるため除いたのがいくつかを\n"
       "表示します。A と B に書き込むことはありません。どちらかが完全に読めないとき\n"
       "は OUT を書きません。\n"
@@ -659,6 +663,31 @@ const Command kCommands[] = {
      Class,
      ProfileFiles::None,
      {{"--pdf", {"--pdf needs a file", "--pdf にはファイルが要ります"}}}},
+    {"conflicts",
+     "[FOLDER]",
+     {"a sync engine's conflict copies and what they would add",
+      "同期ソフトが残した競合コピーと、取り込むと加わるもの"},
+     {"Lists the conflict copies that a sync engine (Syncthing, Nextcloud, Dropbox)\n"
+      "left in the folder of every learner of the data folder, in FOLDER, or with\n"
+      "--profile NAME in the folder of the learner NAME, and what merging each\n"
+      "would add, as Sorvenna merges them: the runs and menus that the folder's\n"
+      "own files lack, the learners that learners.txt lacks; copies of config.ini\n"
+      "and last-learner.txt are only moved aside. Changes nothing: Sorvenna merges\n"
+      "the copies when it starts or sees them, and moves them into the folder's\n"
+      "merged/.\n"
+      "Exit status: 0 done, 1 a folder cannot be read, 2 usage error.\n",
+      "同期ソフト（Syncthing、Nextcloud、Dropbox）がデータフォルダーの各学習者の\n"
+      "フォルダー、FOLDER、または --profile NAME では学習者 NAME のフォルダーに\n"
+      "残した競合コピーと、Sorvenna がそれぞれを取り込むと加わるもの（フォルダーの\n"
+      "ファイルにない練習記録とメニュー、learners.txt にない学習者）を表示します。\n"
+      "config.ini と last-learner.txt のコピーは脇に移すだけです。何も変更しません:\n"
+      "Sorvenna は起動時やコピーを見つけたときに取り込み、フォルダーの merged/ に\n"
+      "移します。\n"
+      "終了ステータス: 0 完了、1 フォルダーが読めない、2 使い方の誤り。\n"},
+     Conflicts,
+     ProfileFiles::Learner,
+     // the learner, also after the command
+     {{"--profile", {"--profile needs a learner's name", "--profile には学習者の名前が要ります"}}}},
 };
 
 // The names of the commands that `holds` picks, as a list in the tool's

@@ -161,6 +161,21 @@
     </message>
 </context>
 <context>
+    <name>ConflictCopies</name>
+    <message>
+        <source>フォルダー &quot;%1&quot; を作れません: %2</source>
+        <translation>Cannot make the folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; を &quot;%2&quot; に移せません: %3</source>
+        <translation>Cannot move &quot;%1&quot; into &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; を移す先の名前が &quot;%2&quot; にありません</source>
+        <translation>There is no free name in &quot;%2&quot; to move &quot;%1&quot; to</translation>
+    </message>
+</context>
+<context>
     <name>Confusions</name>
     <message>
         <source>遠い（高低で聞いている）</source>
@@ -296,10 +311,21 @@
     </message>
 </context>
 <context>
+    <name>DataMerge</name>
+    <message>
+        <source>%1（別のコンピューター%2）</source>
+        <translation>%1 (other computer%2)</translation>
+    </message>
+</context>
+<context>
     <name>DataStores</name>
     <message>
         <source>不明なエラー</source>
         <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>ファイル &quot;%1&quot; はほかのプログラムに書き換えられ続けているため、保存できません</source>
+        <translation>The file &quot;%1&quot; cannot be saved: another program keeps changing it</translation>
     </message>
 </context>
 <context>
@@ -896,6 +922,19 @@
     </message>
 </context>
 <context>
+    <name>LearnerSession</name>
+    <message>
+        <source>「%1」を読み込めませんでした。
+%2
+
+「%3」に移してあります。</source>
+        <translation>“%1” could not be read.
+%2
+
+It has been moved to “%3”.</translation>
+    </message>
+</context>
+<context>
     <name>Limits</name>
     <message>
         <source>%1 バイト</source>
@@ -1232,6 +1271,13 @@
     <message>
         <source>学習者「%1」のフォルダーを移す先がありません</source>
         <translation>There is no place to move the folder of learner “%1” to</translation>
+    </message>
+</context>
+<context>
+    <name>RecordManager</name>
+    <message>
+        <source>範囲エラー: 記録の並べ替えが正しくありません</source>
+        <translation>Range error: the new order of the runs is not sound</translation>
     </message>
 </context>
 <context>
@@ -2038,6 +2084,26 @@ The records are still here. They will be saved again after the next test or at e
     <message>
         <source>遠い取り違え</source>
         <translation>Far confusions</translation>
+    </message>
+    <message>
+        <source>別のコンピューターから</source>
+        <translation>From the other computer</translation>
+    </message>
+    <message>
+        <source>別のコンピューターで行ったテスト %1 回分を成績に加えました。</source>
+        <translation>Runs done on the other computer added to the results: %1.</translation>
+    </message>
+    <message>
+        <source>別のコンピューターのメニュー %1 件を加えました。</source>
+        <translation>Menus from the other computer added: %1.</translation>
+    </message>
+    <message>
+        <source>別のコンピューターで加えられた学習者: %1</source>
+        <translation>Learners added on the other computer: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

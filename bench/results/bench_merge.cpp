@@ -6,8 +6,6 @@
 // result (counter `ratio`, goal ≤ 1.5), both in thread CPU time.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,26 +14,17 @@
 #include <string>
 
 #include "DataMerge.h"
-#include "MTmain.h"
-#include "uTrainer.h"
+#include "made_up_history.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace bench_history;
 constexpr int kRuns = 100'000;
 
-double ThreadSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
-struct Files {
-    fs::path dir, a, b, out;
-    Files() {
-        std::string pattern = (fs::temp_directory_path() / "bench_merge-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
+struct Files : ScratchFolder {
+    fs::path a, b, out;
+    Files() : ScratchFolder("bench_merge") {
         a = dir / "records-a.dat";
         b = dir / "records-b.dat";
         out = dir / "records-out.dat";
@@ -44,20 +33,13 @@ struct Files {
         TRecordManager first, second;
         TDateTime date = EncodeDateTime({2013, 2, 3, 21, 5, 17, 0});
         for (int r = 0; r < kRuns * 3 / 2; ++r) {
-            TTestRecord rec;
-            rec.SetMenu(*CreateDefaultMenu());
-            for (int32_t q = 0; q < rec.NumRecords(); ++q)
-                rec.SetAnswers(q, MtRandomInt(3) ? rec.GetCorrectAnswers(q) : MtRandomInt(6));
+            const TTestRecord rec = MadeUpRun();
             date += 0.01;
             if (r < kRuns) first.AddRecord(rec, date);
             if (r >= kRuns / 2) second.AddRecord(rec, date);
         }
         first.SaveToFile(a.string());
         second.SaveToFile(b.string());
-    }
-    ~Files() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 

@@ -10,14 +10,18 @@
 #include <string>
 
 #include <chrono>
+#include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "BackgroundWriter.h"
+#include "FileIdentity.h"
 #include "MenuManager.h"
 #include "RecordsImage.h"
 #include "Notify.h"
 #include "RecordManager.h"
+#include "SyncRead.h"
 #include "TestRecord.h"
 
 struct TDataProblem {
@@ -33,6 +37,17 @@ struct TDataProblem {
     std::string SetAsideAs;       // where the damaged file went; empty when it could not be moved
     bool Blocked = false;         // the file is not written again while the program runs
     std::string RescuedTo;        // ExitSave, LeaveSave: where the data went instead; empty when nowhere
+};
+
+// What another computer's files brought in one merge (conflict copies, a
+// records.dat or menus.dat replaced by the sync engine), told once.
+struct TSyncNews {
+    int32_t Runs = 0;                   // runs joined to the history
+    int32_t Menus = 0;                  // menus added (a title in use marked)
+    std::vector<std::string> Learners;  // learners added to the list
+    std::vector<std::string> Copies;    // the conflict copies dealt with (merged, or moved aside)
+    bool Empty() const { return Runs == 0 && Menus == 0 && Learners.empty() && Copies.empty(); }
+    void Add(const TSyncNews& more);
 };
 
 struct TDataStoresOptions {
@@ -112,13 +127,57 @@ public:
     bool MenusBlocked() const { return FMenusBlocked; }
     bool RecordsBlocked() const { return FRecordsBlocked; }
 
+    // Another computer's files (see the Sync section of docs/architecture.md).
+    // Runs a job later on the owner's thread (the window's event loop): the
+    // merge of what CheckSync read is posted through it. None: the owner
+    // calls FinishSync itself.
+    std::function<void(std::function<void()>)> Post;
+    // What each merge brought, on the owner's thread; news that comes before
+    // a listener is kept for it.
+    void SetOnSyncNews(std::function<void(const TSyncNews&)> e);
+    // Looks for what another computer wrote since this program last read or
+    // wrote the files: records.dat or menus.dat changed on disk, conflict
+    // copies of either (config.ini's are moved aside at once). Costs a look
+    // at two files and a listing of the folder; what there is to read is
+    // read on a thread of its own, and the merge follows on the owner's
+    // thread (through Post, or FinishSync). Waits for the records' load.
+    void CheckSync();
+    // Waits for the reading CheckSync started and merges it in: new runs
+    // join the history in date order, new menus the list, and what needs it
+    // is saved; conflict copies go into merged/ once what they brought is
+    // saved. Nothing when no reading is under way.
+    void FinishSync();
+    bool SyncReading() const { return FSyncJob != nullptr; }
+
 private:
     struct TLoad;
+    struct TDisk;
+    struct TSyncJob;
+    void ApplyRecordsMerge(TSyncJob& job, TSyncNews& news);
+    void ApplyMenusMerge(TSyncJob& job, TSyncNews& news);
+    // CheckSync, then every merge it leads to, waiting for each.
+    void SyncNow();
+    // Asked before records.dat is replaced: false when it changed on disk
+    // since it was last read or written (a merge comes first).
+    TBackgroundWriter::TGuard RecordsGuard();
+    void SaveImageInBackground(TBackgroundWriter::TDone done = {});
+    // SaveFileAtomically of a data file that never replaces what another
+    // computer wrote: when the file changed on disk, it is merged first and
+    // the save tried again. Throws as SaveFileAtomically.
+    void SaveMerged(TDataProblem::TFile file, const std::function<void(TStream&)>& write);
+    // Copies whose runs wait for a save: moved into merged/ once it has landed.
+    TBackgroundWriter::TDone MoveAfterSave(std::vector<TSyncSource> copies);
+    // Moves a copy into merged/ now, and lets go of it.
+    void MoveAside(const TSyncSource& copy, TDataProblem::TFile file, TSyncNews& news);
+    void LetGo(const std::vector<TSyncSource>& sources);
+    void CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile file, TSyncNews& news);
+    void Tell(const TSyncNews& news);
     void StartLoadThread(const std::string& records, std::function<void()> onRecordsRead);
     void LoadFailed(TDataProblem::TFile file, const std::string& path, const std::exception_ptr& error, bool& blocked);
     void Report(const TDataProblem& p);
     void SyncImage();
-    void SaveOrRescue(TDataProblem::TFile file, const std::string& path, const std::function<void(TStream&)>& write);
+    // True when it was saved in place.
+    bool SaveOrRescue(TDataProblem::TFile file, const std::string& path, const std::function<void(TStream&)>& write);
 
     TDataStoresOptions FOptions;
     std::unique_ptr<TMenuManager> FMenus = std::make_unique<TMenuManager>();
@@ -132,5 +191,17 @@ private:
     TRecordsImage FImage;                            // records.dat's content, grown with each run
     std::mutex FFailuresLock;
     std::vector<std::pair<std::string, std::string>> FFailures;  // path, cause: from the writer thread
-    std::unique_ptr<TBackgroundWriter> FWriter;                  // last: its thread stops before the rest goes
+    std::shared_ptr<TDisk> FDisk;                      // records.dat as last read or written, shared with the writer
+    TFileIdentity FMenusKnown;                         // menus.dat as last read or written
+    std::unique_ptr<TSyncJob> FSyncJob;                // null: nothing being read
+    bool FSyncAgain = false;                           // CheckSync again once the reading is merged
+    bool FSyncAfterLoad = false;                       // CheckSync once the records are in
+    uint64_t FRecordsGeneration = 0;                   // the store's runs were put in another order or replaced
+    std::set<std::string> FCopiesInHand;               // being read or merged, or waiting for a save to be moved
+    std::map<std::string, TFileIdentity> FCopiesLeft;  // could not be moved: not read again unchanged
+    std::function<void(const TSyncNews&)> FOnSyncNews;
+    TSyncNews FUntold;                                 // news before a listener
+    bool FExiting = false;                             // SaveAllForExit: records.dat is written by it alone
+    std::vector<TBackgroundWriter::TDone> FExitSaves;  // what waits for that save
+    std::unique_ptr<TBackgroundWriter> FWriter;        // last: its thread stops before the rest goes
 };

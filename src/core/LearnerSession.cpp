@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "ConflictCopies.h"
 #include "Errors.h"
 #include "MenuManager.h"
+#include "Texts.h"
 #include "WeightedDraw.h"
 
 namespace {
@@ -110,6 +112,12 @@ void TLearnerSession::OpenLearner() {
     };
     stores->SetOnMenusChange([this](void* sender) { OnMenusChange.Notify(sender); });
     stores->SetOnRecordsChange([this](void* sender) { OnRecordsChange.Notify(sender); });
+    stores->SetOnSyncNews([this](const TSyncNews& news) { OnSyncNews.Notify(news); });
+    stores->Post = [this, stores, post](std::function<void()> job) {
+        post([this, stores, job = std::move(job)] {
+            if (stores == FStores.get()) job();
+        });
+    };
     // The records can be many: the window shows while they load, and the
     // stores take them over when the loading thread is done.
     const bool hold = std::exchange(FHoldRecords, false);
@@ -123,6 +131,8 @@ void TLearnerSession::OpenLearner() {
     TMenuManager& menus = stores->Menus();
     if (menus.Count() == 0) menus.Add(CreateDefaultMenu());
     stores->StartSaving();
+    // Copies another computer left are merged as soon as the records are in.
+    stores->CheckSync();
     ApplyRunSettings();
     OnLearnerOpened.Notify();
     for (const TSettingDef& d : SettingsTable()) OnSettingChange.Notify(d.Key);
@@ -207,6 +217,61 @@ void TLearnerSession::SetKeyColour(const std::string& answerName, const std::opt
     else
         LearnerConfig().Remove("colours/" + answerName);
     LearnerConfig().Sync();
+}
+
+TSyncNews TLearnerSession::CheckSync() {
+    TSyncNews news;
+    auto problem = [this](const std::string& path, const std::string& cause) {
+        OnProblem.Notify({TDataProblem::TFile::Settings, TDataProblem::TAction::Load, path, cause, {}, {}, false, {}});
+    };
+    auto aside = [&](const std::string& path) {
+        try {
+            return MoveToMerged(path);
+        } catch (const std::exception& e) {
+            FCopiesLeft[path] = FileIdentityOf(path);
+            problem(path, e.what());
+            return std::string();
+        }
+    };
+    if (FProfiles) {
+        try {
+            news.Learners = FProfiles->MergeFromDisk();
+        } catch (const std::exception& e) {
+            problem(FOptions.DataFolder, e.what());
+        }
+        const bool ownFolder = FStores->Folder() == FOptions.DataFolder;
+        for (const TConflictCopy& copy : FindConflictCopies(FOptions.DataFolder)) {
+            if (const auto left = FCopiesLeft.find(copy.Path);
+                left != FCopiesLeft.end() && left->second == FileIdentityOf(copy.Path))
+                continue;
+            if (copy.Original == kLearnersFile) {
+                try {
+                    const std::vector<std::string> added = FProfiles->MergeNamesFrom(copy.Path);
+                    news.Learners.insert(news.Learners.end(), added.begin(), added.end());
+                } catch (const EReadError& e) {
+                    // Unreadable: nothing joins, and it goes aside all the same.
+                    const std::string to = aside(copy.Path);
+                    if (!to.empty())
+                        problem(copy.Path, Fill(Tx("LearnerSession",
+                                                   "「%1」を読み込めませんでした。\n%2\n\n「%3」に移してあります。"),
+                                                {copy.Path, e.what(), to}));
+                    continue;
+                } catch (const std::exception& e) {
+                    problem(copy.Path, e.what());
+                    continue;
+                }
+            } else if (copy.Original == kConfigFile && ownFolder) {
+                continue;  // the stores' own
+            } else if (copy.Original != kLastLearnerFile && copy.Original != kConfigFile) {
+                continue;
+            }
+            // The current config.ini and last-learner.txt are kept.
+            if (!aside(copy.Path).empty()) news.Copies.push_back(copy.Path);
+        }
+    }
+    if (!news.Empty()) OnSyncNews.Notify(news);
+    FStores->CheckSync();
+    return news;
 }
 
 TLearnerChange TLearnerSession::Add(const std::string& name) {

@@ -6,6 +6,7 @@
 // back as values (TDataProblem through OnProblem, outcomes as TLearnerChange)
 // for the window to word. No path drops a run.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +82,9 @@ public:
     TEvent<const TTestRecord&> OnRunFinished;
     // A new local day began (NewDay, from whoever keeps the clock).
     TEvent<> OnDayChange;
+    // What another computer's files brought (a merge of the current
+    // learner's stores, or names joining the list of learners), told once.
+    TEvent<const TSyncNews&> OnSyncNews;
 
     // Tells the listeners that a new local day began.
     void NewDay() { OnDayChange.Notify(); }
@@ -117,6 +121,15 @@ public:
     // Sets (or with none, removes) a key's colour and keeps it at once.
     void SetKeyColour(const std::string& answerName, const std::optional<std::string>& colour);
 
+    // What another computer wrote into the data folder through a sync engine
+    // (conflict copies, files replaced): the learners' list now (names
+    // another computer added join it; copies of learners.txt too, and those
+    // of config.ini and last-learner.txt go aside), and the current
+    // learner's stores (TDataStores::CheckSync, which every open of a
+    // learner runs too). All news comes through OnSyncNews; the list's is
+    // also returned.
+    TSyncNews CheckSync();
+
     TLearnerChange Add(const std::string& name);
     TLearnerChange Switch(const std::string& name);
     TLearnerChange Rename(const std::string& name, const std::string& newName);
@@ -149,4 +162,5 @@ private:
     bool FLeaving = false;  // CloseLearner before another learner's files are opened
     bool FHolding = false;  // problems wait in FHeld (their files are about to move)
     std::vector<TDataProblem> FHeld;
+    std::map<std::string, TFileIdentity> FCopiesLeft;  // could not be moved aside: not again while unchanged
 };

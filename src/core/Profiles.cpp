@@ -27,6 +27,34 @@ bool Taken(const fs::path& p) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> ReadLearnerList(const std::string& list) {
+    std::ifstream in(list, std::ios::binary);
+    if (!in) {
+        if (Taken(list)) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        // Edited by hand on another system.
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        try {
+            CheckLearnerName(line);
+            for (const std::string& before : names)
+                if (SameTextCI(Utf8ToCp932(before), Utf8ToCp932(line)))
+                    throw EProfileError(Fill(Tx("Profiles", "学習者「%1」はもういます"), {before}));
+        } catch (const EProfileError& e) {
+            throw EReadError(
+                Fill(Tx("Profiles", "ファイル \"%1\" の %2 行目: %3"), {list, std::to_string(n), e.what()}));
+        }
+        names.push_back(line);
+    }
+    if (in.bad()) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
+    return names;
+}
+
 void CheckLearnerName(const std::string& name) {
     if (name.empty()) throw EProfileError(Tx("Profiles", "学習者の名前が空です"));
     if (name.find_first_of("/\\") != std::string::npos)
@@ -60,28 +88,68 @@ TProfiles::TProfiles(std::string dataFolder) : FFolder(std::move(dataFolder)) {
         if (!FLast.empty() && FLast.back() == '\r') FLast.pop_back();
     }
     const std::string list = (fs::path(FFolder) / kListName).string();
-    std::ifstream in(list, std::ios::binary);
-    if (!in) {
-        if (Taken(list)) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
-        FNames = {kFirstLearnerName};
-        return;
-    }
-    std::string line;
-    for (int n = 1; std::getline(in, line); ++n) {
-        if (n == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-        // Edited by hand on another system.
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
-        try {
-            CheckNew(line, std::nullopt);
-        } catch (const EProfileError& e) {
-            throw EReadError(
-                Fill(Tx("Profiles", "ファイル \"%1\" の %2 行目: %3"), {list, std::to_string(n), e.what()}));
-        }
-        FNames.push_back(line);
-    }
-    if (in.bad()) throw EReadError(Fill(Tx("Profiles", "ファイル \"%1\" を読めません"), {list}));
+    // Looked at before it is read: a file replaced meanwhile is merged later.
+    FKnown = FileIdentityOf(list);
+    FNames = ReadLearnerList(list).value_or(std::vector<std::string>{});
     if (FNames.empty()) FNames = {kFirstLearnerName};
+}
+
+// The first line names the first learner, whose files are the data
+// folder's own on both computers: a name given there on one computer alone
+// stays its own, and is no further learner.
+std::vector<std::string> TProfiles::Join(const std::vector<std::string>& names) {
+    std::vector<std::string> added;
+    for (size_t i = 1; i < names.size(); ++i)
+        if (!Find(names[i])) {
+            FNames.push_back(names[i]);
+            added.push_back(names[i]);
+        }
+    return added;
+}
+
+std::vector<std::string> TProfiles::MergeFromDisk() {
+    const std::string list = (fs::path(FFolder) / kListName).string();
+    const TFileIdentity now = FileIdentityOf(list);
+    if (now == FKnown) return {};
+    std::optional<std::vector<std::string>> theirs;
+    try {
+        theirs = ReadLearnerList(list);
+    } catch (const EReadError&) {
+        // A damaged list is not written over: it goes aside, and ours takes
+        // its place. Anything but a file stays, and the save says why.
+        std::error_code ec;
+        if (fs::is_regular_file(list, ec)) SetAside(list);
+    }
+    std::vector<std::string> added;
+    bool lacking = !theirs || !now.Exists;
+    if (theirs) {
+        for (size_t i = 1; i < FNames.size(); ++i) {
+            bool held = false;
+            for (const std::string& t : *theirs) held = held || SameTextCI(Utf8ToCp932(t), Utf8ToCp932(FNames[i]));
+            lacking = lacking || !held;
+        }
+        added = Join(*theirs);
+    }
+    if (lacking)
+        Save();
+    else
+        FKnown = now;
+    return added;
+}
+
+std::vector<std::string> TProfiles::MergeNamesFrom(const std::string& path) {
+    const std::vector<std::string> theirs = ReadLearnerList(path).value_or(std::vector<std::string>{});
+    MergeFromDisk();
+    const std::vector<std::string> added = Join(theirs);
+    if (!added.empty()) {
+        try {
+            Save();
+        } catch (...) {
+            FNames.resize(FNames.size() - added.size());
+            throw;
+        }
+    }
+    return added;
 }
 
 std::optional<size_t> TProfiles::Find(const std::string& name) const {
@@ -120,15 +188,19 @@ void TProfiles::CheckNew(const std::string& name, std::optional<size_t> except) 
     if (i && i != except) throw EProfileError(Fill(Tx("Profiles", "学習者「%1」はもういます"), {FNames[*i]}));
 }
 
-void TProfiles::Save() const {
+void TProfiles::Save() {
     std::error_code ec;
     fs::create_directories(FFolder, ec);
-    SaveFileAtomically((fs::path(FFolder) / kListName).string(), [&](TStream& s) {
-        for (const std::string& name : FNames) {
-            s.Write(name.data(), name.size());
-            s.Write("\n", 1);
-        }
-    });
+    TFileIdentity written;
+    SaveFileAtomically((fs::path(FFolder) / kListName).string(),
+                       [&](TStream& s) {
+                           for (const std::string& name : FNames) {
+                               s.Write(name.data(), name.size());
+                               s.Write("\n", 1);
+                           }
+                       },
+                       {}, &written);
+    FKnown = written;
 }
 
 bool TProfiles::IsRemembered(size_t i) const { return Find(FLast) == i; }
@@ -156,6 +228,7 @@ void TProfiles::RememberLearner(const std::string& name) {
 }
 
 std::string TProfiles::Add(const std::string& name) {
+    MergeFromDisk();
     CheckNew(name, std::nullopt);
     const std::string folder = LearnerFolder(name);
     // A folder left from elsewhere is not taken over: a new learner starts empty.
@@ -179,6 +252,7 @@ std::string TProfiles::Add(const std::string& name) {
 }
 
 void TProfiles::Rename(const std::string& name, const std::string& newName) {
+    MergeFromDisk();
     const size_t i = IndexOf(name);
     CheckNew(newName, i);
     const std::string old = FNames[i];
@@ -218,6 +292,7 @@ void TProfiles::Rename(const std::string& name, const std::string& newName) {
 }
 
 std::string TProfiles::Remove(const std::string& name, std::time_t now) {
+    MergeFromDisk();
     const size_t i = IndexOf(name);
     if (i == 0)
         throw EProfileError(Fill(

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "FileIdentity.h"
+
 // A refused name, an unknown learner or a folder that cannot be made or moved;
 // the message is Japanese and shown as it is.
 struct EProfileError : std::runtime_error {
@@ -77,18 +79,38 @@ public:
     // written. Renaming them keeps them remembered; removing them forgets them.
     void RememberLearner(const std::string& name);
 
+    // Another computer's learners (the data folder kept by a sync engine):
+    // when learners.txt changed on disk since it was last read or written
+    // here, the names it holds that the list lacks join the list, after the
+    // others; the file is saved again when it lacks any of ours. A file that
+    // cannot be read is set aside as at the start (SetAside) and ours saved.
+    // Add, Rename and Remove do this first. Returns the names added; throws
+    // EWriteError when the list cannot be saved.
+    std::vector<std::string> MergeFromDisk();
+    // The same with a conflict copy of learners.txt (which stays where it
+    // is); throws EReadError, nothing added, when it cannot be read.
+    std::vector<std::string> MergeNamesFrom(const std::string& path);
+
 private:
     size_t IndexOf(const std::string& name) const;
     void CheckNew(const std::string& name, std::optional<size_t> except) const;
     std::string LearnerFolder(const std::string& name) const;
-    void Save() const;
+    void Save();
     bool IsRemembered(size_t i) const;
     void SaveLast(const std::string& name) const;
 
+    std::vector<std::string> Join(const std::vector<std::string>& names);
+
     std::string FFolder;
+    TFileIdentity FKnown;  // learners.txt as last read or written
     std::vector<std::string> FNames;
     std::string FLast;  // as last-learner.txt has it, possibly no learner at all
 };
+
+// The names of a list of learners (learners.txt or a copy of it), each
+// checked as a learner's name and against the names before it; none when
+// there is no such file. Throws EReadError saying which line is wrong.
+std::optional<std::vector<std::string>> ReadLearnerList(const std::string& path);
 
 // The window's title: "Sorvenna", or "Sorvenna — たろう" when more than one
 // learner shares the data folder.

@@ -1,13 +1,21 @@
 #include "BackgroundWriter.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "FileStream.h"
+
+struct TBackgroundWriter::TJob {
+    std::string Path;
+    TWrite Write;
+    TGuard Guard;
+    std::vector<TDone> Done;
+};
 
 struct TBackgroundWriter::TState {
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::deque<std::pair<std::string, TWrite>> Jobs;
+    std::deque<TJob> Jobs;
     bool Busy = false;  // a job has been taken and is being written
     bool Stop = false;
     bool Withdrawn = false;  // Abandon: the caller saves instead, the save under way must not land
@@ -42,23 +50,34 @@ void TBackgroundWriter::Run(std::shared_ptr<TState> state) {
     for (;;) {
         state->Changed.wait(lock, [&] { return state->Stop || !state->Jobs.empty(); });
         if (state->Jobs.empty()) return;  // stopped
-        auto [path, write] = std::move(state->Jobs.front());
+        TJob job = std::move(state->Jobs.front());
         state->Jobs.pop_front();
         state->Busy = true;
         lock.unlock();
+        const std::string& path = job.Path;
         std::exception_ptr error;
+        bool saved = false;
         try {
+            TFileIdentity written;
             // Abandoned while it was being written (a hung disk at exit): the
             // exit has saved a newer image since, which this must not replace.
-            SaveFileAtomically(path, write, [&state] {
-                std::lock_guard withdrawn(state->Mutex);
-                return !state->Withdrawn;
-            });
+            SaveFileAtomically(
+                path, job.Write,
+                [&state, &job, &written] {
+                    {
+                        std::lock_guard withdrawn(state->Mutex);
+                        if (state->Withdrawn) return false;
+                    }
+                    return !job.Guard || job.Guard(written);
+                },
+                &written);
+            saved = true;
         } catch (const ESaveWithdrawn&) {
         } catch (...) {
             error = std::current_exception();
         }
-        write = nullptr;  // what it held goes now, not with the next job
+        job.Write = nullptr;  // what it held goes now, not with the next job
+        for (const TDone& done : job.Done) done(saved);
         lock.lock();
         if (error && state->OnFailure) state->OnFailure(path, error);
         state->Busy = false;
@@ -66,14 +85,22 @@ void TBackgroundWriter::Run(std::shared_ptr<TState> state) {
     }
 }
 
-void TBackgroundWriter::Save(const std::string& path, TWrite write) {
+void TBackgroundWriter::Save(const std::string& path, TWrite write, TGuard guard, TDone done) {
     std::lock_guard lock(FState->Mutex);
     if (FState->Stop) return;
     // A waiting job for the same file would only be written over.
+    TJob job{path, std::move(write), std::move(guard), {}};
     auto& jobs = FState->Jobs;
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(), [&](const auto& job) { return job.first == path; }),
-               jobs.end());
-    jobs.emplace_back(path, std::move(write));
+    for (auto it = jobs.begin(); it != jobs.end();) {
+        if (it->Path != path) {
+            ++it;
+            continue;
+        }
+        for (TDone& d : it->Done) job.Done.push_back(std::move(d));
+        it = jobs.erase(it);
+    }
+    if (done) job.Done.push_back(std::move(done));
+    jobs.push_back(std::move(job));
     FState->Changed.notify_all();
 }
 
@@ -92,7 +119,8 @@ std::deque<std::pair<std::string, TBackgroundWriter::TWrite>> TBackgroundWriter:
     FState->Stop = true;
     FState->Withdrawn = true;
     std::deque<std::pair<std::string, TWrite>> left;
-    left.swap(FState->Jobs);
+    for (TJob& job : FState->Jobs) left.emplace_back(std::move(job.Path), std::move(job.Write));
+    FState->Jobs.clear();
     FState->Changed.notify_all();
     return left;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "FileIdentity.h"
 #include "Stream.h"
 
 class TBackgroundWriter {
@@ -26,6 +27,15 @@ public:
     // called with the writer's lock held (so never after the destructor has
     // begun): it must not call the writer; it should only post the news.
     using TFailure = std::function<void(const std::string& path, std::exception_ptr error)>;
+    // Asked on the writer thread once the new file is on the disk, just
+    // before it replaces the old one, with the identity it will have: false
+    // withdraws the save (no failure; the guard says why to whom it needs).
+    using TGuard = std::function<bool(const TFileIdentity& written)>;
+    // Told on the writer thread whether the save landed. A waiting job
+    // replaced by a newer one for the same file hands its TDone on to it:
+    // the newer file holds all the older would have. Jobs dropped by the
+    // destructor or Abandon are not told.
+    using TDone = std::function<void(bool saved)>;
 
     explicit TBackgroundWriter(TFailure onFailure = {});
     // Drops the jobs not yet begun; a job being written finishes on its own
@@ -35,7 +45,7 @@ public:
     TBackgroundWriter& operator=(const TBackgroundWriter&) = delete;
 
     // Hands a save over; returns at once.
-    void Save(const std::string& path, TWrite write);
+    void Save(const std::string& path, TWrite write, TGuard guard = {}, TDone done = {});
     // Waits until every job handed over has been written (or has failed), at
     // most timeout; true when none is left.
     bool Wait(std::chrono::milliseconds timeout);
@@ -48,6 +58,7 @@ public:
     std::deque<std::pair<std::string, TWrite>> Abandon();
 
 private:
+    struct TJob;
     struct TState;
     static void Run(std::shared_ptr<TState> state);
     std::shared_ptr<TState> FState;

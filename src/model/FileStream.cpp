@@ -272,7 +272,7 @@ void Step(const char* name) {
 void SetSaveStepHook(TSaveStepHook hook) { StepHook() = std::move(hook); }
 
 void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write,
-                        const std::function<bool()>& stillWanted) {
+                        const std::function<bool()>& stillWanted, TFileIdentity* written) {
     namespace fs = std::filesystem;
     const fs::path target = SaveTarget(path);
     std::string temp;
@@ -287,6 +287,8 @@ void SaveFileAtomically(const std::string& path, const std::function<void(TStrea
         // write or a power loss could leave a short file under the real name.
         file.Sync();
         Step("sync");
+        // A rename keeps the inode, size and modification time.
+        if (written) *written = FileIdentityOfFd(fd);
         file.Close();
         if (stillWanted && !stillWanted()) throw ESaveWithdrawn("withdrawn: " + path);
         if (std::rename(temp.c_str(), target.c_str()) != 0)

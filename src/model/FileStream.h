@@ -11,6 +11,7 @@
 #include <vector>
 #include <zlib.h>
 
+#include "FileIdentity.h"
 #include "Stream.h"
 
 class TFileStream : public TStream {
@@ -103,9 +104,10 @@ private:
 // rethrown.
 // stillWanted, when given, is asked once the new file is on the disk, just
 // before it replaces the old one: false withdraws the save (ESaveWithdrawn),
-// leaving the file as it was.
+// leaving the file as it was. written, when given, is filled in before
+// stillWanted is asked: the identity the file will have under path.
 void SaveFileAtomically(const std::string& path, const std::function<void(TStream&)>& write,
-                        const std::function<bool()>& stillWanted = {});
+                        const std::function<bool()>& stillWanted = {}, TFileIdentity* written = nullptr);
 // A save withdrawn by its caller before it replaced the file: no failure.
 struct ESaveWithdrawn : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -1,5 +1,6 @@
 #include "RecordManager.h"
 
+#include "Errors.h"
 #include "FileStream.h"
 #include "Limits.h"
 #include "Texts.h"
@@ -30,6 +31,41 @@ void TRecordManager::AddRecord(const TTestRecord& a, TDateTime date) {
 void TRecordManager::Clear() {
     FRecords.clear();
     FDates.clear();
+}
+
+void TRecordManager::Rearrange(int32_t base, const std::vector<int32_t>& order, TAdded added) {
+    const auto runs = static_cast<size_t>(base) + added.size();
+    std::vector<bool> named(runs, false);
+    bool sound = base >= 0 && base <= Count() && order.size() == runs;
+    for (size_t k = 0; sound && k < order.size(); ++k) {
+        const int32_t i = order[k];
+        const size_t slot = i >= 0 ? static_cast<size_t>(i) : static_cast<size_t>(base) + static_cast<size_t>(-1 - i);
+        sound = (i >= 0 ? i < base : static_cast<size_t>(-1 - i) < added.size()) && !named[slot] &&
+                (i >= 0 || added[static_cast<size_t>(-1 - i)].second);
+        if (sound) named[slot] = true;
+    }
+    if (!sound) throw ERangeError(Tx("RecordManager", "範囲エラー: 記録の並べ替えが正しくありません"));
+    std::vector<std::unique_ptr<TTestRecord>> records;
+    std::vector<TDateTime> dates;
+    records.reserve(order.size() + FRecords.size() - static_cast<size_t>(base));
+    dates.reserve(records.capacity());
+    for (const int32_t i : order) {
+        if (i >= 0) {
+            records.push_back(std::move(FRecords[static_cast<size_t>(i)]));
+            dates.push_back(FDates[static_cast<size_t>(i)]);
+        } else {
+            auto& [date, rec] = added[static_cast<size_t>(-1 - i)];
+            records.push_back(std::move(rec));
+            dates.push_back(date);
+        }
+    }
+    for (size_t i = static_cast<size_t>(base); i < FRecords.size(); ++i) {
+        records.push_back(std::move(FRecords[i]));
+        dates.push_back(FDates[i]);
+    }
+    FRecords.swap(records);
+    FDates.swap(dates);
+    DoChange();
 }
 
 void TRecordManager::WriteContent(TStream& s) const {

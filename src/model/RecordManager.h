@@ -31,6 +31,14 @@ public:
     void AddRecord(const TTestRecord& a, TDateTime date);
     void Clear();  // does not notify
 
+    // Puts the store's first `base` runs and new ones into a new order and
+    // notifies once (a merge with another computer's runs). order names each
+    // of those runs once: one of the store's by its index, one of added as
+    // -1 - its index there. The store's runs from `base` on follow, in their
+    // order. Throws ERangeError, the store unchanged, when order does not.
+    using TAdded = std::vector<std::pair<TDateTime, std::unique_ptr<TTestRecord>>>;
+    void Rearrange(int32_t base, const std::vector<int32_t>& order, TAdded added);
+
     // Atomic: the old file stays whole when anything fails. Does not notify.
     void SaveToFile(const std::string& fname) const;
     // Replaces the content with the file's records and notifies once. On

@@ -99,6 +99,18 @@ private:
     size_t FPos = 0;
 };
 
+// Appends what is written to a string the caller keeps (which can keep its
+// memory from one entry to the next); reads nothing.
+class TAppendStream : public TStream {
+public:
+    explicit TAppendStream(std::string& bytes) : FBytes(bytes) {}
+    size_t Read(void*, size_t) override { return 0; }
+    void Write(const void* buffer, size_t count) override { FBytes.append(static_cast<const char*>(buffer), count); }
+
+private:
+    std::string& FBytes;
+};
+
 // A deep copy made by writing obj in its stream form and reading it back.
 template <class T>
 std::unique_ptr<T> CloneThroughStream(const T& obj) {

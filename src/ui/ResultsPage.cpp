@@ -14,6 +14,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
+#include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -202,11 +203,17 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     StreakLabel->setAccessibleName(tr("連続日数"));
     StreakLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
+    SyncNote = new QLabel(this);
+    SyncNote->setAccessibleName(tr("別のコンピューターから"));
+    SyncNote->setWordWrap(true);
+    SyncNote->hide();
+
     // The chart and the table take what the window grows by; the practice
     // calendar keeps its size beside the chart, the run list and the accuracy
     // lines keep their height at the bottom.
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(11, 11, 11, 11);
+    page->addWidget(SyncNote);
     auto* top = new QHBoxLayout;
     auto* charts = new QVBoxLayout;
     charts->addWidget(Chart);
@@ -266,6 +273,7 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
     FListening += learner.OnRecordsChange.Subscribe([this](void* sender) { ManagerChange(sender); });
     FListening += learner.OnLearnerOpened.Subscribe([this] { LearnerOpened(); });
     FListening += learner.OnDayChange.Subscribe([this] { ShowCalendar(); });
+    FListening += learner.OnSyncNews.Subscribe([this](const TSyncNews& news) { ShowSyncNews(news); });
     FListening += learner.OnSettingChange.Subscribe([this](TSettingKey key) {
         if (key == TSettingKey::DailyGoal) ShowCalendar();
     });
@@ -273,6 +281,9 @@ TResultsPage::TResultsPage(TPageContext& context) : FContext(context) {
 }
 
 void TResultsPage::LearnerOpened() {
+    // What the last learner's files brought is theirs.
+    SyncNote->clear();
+    SyncNote->hide();
     if (FContext.Stores().RecordsLoading())
         ShowLoading();
     else
@@ -472,6 +483,21 @@ void TResultsPage::SelectNewestRun() {
 void TResultsPage::ShowLoading() {
     FLoading = true;
     Memo1->setPlainText(tr("成績を読み込み中…"));
+}
+
+void TResultsPage::ShowSyncNews(const TSyncNews& news) {
+    QStringList lines;
+    if (news.Runs > 0) lines << tr("別のコンピューターで行ったテスト %1 回分を成績に加えました。").arg(news.Runs);
+    if (news.Menus > 0) lines << tr("別のコンピューターのメニュー %1 件を加えました。").arg(news.Menus);
+    if (!news.Learners.empty()) {
+        QStringList names;
+        for (const std::string& name : news.Learners) names << FromUtf8(name);
+        lines << tr("別のコンピューターで加えられた学習者: %1").arg(names.join(tr("、")));
+    }
+    // Copies that brought nothing new go aside without a word.
+    if (lines.isEmpty()) return;
+    SyncNote->setText(lines.join(' '));
+    SyncNote->show();
 }
 
 void TResultsPage::Guarded(const std::function<void()>& handler) { FContext.Guarded(handler); }

@@ -47,6 +47,8 @@ public:
     QLabel* FarLabel = nullptr;
     QPushButton* ReportButton = nullptr;
     TReportDialog* ReportDialog = nullptr;  // made at the first press
+    // What another computer's files brought, said once (hidden when empty).
+    QLabel* SyncNote = nullptr;
     // The grid's fixed rows and columns (headings and rates), which Qt's table
     // does not know: they are ordinary cells drawn like headings.
     int StringGrid1FixedCols = 1;
@@ -78,6 +80,8 @@ private:
     std::vector<int32_t> SelectedLines() const;
     // Another learner's stores are open (or the page is new).
     void LearnerOpened();
+    // What another computer's files brought, in one line over the chart.
+    void ShowSyncNews(const TSyncNews& news);
     // Where the page is short, the run list and the accuracy lines before the table.
     void FitLists();
     TPageContext& FContext;

@@ -318,6 +318,10 @@ TSettingsPage::TSettingsPage(TPageContext& context) : FContext(context) {
         // Before the first paint the list waits for Fill: its bold line needs a font face of its own.
         if (FFilled) ShowLearners();
     });
+    // Names another computer added to the list of learners.
+    FListening += FContext.Learner->OnSyncNews.Subscribe([this](const TSyncNews& news) {
+        if (FFilled && !news.Learners.empty()) ShowLearners();
+    });
     // The port's line says why a port would not open; an output that failed
     // later is said there too, and cleared when it is back.
     FListening += FContext.Output->OnCheck.Subscribe([this](const TOutputState& state) {

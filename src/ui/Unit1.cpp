@@ -26,6 +26,7 @@
 #include "QtClock.h"
 #include "ResultsPage.h"
 #include "SettingsPage.h"
+#include "SyncWatcher.h"
 #include "TestPage.h"
 #include "Translation.h"
 #include "UiText.h"
@@ -80,6 +81,10 @@ TForm1::TForm1(TForm1Options options) : FOptions(std::move(options)) {
                 [this](const QString& q) { return AskYesNo(q); }};
     FListening += FLearners->OnProblem.Subscribe([this](const TDataProblem& p) { ShowProblem(p); });
     FListening += FLearners->OnLearnerOpened.Subscribe([this] { setWindowTitle(FromUtf8(FLearners->Title())); });
+    // A second learner joining from another computer puts the name in the title.
+    FListening += FLearners->OnSyncNews.Subscribe([this](const TSyncNews& news) {
+        if (!news.Learners.empty()) setWindowTitle(FromUtf8(FLearners->Title()));
+    });
 
     // The program's font, its dialogs' too. Only now: the work above needs
     // no font, so the font configuration's reading (begun by main) overlaps it.
@@ -181,6 +186,8 @@ void TForm1::FinishStartUp() {
     FScreens->addWidget(ChildScreen);
     connect(TestPage, &TTestPage::ChildModeRequested, this, [this] { RunGuarded([this] { ShowChildScreen(); }); });
     connect(ChildScreen, &TChildScreen::LeaveRequested, this, [this] { LeaveChildScreen(); });
+    // After the pages: what it finds at once is news they show.
+    SyncWatcher = new TSyncWatcher(FContext, this);
     if (FLearners->Settings().Bool(TSettingKey::Child)) RunGuarded([this] { ShowChildScreen(); });
     // The ports are looked for, and the output opened (with its start-up
     // chord), once the window shows.
@@ -196,6 +203,8 @@ TForm1::~TForm1() {
     // run on a half-destroyed window.
     FDestroying = true;
     FAnswers->SetFace(nullptr);
+    delete SyncWatcher;
+    SyncWatcher = nullptr;
     delete ChildScreen;
     ChildScreen = nullptr;
     delete PageControl1;

@@ -28,6 +28,7 @@ class TPageControl;
 class TPracticeDayKeeper;
 class TResultsPage;
 class TSettingsPage;
+class TSyncWatcher;
 class TTestPage;
 
 // What the window takes from outside; main() leaves everything at its default,
@@ -79,6 +80,8 @@ public:
     TAuthoringPages* AuthoringPages = nullptr;
     // The child's screen: the whole window in place of the pages, which stay alive.
     TChildScreen* ChildScreen = nullptr;
+    // What another computer's files bring through a sync engine.
+    TSyncWatcher* SyncWatcher = nullptr;
 
     // Shows the child's screen, maximised, with the course's step or the
     // test page's menu; ChildScreenShown says whether it is up.

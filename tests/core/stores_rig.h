@@ -6,6 +6,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,16 @@ struct TempFolder {
     ~TempFolder() { std::filesystem::remove_all(Path); }
     std::string File(const std::string& name) const { return (Path / name).string(); }
 };
+
+inline std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), {}};
+}
+
+inline void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << bytes;
+}
 
 // A run of the default menu, every question answered.
 inline TTestRecord FinishedRun() { return AnsweredRun(*CreateDefaultMenu(), {}, {.Others = 0}); }

@@ -26,16 +26,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), {}};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << bytes;
-}
-
 void WriteRuns(const std::string& path, int n) {
     TRecordManager store;
     const TTestRecord r = FinishedRun();

@@ -18,6 +18,7 @@
 #include "Course.h"
 #include "DailySeries.h"
 #include "CourseGate.h"
+#include "DataMerge.h"
 #include "PitchTest.h"
 #include "Profiles.h"
 #include "ScoreBoard.h"
@@ -236,7 +237,10 @@ TEST_F(Tool, EveryCommandShowsTheSameUsageEverywhere) {
             const size_t line = main.find("\n  " + synopsis);
             ASSERT_NE(line, std::string::npos) << main;
             EXPECT_TRUE(std::string(" \n").find(main[line + 3 + synopsis.size()]) != std::string::npos) << main;
-            const Result refused = Run({name}, l.vars);
+            // A command that runs without arguments is refused with too many.
+            const Result refused =
+                Run(name == "conflicts" ? std::vector<std::string>{name, "a", "b"} : std::vector<std::string>{name},
+                    l.vars);
             EXPECT_EQ(refused.status, 2);
             EXPECT_TRUE(refused.err.ends_with(usage)) << refused.err;
             if (english.count(name))
@@ -568,7 +572,10 @@ TEST_F(Tool, MergeMenusKeepsAsOrderThenBsNewOnes) {
     merged.LoadFromFile(Path("menus-merged.dat"));
     const int expected[] = {3, 0, 1, 1, 4, 2};
     ASSERT_EQ(merged.Count(), 6);
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(merged.Menus(i).IsEqual(*menus[expected[i]])) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(merged.Menus(i).IsEqual(*menus[expected[i]])) << i;
+    // B's menu 2 has A's menu 3's (empty) title: kept under a marked one.
+    EXPECT_TRUE(SameMenuApartFromMark(merged.Menus(5), *menus[2]));
+    EXPECT_EQ(Cp932ToUtf8(merged.Menus(5).Text()), "（別のコンピューター）");
     // --menus for files whose names do not tell.
     std::filesystem::copy_file(a, Path("one.bin"));
     std::filesystem::copy_file(b, Path("two.bin"));
@@ -860,6 +867,76 @@ TEST_F(Tool, ProfileReadsTheLearnersOwnFiles) {
     EXPECT_NE(empty.err.find(profiles.FolderOf("Hana") + "/records.dat"), std::string::npos) << empty.err;
 }
 
+TEST_F(Tool, ConflictsListsTheCopiesAndWhatTheyWouldAddChangingNothing) {
+    namespace fs = std::filesystem;
+    const std::string data = Path("data");
+    fs::create_directories(data);
+    TProfiles profiles(data);
+    const std::string taro = profiles.Add("たろう");
+    auto runs = [&](const std::string& path, std::vector<int32_t> which) {
+        TRecordManager m;
+        for (int32_t i : which) m.AddRecord(history.Records(i), history.Dates(i));
+        m.SaveToFile(path);
+    };
+    runs(data + "/records.dat", {0, 1, 2});
+    runs(data + "/records.sync-conflict-20261217-101010-ABCDEFG.dat", {1, 2, 3, 4});
+    runs(Path("whole.dat"), {3, 4, 5});
+    Bytes cut = ReadFile(Path("whole.dat"));
+    cut.resize(cut.size() - 30);
+    WriteFile(data + "/records (laptop's conflicted copy 2026-12-17).dat", cut);
+    WriteFile(data + "/learners (conflicted copy 2026-12-17 101010).txt", Bytes{'x', '\n', 'H', 'a', 'n', 'a', '\n'});
+    WriteFile(data + "/config (tablet's conflicted copy 2026-12-17).ini", Bytes{'[', 'a', ']', '\n'});
+    WriteFile(data + "/records.dat.bak", Bytes{'b'});
+    {
+        TMenuManager menus;
+        menus.Add(CreateDefaultMenu());
+        menus.SaveToFile(taro + "/menus.dat");
+        auto other = CreateDefaultMenu();
+        other->SetText("other");
+        menus.Add(std::move(other));
+        menus.SaveToFile(taro + "/menus.sync-conflict-20261217-101010-ABCDEFG.dat");
+    }
+    const DataFolderSet set(data);
+    auto snapshot = [&] {
+        std::map<std::string, Bytes> files;
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            if (e.is_regular_file()) files[e.path().string()] = ReadFile(e.path().string());
+        return files;
+    };
+    const auto before = snapshot();
+
+    const Result all = Run({"conflicts"});
+    EXPECT_EQ(all.status, 0) << all.err;
+    const std::vector<std::string> expected = {
+        data + ":",
+        "  config (tablet's conflicted copy 2026-12-17).ini (Dropbox, tablet): would be moved aside; the current "
+        "config.ini is kept",
+        "  learners (conflicted copy 2026-12-17 101010).txt (Nextcloud): learners to add: Hana",
+        "  records (laptop's conflicted copy 2026-12-17).dat (Dropbox, laptop): cannot be read in full: ",
+        "  records.sync-conflict-20261217-101010-ABCDEFG.dat (Syncthing, ABCDEFG): 4 runs, 0 of them would be added",
+        taro + ":",
+        "  menus.sync-conflict-20261217-101010-ABCDEFG.dat (Syncthing, ABCDEFG): 2 menus, 1 of them would be added",
+        "conflict copies: 5; merging them would add runs: 2, menus: 1, learners: 1",
+        "Nothing was changed: Sorvenna merges them when it starts or sees them.",
+    };
+    const std::vector<std::string> lines = Lines(all.out);
+    ASSERT_EQ(lines.size(), expected.size()) << all.out;
+    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(expected[i], 0), 0u) << lines[i];
+    // As the program merges them, one after the other: the damaged copy's two
+    // runs read in full are new, and then the other copy brings nothing more.
+    EXPECT_NE(lines[3].find("; of the 2 runs read, 2 would be added"), std::string::npos) << lines[3];
+    EXPECT_EQ(snapshot(), before);
+
+    const Result one = Run({"--profile", "たろう", "conflicts"});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(Lines(one.out).front(), taro + ":");
+    EXPECT_EQ(Lines(one.out).size(), 4u) << one.out;
+    EXPECT_EQ(Run({"conflicts", Path("records.dat")}).status, 1);
+    EXPECT_EQ(Run({"conflicts", data, taro}).status, 2);
+    const Result japanese = Run({"conflicts", taro}, {"LANG=ja_JP.UTF-8"});
+    EXPECT_NE(japanese.out.find("メニュー 2 件、うち 1 件が加わります"), std::string::npos) << japanese.out;
+}
+
 TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
     // The later test stored first, a run of another menu between; the earlier
     // test ends its minute, which is not rounded up.
@@ -909,7 +986,7 @@ TEST_F(Tool, PitchTestPrintsOneRowPerTest) {
 
     // The command is listed where users look.
     EXPECT_NE(Run({"--help"}).out.find("\n  pitchtest RECORDS "), std::string::npos);
-    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest|report|class}"), std::string::npos);
+    EXPECT_NE(Run({"frobnicate"}).err.find("|pitchtest|report|class|conflicts}"), std::string::npos);
 }
 
 }  // namespace
@@ -972,7 +1049,8 @@ TEST_F(Tool, MessagesFollowTheLocaleAndDataDoesNot) {
     // Every help text has its translation: one that drifted from its English
     // key would come out in English.
     const char* commands[] = {"dump",  "csv",   "stats",    "check",     "repair", "course",
-                              "merge", "daily", "calendar", "pitchtest", "report", "class"};
+                              "merge", "daily", "calendar", "pitchtest", "report", "class",
+                              "conflicts"};
     EXPECT_EQ(Run({"--help"}, {"LANG=ja_JP.UTF-8"}).out.rfind("使い方: sorvenna-data COMMAND", 0), 0u);
     for (const char* command : commands) {
         const Result ja = Run({command, "--help"}, {"LANG=ja_JP.UTF-8"});
