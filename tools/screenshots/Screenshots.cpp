@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QtTest>
 #include <cstdio>
+#include <functional>
 
 #include "ChildScreen.h"
 #include "Course.h"
@@ -71,10 +72,14 @@ public:
     }
     // Answers the rest of the run, every nth answer wrong.
     void Finish(QWidget* to, int wrongEvery) {
-        for (int q = 0; W.Session().Running(); ++q) {
-            ToQuestion();
-            Type(to, q % wrongEvery == 0 ? Wrong() : Right());
-        }
+        Finish([&](int32_t answer) { Type(to, answer); }, wrongEvery);
+    }
+    // The same on the child's screen, its flags tapped.
+    void FinishByTaps(int wrongEvery) { Finish([&](int32_t answer) { Tap(answer); }, wrongEvery); }
+    void Tap(int32_t answer) {
+        for (TFlagButton* flag : W.ChildScreen->Flags())
+            if (flag->Answer == answer) QTest::mouseClick(flag, Qt::LeftButton);
+        QApplication::processEvents();
     }
 
     TForm1& W;
@@ -82,6 +87,18 @@ public:
     QString Folder;
 
 private:
+    void Finish(const std::function<void(int32_t)>& answer, int wrongEvery) {
+        // Bounded: an answer that cannot be given would never end the run.
+        for (int q = 0; W.Session().Running(); ++q) {
+            if (q == 1000) {
+                std::fprintf(stderr, "sorvenna-screenshots: the run does not end\n");
+                Ok = false;
+                return;
+            }
+            ToQuestion();
+            answer(q % wrongEvery == 0 ? Wrong() : Right());
+        }
+    }
     static QString Text(QObject* o) {
         if (auto* b = qobject_cast<QAbstractButton*>(o)) return b->text();
         return {};
@@ -152,19 +169,14 @@ void TakeChildScreen(TShooter& s, const QSize& size) {
     s.Click(QCoreApplication::translate("TChildScreen", "スタート"));
     s.ToQuestion();
     s.Shoot("child-run");
-    auto tap = [&](int32_t answer) {
-        for (TFlagButton* flag : w.ChildScreen->Flags())
-            if (flag->Answer == answer) QTest::mouseClick(flag, Qt::LeftButton);
-        QApplication::processEvents();
-    };
-    tap(s.Right());
+    s.Tap(s.Right());
     s.Clock.Advance(TChildScreen::kPraiseMs / 2);
     s.Shoot("child-right");
     s.ToQuestion();
-    tap(s.Wrong());
+    s.Tap(s.Wrong());
     s.Clock.Advance(TRunSession::kWrongAnswerPauseMs / 4);
     s.Shoot("child-wrong");
-    s.Finish(w.ChildScreen, 5);
+    s.FinishByTaps(5);
     s.Shoot("child-end");
     // Course steps of 2, 9 and 14 chords, each chosen in the test page's list
     // (the screen asks the chosen step) and shot with its first chord asked.
@@ -185,7 +197,7 @@ void TakeChildScreen(TShooter& s, const QSize& size) {
         s.Click(QCoreApplication::translate("TChildScreen", "スタート"));
         s.ToQuestion();
         s.Shoot(QString("child-step%1").arg(step));
-        s.Finish(w.ChildScreen, 5);
+        s.FinishByTaps(5);
     }
 }
 
