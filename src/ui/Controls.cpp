@@ -38,3 +38,9 @@ QFont UiFont(int pixelHeight) {
     f.setPixelSize(pixelHeight);
     return f;
 }
+
+QSize TNoticeLine::sizeHint() const { return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint(); }
+
+QSize TNoticeLine::minimumSizeHint() const { return text().isEmpty() ? QSize(0, 0) : QLabel::minimumSizeHint(); }
+
+int TNoticeLine::heightForWidth(int width) const { return text().isEmpty() ? 0 : QLabel::heightForWidth(width); }

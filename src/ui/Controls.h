@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the pages.
 #include <QFont>
+#include <QLabel>
 #include <QRect>
 
 class QListWidget;
@@ -25,3 +26,12 @@ QFont UiFont(int pixelHeight);
 // begun before QApplication, it runs while the application starts. UiFont
 // waits for it. Call it once, first thing; calling it is never required.
 void StartFontSetup();
+
+// A line that takes no room while it says nothing.
+class TNoticeLine : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+};

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 
+#include "SettingsGuide.h"
 #include "Autostart.h"
 #include "OutputCheck.h"
 #include "PracticeDayKeeper.h"
@@ -36,38 +37,6 @@
 #include "uMidi.h"
 
 namespace {
-
-// One text, so that a translation reads as a whole.
-const char* const GuideText =
-    QT_TRANSLATE_NOOP("TSettingsPage",
-                      "操作手順\n"
-                      "・デバイスを選んで音色を選ぶ。ピアノがオススメ\n"
-                      "(ストレッチチューニングはまだ気にしなくて大丈夫。あとで矯正可能)\n"
-                      "\n"
-                      "・テストをする。\n"
-                      "\n"
-                      "・成績を見る。\n"
-                      "\n"
-                      "---------------------\n"
-                      "トレーニングの流れ\n"
-                      "・和音の転回形を覚える 12 * 3\n"
-                      "・単音のテストをする\n"
-                      "俺の場合毎日欠かさず練習して9ヶ月かかったので気長に。\n"
-                      "\n"
-                      "---------------------------------\n"
-                      "トレーニング てぃっぷす\n"
-                      "・まったく分からない問題で何回やっても無駄。入念にピアノで音を覚えてか\n"
-                      "らこのソフトで練習する\n"
-                      "・和音の転回形を覚えることが肝なんだけど。これは実はかなり難しいこと。\n"
-                      "最初まったく分からなくてもあきらめないで\n"
-                      "和音の転回形が全部覚えられれば単音は余裕\n"
-                      "・ちなみに最初のCの転回形を区別するのに、2ヶ月かかったwww\n"
-                      "・俺の場合だけど、毎日ピアノで和音の響きを想像 -> 弾いて確認っていうの\n"
-                      "を日に何度もやった(暇だった)\n"
-                      "そのときに、その和音が使われてる曲を思い浮かべて練習した。\n"
-                      "(アイマスのgo my way はEの第1転回形。みたいな感じで)\n"
-                      "・考えないでポチポチやってると、すぐに相対音感がでしゃばってくるから。\n"
-                      "集中しながらやる");
 
 // The soundfont list's last item, which asks for a file.
 const char* const FromFileMark = "*file";
@@ -441,7 +410,7 @@ bool TSettingsPage::RemoveLearner(const QString& name) {
 }
 
 void TSettingsPage::FillGuide() {
-    if (Memo7->document()->isEmpty()) Memo7->setPlainText(tr(GuideText));
+    if (Memo7->document()->isEmpty()) Memo7->setPlainText(GuideText());
 }
 
 void TSettingsPage::ReminderEditFinished() {

@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -31,6 +30,7 @@
 #include "DataStores.h"
 #include "FlowLayout.h"
 #include "KeyButton.h"
+#include "KeysArea.h"
 #include "PitchTest.h"
 #include "RunSession.h"
 #include "RunStart.h"
@@ -46,56 +46,6 @@ constexpr int kRightMarkMs = 300;
 constexpr int kPitchColumnWidth = 27;
 
 bool JapaneseKeyboard() { return QLocale::system().language() == QLocale::Japanese; }
-
-// The answer keys' size, and the panel's margins around them.
-constexpr int kKeyWidth = 96, kKeyHeight = 40, kKeysMargin = 16;
-// Seven keys a row: two rows hold the pitch test's twelve and the course's fourteen.
-constexpr int kKeysPerRow = 7;
-constexpr int kKeysOneRow = kKeyHeight + 2 * kKeysMargin;
-constexpr int kKeysTwoRows = 2 * kKeyHeight + 2 * kKeysMargin;
-// The panel's height when the page has room: more rows than that scroll.
-constexpr int kKeysMostHeight = 186;
-
-// The keys' panel: two rows high, up to its design height where the page has
-// room and its keys need it, down to one row where the page is short and one
-// row holds them. A menu with more keys than that scrolls within the panel,
-// so no menu makes the page taller.
-class TKeysArea : public QScrollArea {
-public:
-    TKeysArea(QWidget* panel, QWidget* parent) : QScrollArea(parent) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(true);
-        setWidget(panel);
-        setMinimumWidth(kKeysPerRow * kKeyWidth + 2 * kKeysMargin);
-    }
-    QSize sizeHint() const override { return {minimumWidth(), std::clamp(Rows(), kKeysTwoRows, kKeysMostHeight)}; }
-    QSize minimumSizeHint() const override {
-        return {minimumWidth(), std::clamp(Rows(), kKeysOneRow, kKeysTwoRows)};
-    }
-
-protected:
-    // The height the keys take at the panel's width.
-    int Rows() const { return widget()->heightForWidth(std::max(width(), minimumWidth())); }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        // Keys added or taken away: the rows the page gives the panel follow.
-        if (watched == widget() && e->type() == QEvent::LayoutRequest) updateGeometry();
-        return QScrollArea::eventFilter(watched, e);
-    }
-    void resizeEvent(QResizeEvent* e) override {
-        QScrollArea::resizeEvent(e);
-        if (e->size().width() != e->oldSize().width()) updateGeometry();
-    }
-};
-
-// A line that takes no room while it says nothing.
-class TNoticeLine : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::sizeHint(); }
-    QSize minimumSizeHint() const override { return text().isEmpty() ? QSize(0, 0) : QLabel::minimumSizeHint(); }
-    int heightForWidth(int width) const override { return text().isEmpty() ? 0 : QLabel::heightForWidth(width); }
-};
 
 }  // namespace
 
