@@ -21,6 +21,10 @@ public:
     // notified. Without ms it waits for a notification only. May return early.
     virtual void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
                       std::optional<uint32_t> ms) = 0;
+    // Called once the worker has ended, before its lock and condition go: a
+    // clock that outlives it (one shared by several devices in turn) must not
+    // reach for them afterwards.
+    virtual void WorkerGone() {}
 };
 
 class TSteadyMidiClock : public TMidiClock {

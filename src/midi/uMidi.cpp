@@ -13,6 +13,7 @@ TMidiThread::TMidiThread(TMidiDevice& device, std::shared_ptr<TMidiClock> clock)
 TMidiThread::~TMidiThread() {
     Terminate();
     WaitFor();
+    FClock->WorkerGone();
     std::lock_guard g(FLock);
     FEventList.clear();
     FIncoming.clear();

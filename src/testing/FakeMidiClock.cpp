@@ -35,6 +35,13 @@ void TFakeMidiClock::Wait(std::unique_lock<std::mutex>& lk, std::condition_varia
     cv.wait(lk);
 }
 
+void TFakeMidiClock::WorkerGone() {
+    // The next device's worker registers itself at its first wait.
+    std::lock_guard g(FM);
+    FWorkerLock = nullptr;
+    FWorkerCv = nullptr;
+}
+
 void TFakeMidiClock::Advance(uint32_t ms) {
     // What was queued before the call was queued at the old reading: let the
     // worker take it in before time moves.

@@ -14,6 +14,7 @@ public:
     uint32_t Now() override;
     void Wait(std::unique_lock<std::mutex>& lk, std::condition_variable& cv, uint32_t from,
               std::optional<uint32_t> ms) override;
+    void WorkerGone() override;
 
     // Throws std::runtime_error when the worker does not settle within the
     // settle limit (10 s unless set).

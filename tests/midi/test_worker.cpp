@@ -398,3 +398,27 @@ TEST(Worker, UiOperationsAndTheWorkerRunTogether) {
     EXPECT_EQ(dev.Thread().PendingCount(), 0u);
     EXPECT_GT(rec->Count(), 300u);
 }
+
+// One fake clock for two devices in turn, as the window's tests use it when
+// they close the window and start it again: once the first worker is gone,
+// moving time must not reach for its lock.
+TEST(Worker, AClockOutlivesItsDevice) {
+    auto clock = std::make_shared<TFakeMidiClock>();
+    {
+        TMidiDevice dev(16, ShareService(std::make_shared<TRecordingPortService>()), clock);
+        ASSERT_TRUE(dev.Open());
+        dev.Channels(0).NoteOn(60, 100);
+        clock->Settle();
+    }
+    // No worker at all: time moves, and nothing settles.
+    clock->SetSettleLimit(std::chrono::milliseconds(50));
+    EXPECT_THROW(clock->Advance(10), std::runtime_error);
+
+    clock->SetSettleLimit(std::chrono::seconds(10));
+    auto rec = std::make_shared<TRecordingPortService>();
+    TMidiDevice dev(16, ShareService(rec), clock);
+    ASSERT_TRUE(dev.Open());
+    dev.Channels(0).NoteOffDelayed(20, 60);
+    clock->Advance(20);
+    EXPECT_EQ(rec->Count(), 1u);
+}
