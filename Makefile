@@ -28,11 +28,13 @@ test-asan: deps
 	@cmake --build build-asan
 	ctest --test-dir build-asan --output-on-failure -j2
 
-# The MIDI core under ThreadSanitizer.
+# The MIDI core under ThreadSanitizer. Not the JACK peer tests: libjack's
+# client close can deadlock inside the sanitizer's own runtime; they run in
+# the other builds.
 test-tsan: deps
 	@cmake -S . -B build-tsan $(GEN) $(CORE) -DCMAKE_BUILD_TYPE=Debug -DSORVENNA_SANITIZE=thread >/dev/null
 	@cmake --build build-tsan
-	ctest --test-dir build-tsan --output-on-failure -j2 -L midi
+	ctest --test-dir build-tsan --output-on-failure -j2 -L midi -E '^JackEndToEnd\.'
 
 # sorvenna_<version>_amd64.deb in this folder, for `apt install ./sorvenna_<version>_amd64.deb`.
 package: build
