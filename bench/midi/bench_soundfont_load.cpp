@@ -1,4 +1,5 @@
-// What serving the soundfont kept to its velocity-127 recordings costs and
+// What serving the soundfont as the program plays it (its velocity-127
+// recordings, stereo pairs mixed, each cut after a few seconds) costs and
 // saves, per Debian soundfont, against FluidSynth loading the file itself in
 // the same process: the time to load the file and to choose its piano (its
 // samples loaded), and the piano's sample memory (FluidSynth's, as malloc

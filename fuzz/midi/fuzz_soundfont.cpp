@@ -1,7 +1,7 @@
 // A soundfont read from arbitrary bytes is either refused with
-// std::runtime_error or served whole: its RIFF size matches, every byte reads,
-// and what is served reads again as a soundfont that is already kept to its
-// loudest layer (reading it once more changes nothing).
+// std::runtime_error or served whole: its RIFF size matches, every byte
+// reads (its recordings decoded, Ogg Vorbis or not), and what is served reads
+// again as a soundfont.
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -11,17 +11,15 @@
 
 namespace {
 
+// A served file this large comes from a made-up rate or length; reading it
+// whole would only measure the fuzzer's memory.
+constexpr uint64_t kMaxServed = 64u << 20;
+
 TReadAt Reader(const uint8_t* data, size_t size) {
     return [=](uint64_t offset, void* out, size_t n) {
         if (offset > size || n > size - offset) throw std::runtime_error("past the end");
         if (n) std::memcpy(out, data + offset, n);
     };
-}
-
-std::vector<uint8_t> Served(const TLoudestLayerFont& font, const TReadAt& read) {
-    std::vector<uint8_t> out(font.Size());
-    font.ReadAt(read, 0, out.data(), out.size());
-    return out;
 }
 
 }  // namespace
@@ -30,7 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TReadAt read = Reader(data, size);
     std::vector<uint8_t> served;
     try {
-        served = Served(TLoudestLayerFont::Read(read, size, "fuzz.sf2"), read);
+        const TPlayedFont font = TPlayedFont::Read(read, size, "fuzz.sf2");
+        if (font.Size() > kMaxServed) return 0;
+        served.resize(font.Size());
+        font.ReadAt(read, 0, served.data(), served.size());
     } catch (const std::runtime_error&) {
         return 0;
     }
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (riff != served.size() - 8) __builtin_trap();
     const TReadAt again = Reader(served.data(), served.size());
     try {
-        if (Served(TLoudestLayerFont::Read(again, served.size(), "fuzz.sf2"), again) != served) __builtin_trap();
+        (void)TPlayedFont::Read(again, served.size(), "fuzz.sf2");
     } catch (const std::runtime_error&) {
         __builtin_trap();
     }

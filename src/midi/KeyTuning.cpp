@@ -158,7 +158,8 @@ std::optional<TKeyCorrections> MeasurePreset(const std::string& font, TPresetId 
 namespace {
 
 // 2: the soundfont is measured as it plays, kept to its velocity-127 recordings.
-constexpr const char* CacheHeader = "sorvenna key tuning 2";
+// 3: and with its stereo pairs mixed, its recordings cut.
+constexpr const char* CacheHeader = "sorvenna key tuning 3";
 // Far more than any soundfont's error: a larger figure is damage.
 constexpr double MaxCents = 200;
 

@@ -10,13 +10,10 @@ namespace {
 // The largest pdta list read: every index in it is 16 bits, so a real one
 // stays far below (General MIDI fonts: about 200 KB); more is damage.
 constexpr uint64_t kMaxHydraBytes = 32u << 20;
+// SoundFont 2 asks for 46 silent frames after each recording.
+constexpr uint64_t kGapFrames = 46;
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
 void Put32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
@@ -26,183 +23,10 @@ bool IsId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0;
     throw std::runtime_error(name + ": not a readable SoundFont (" + what + ")");
 }
 
-// One hydra sub-chunk: Count records of Size bytes.
-struct TRecords {
-    const uint8_t* Data = nullptr;
-    size_t Size = 0, Count = 0;
-    const uint8_t* At(size_t i) const { return Data + i * Size; }
-};
-
-struct THydraChunk {
-    const char* Id;
-    size_t Record;
-};
-// In the order the format requires (and FluidSynth reads).
-constexpr THydraChunk kHydraChunks[] = {{"phdr", 38}, {"pbag", 4}, {"pmod", 10}, {"pgen", 4}, {"inst", 22},
-                                        {"ibag", 4},  {"imod", 10}, {"igen", 4},  {"shdr", 46}};
-constexpr size_t kPresetBagAt = 24, kInstrumentBagAt = 20;
-
-// Presets (or instruments) with their zones: header h's zones are bags
-// [bag(h), bag(h + 1)), bag b's generators [gen(b), gen(b + 1)), and so for
-// modulators. The terminal header ends the last one's zones.
-std::vector<TSfHeader> ReadLevel(const TRecords& headers, size_t bagAt, const TRecords& bags, const TRecords& mods,
-                                 const TRecords& gens, const std::string& level, const std::string& name) {
-    std::vector<TSfHeader> out(headers.Count);
-    for (size_t h = 0; h < headers.Count; ++h) {
-        out[h].Record.assign(headers.At(h), headers.At(h) + headers.Size);
-        if (h + 1 == headers.Count) break;
-        const size_t first = U16(headers.At(h) + bagAt), next = U16(headers.At(h + 1) + bagAt);
-        if (next < first) Malformed(name, level + " bag indices go backwards");
-        if (next >= bags.Count) Malformed(name, level + " bag index past the end of its bags");
-        out[h].Zones.resize(next - first);
-        for (size_t b = first; b < next; ++b) {
-            const size_t g0 = U16(bags.At(b)), g1 = U16(bags.At(b + 1));
-            const size_t m0 = U16(bags.At(b) + 2), m1 = U16(bags.At(b + 1) + 2);
-            if (g1 < g0 || m1 < m0) Malformed(name, level + " generator or modulator indices go backwards");
-            if (g1 > gens.Count || m1 > mods.Count)
-                Malformed(name, level + " generator or modulator index past the end of its list");
-            TSfZone& zone = out[h].Zones[b - first];
-            for (size_t g = g0; g < g1; ++g) zone.Gens.push_back({U16(gens.At(g)), U16(gens.At(g) + 2)});
-            for (size_t m = m0; m < m1; ++m) std::memcpy(zone.Mods.emplace_back().data(), mods.At(m), sizeof(TSfMod));
-        }
-    }
-    return out;
-}
-
-void Append(std::vector<uint8_t>& out, const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    out.insert(out.end(), p, p + size);
-}
-
-uint16_t Index(size_t i) {
-    if (i > 0xFFFF) throw std::runtime_error("soundfont hydra too large to write");
-    return uint16_t(i);
-}
-
-struct TLevelChunks {
-    std::vector<uint8_t> Headers, Bags, Mods, Gens;
-};
-
-TLevelChunks WriteLevel(const std::vector<TSfHeader>& headers, size_t bagAt) {
-    TLevelChunks c;
-    size_t bags = 0, gens = 0, mods = 0;
-    uint8_t rec[4];
-    for (const TSfHeader& h : headers) {
-        const size_t at = c.Headers.size();
-        Append(c.Headers, h.Record.data(), h.Record.size());
-        Put16(c.Headers.data() + at + bagAt, Index(bags));
-        for (const TSfZone& z : h.Zones) {
-            Put16(rec, Index(gens));
-            Put16(rec + 2, Index(mods));
-            Append(c.Bags, rec, 4);
-            ++bags;
-            for (const TSfGen& g : z.Gens) {
-                Put16(rec, g.Oper);
-                Put16(rec + 2, g.Amount);
-                Append(c.Gens, rec, 4);
-            }
-            for (const TSfMod& m : z.Mods) Append(c.Mods, m.data(), m.size());
-            gens += z.Gens.size();
-            mods += z.Mods.size();
-        }
-    }
-    // Terminal records: the bag that ends the last zone, an empty generator
-    // and modulator.
-    Put16(rec, Index(gens));
-    Put16(rec + 2, Index(mods));
-    Append(c.Bags, rec, 4);
-    c.Gens.resize(c.Gens.size() + 4, 0);
-    c.Mods.resize(c.Mods.size() + sizeof(TSfMod), 0);
-    return c;
-}
-
-void AppendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
-    uint8_t head[8];
-    std::memcpy(head, id, 4);
-    Put32(head + 4, uint32_t(body.size()));
-    Append(out, head, 8);
-    Append(out, body.data(), body.size());
-}
-
-std::optional<uint16_t> VelocityRange(const TSfZone& z) {
-    for (const TSfGen& g : z.Gens)
-        if (g.Oper == kGenVelRange) return g.Amount;
-    return std::nullopt;
-}
-
-bool HasGen(const TSfZone& z, uint16_t oper) {
-    return std::any_of(z.Gens.begin(), z.Gens.end(), [&](const TSfGen& g) { return g.Oper == oper; });
-}
-
-void KeepLoudestZones(std::vector<TSfHeader>& headers, uint16_t target) {
-    for (TSfHeader& h : headers) {
-        auto& zones = h.Zones;
-        if (zones.empty()) continue;
-        const bool hasGlobal = !HasGen(zones.front(), target);
-        const std::optional<uint16_t> globalRange = hasGlobal ? VelocityRange(zones.front()) : std::nullopt;
-        const auto firstLocal = zones.begin() + (hasGlobal ? 1 : 0);
-        // A later zone without an instrument (sample) is ignored by
-        // FluidSynth; it goes too, lest it become the first zone, a global one.
-        zones.erase(std::remove_if(firstLocal, zones.end(),
-                                   [&](const TSfZone& z) {
-                                       const uint16_t r = VelocityRange(z).value_or(globalRange.value_or(127 << 8));
-                                       return (r & 0xFF) > 127 || (r >> 8) < 127 || !HasGen(z, target);
-                                   }),
-                    zones.end());
-        for (TSfZone& z : zones)
-            for (TSfGen& g : z.Gens)
-                if (g.Oper == kGenVelRange) g.Amount = 127 << 8;
-    }
-}
-
 }  // namespace
 
-TSfHydra ReadHydra(const uint8_t* data, size_t size, const std::string& name) {
-    TRecords chunks[std::size(kHydraChunks)];
-    size_t pos = 0;
-    for (size_t i = 0; i < std::size(kHydraChunks); ++i) {
-        const std::string id = kHydraChunks[i].Id;
-        if (size - pos < 8) Malformed(name, "pdta ends before its " + id);
-        if (!IsId(data + pos, id.c_str())) Malformed(name, "pdta lacks " + id + " where it belongs");
-        const uint32_t length = U32(data + pos + 4);
-        if (length > size - pos - 8) Malformed(name, id + " runs past the end of pdta");
-        const size_t record = kHydraChunks[i].Record;
-        if (length % record != 0) Malformed(name, id + " is not a whole number of records");
-        if (length == 0) Malformed(name, id + " lacks its terminal record");
-        chunks[i] = {data + pos + 8, record, length / record};
-        pos += 8 + length;
-    }
-    TSfHydra h;
-    h.Presets = ReadLevel(chunks[0], kPresetBagAt, chunks[1], chunks[2], chunks[3], "preset", name);
-    h.Instruments = ReadLevel(chunks[4], kInstrumentBagAt, chunks[5], chunks[6], chunks[7], "instrument", name);
-    h.SampleHeaders.assign(chunks[8].Data, chunks[8].Data + chunks[8].Size * chunks[8].Count);
-    return h;
-}
-
-std::vector<uint8_t> WriteHydra(const TSfHydra& hydra) {
-    const TLevelChunks p = WriteLevel(hydra.Presets, kPresetBagAt), i = WriteLevel(hydra.Instruments, kInstrumentBagAt);
-    std::vector<uint8_t> body{'p', 'd', 't', 'a'};
-    AppendChunk(body, "phdr", p.Headers);
-    AppendChunk(body, "pbag", p.Bags);
-    AppendChunk(body, "pmod", p.Mods);
-    AppendChunk(body, "pgen", p.Gens);
-    AppendChunk(body, "inst", i.Headers);
-    AppendChunk(body, "ibag", i.Bags);
-    AppendChunk(body, "imod", i.Mods);
-    AppendChunk(body, "igen", i.Gens);
-    AppendChunk(body, "shdr", hydra.SampleHeaders);
-    std::vector<uint8_t> list;
-    AppendChunk(list, "LIST", body);
-    return list;
-}
-
-void KeepLoudestLayer(TSfHydra& hydra) {
-    KeepLoudestZones(hydra.Presets, kGenInstrument);
-    KeepLoudestZones(hydra.Instruments, kGenSampleId);
-}
-
-TLoudestLayerFont TLoudestLayerFont::Read(const TReadAt& read, uint64_t size, const std::string& name) {
-    TLoudestLayerFont font;
+TPlayedFont TPlayedFont::Read(const TReadAt& read, uint64_t size, const std::string& name) {
+    TPlayedFont font;
     if (size < 12) Malformed(name, "shorter than a RIFF header");
     read(0, font.FHeader.data(), 12);
     if (!IsId(font.FHeader.data(), "RIFF") || !IsId(font.FHeader.data() + 8, "sfbk"))
@@ -210,6 +34,7 @@ TLoudestLayerFont TLoudestLayerFont::Read(const TReadAt& read, uint64_t size, co
     // The three lists follow one another without padding, as FluidSynth
     // reads them (MuseScore General's sdta has an odd size).
     uint64_t pos = 12;
+    std::optional<TSfHydra> hydra;
     for (const char* id : {"INFO", "sdta", "pdta"}) {
         uint8_t head[12];
         if (size - pos < sizeof head) Malformed(name, std::string("the file ends before its ") + id + " list");
@@ -218,36 +43,92 @@ TLoudestLayerFont TLoudestLayerFont::Read(const TReadAt& read, uint64_t size, co
             Malformed(name, std::string("no ") + id + " list where it belongs");
         const uint32_t length = U32(head + 4);
         if (length < 4 || length > size - pos - 8) Malformed(name, std::string("the ") + id + " list runs past the end");
+        if (IsId(head + 8, "INFO")) font.FInfoEnd = pos + 8 + length;
+        if (IsId(head + 8, "sdta")) {
+            // Its first chunk is the 16-bit (or Ogg) sample data; a 24-bit
+            // extension after it is not served.
+            uint8_t chunk[8];
+            if (length < 12) Malformed(name, "no smpl chunk");
+            read(pos + 12, chunk, sizeof chunk);
+            if (!IsId(chunk, "smpl") || U32(chunk + 4) > length - 12) Malformed(name, "no smpl chunk");
+            font.FSourceSmpl = pos + 20;
+            font.FSourceSmplSize = U32(chunk + 4);
+        }
         if (IsId(head + 8, "pdta")) {
             if (length - 4 > kMaxHydraBytes) Malformed(name, "pdta larger than any soundfont's");
             std::vector<uint8_t> body(length - 4);
             read(pos + 12, body.data(), body.size());
-            TSfHydra hydra = ReadHydra(body.data(), body.size(), name);
-            KeepLoudestLayer(hydra);
-            font.FHydra = WriteHydra(hydra);
-            font.FHydraOffset = pos;
+            hydra = ReadHydra(body.data(), body.size(), name);
+            KeepLoudestLayer(*hydra);
         }
         pos += 8 + length;
     }
-    if (font.Size() - 8 > UINT32_MAX) Malformed(name, "too large for RIFF");
+
+    font.FSources = ReadSamples(*hydra);
+    const TSampleSource source(read, font.FSourceSmpl, font.FSourceSmplSize);
+    font.FSamples = PlanSamples(
+        *hydra, font.FSources, [&](uint32_t i) { return source.Length(font.FSources[i]); }, name);
+    std::vector<TSfSample> headers;
+    uint64_t frames = 0;
+    for (const TPlayedSample& p : font.FSamples) {
+        font.FStarts.push_back(frames);
+        TSfSample h = p.Header;
+        for (uint32_t* at : {&h.Start, &h.End, &h.LoopStart, &h.LoopEnd}) *at = uint32_t(std::min<uint64_t>(frames + *at, UINT32_MAX));
+        headers.push_back(h);
+        frames += p.Cut.Frames + kGapFrames;
+    }
+    font.FStarts.push_back(frames);
+    if (frames * 2 + 12 > UINT32_MAX) Malformed(name, "too large for RIFF once decoded");
+    WriteSamples(*hydra, headers);
+
+    uint8_t* s = font.FSdtaHead.data();
+    std::memcpy(s, "LIST", 4), Put32(s + 4, uint32_t(frames * 2 + 12)), std::memcpy(s + 8, "sdta", 4);
+    std::memcpy(s + 12, "smpl", 4), Put32(s + 16, uint32_t(frames * 2));
+    font.FHydraOffset = font.SmplOffset() + frames * 2;
+    font.FHydra = WriteHydra(*hydra);
+    if (font.Size() - 8 > UINT32_MAX) Malformed(name, "too large for RIFF once decoded");
     Put32(font.FHeader.data() + 4, uint32_t(font.Size() - 8));
     return font;
 }
 
-void TLoudestLayerFont::ReadAt(const TReadAt& read, uint64_t offset, void* out, size_t count) const {
+void TPlayedFont::ReadFrames(const TReadAt& read, uint64_t first, uint64_t count, int16_t* out) const {
+    const TSampleSource source(read, FSourceSmpl, FSourceSmplSize);
+    size_t k = size_t(std::upper_bound(FStarts.begin(), FStarts.end(), first) - FStarts.begin()) - 1;
+    while (count > 0) {
+        const uint64_t at = first - FStarts[k], frames = FSamples[k].Cut.Frames;
+        // The recording, then its silent gap.
+        const uint64_t n = std::min(count, (at < frames ? frames : FStarts[k + 1] - FStarts[k]) - at);
+        if (at < frames)
+            PlayedFrames(source, FSources, FSamples[k], uint32_t(at), uint32_t(n), out);
+        else
+            std::fill(out, out + n, int16_t(0));
+        out += n, first += n, count -= n;
+        if (first == FStarts[k + 1]) ++k;
+    }
+}
+
+void TPlayedFont::ReadAt(const TReadAt& read, uint64_t offset, void* out, size_t count) const {
     if (offset > Size() || count > Size() - offset) throw std::runtime_error("read past the end of a soundfont");
     auto* to = static_cast<uint8_t*>(out);
     const uint64_t end = offset + count;
-    // The header, the original lists up to pdta, the rewritten pdta.
-    if (offset < FHeader.size()) {
-        const size_t n = size_t(std::min<uint64_t>(end, FHeader.size()) - offset);
-        std::memcpy(to, FHeader.data() + offset, n);
+    // Copies the part of [offset, end) that lies in [from, until) from bytes.
+    const auto copy = [&](uint64_t from, uint64_t until, const auto& bytes) {
+        if (offset >= end || offset >= until || offset < from) return;
+        const size_t n = size_t(std::min(end, until) - offset);
+        bytes(offset - from, to, n);
         to += n, offset += n;
-    }
-    if (offset < end && offset < FHydraOffset) {
-        const size_t n = size_t(std::min(end, FHydraOffset) - offset);
-        read(offset, to, n);
-        to += n, offset += n;
-    }
-    if (offset < end) std::memcpy(to, FHydra.data() + (offset - FHydraOffset), size_t(end - offset));
+    };
+    copy(0, FHeader.size(), [&](uint64_t at, uint8_t* o, size_t n) { std::memcpy(o, FHeader.data() + at, n); });
+    copy(FHeader.size(), FInfoEnd, [&](uint64_t at, uint8_t* o, size_t n) { read(FHeader.size() + at, o, n); });
+    copy(FInfoEnd, SmplOffset(), [&](uint64_t at, uint8_t* o, size_t n) { std::memcpy(o, FSdtaHead.data() + at, n); });
+    copy(SmplOffset(), FHydraOffset, [&](uint64_t at, uint8_t* o, size_t n) {
+        const uint64_t first = at / 2, frames = (at + n + 1) / 2 - first;
+        std::vector<int16_t> pcm(frames);
+        ReadFrames(read, first, frames, pcm.data());
+        for (size_t i = 0; i < n; ++i) {
+            const auto v = uint16_t(pcm[(at + i) / 2 - first]);
+            o[i] = uint8_t((at + i) % 2 ? v >> 8 : v);
+        }
+    });
+    copy(FHydraOffset, Size(), [&](uint64_t at, uint8_t* o, size_t n) { std::memcpy(o, FHydra.data() + at, n); });
 }

@@ -48,10 +48,10 @@ TReadAt ReaderOf(int fd, const std::string& path) {
 // files last opened, so that is not read and rewritten each time. The file
 // callbacks carry no user data, so this is the process's.
 std::mutex FontsLock;
-std::list<std::pair<TFileId, std::shared_ptr<const TLoudestLayerFont>>> Fonts;
+std::list<std::pair<TFileId, std::shared_ptr<const TPlayedFont>>> Fonts;
 constexpr size_t kFontsKept = 4;
 
-std::shared_ptr<const TLoudestLayerFont> FontFor(const TFileId& id, const TReadAt& read) {
+std::shared_ptr<const TPlayedFont> FontFor(const TFileId& id, const TReadAt& read) {
     {
         std::lock_guard g(FontsLock);
         for (auto it = Fonts.begin(); it != Fonts.end(); ++it)
@@ -60,7 +60,7 @@ std::shared_ptr<const TLoudestLayerFont> FontFor(const TFileId& id, const TReadA
                 return it->second;
             }
     }
-    auto font = std::make_shared<const TLoudestLayerFont>(TLoudestLayerFont::Read(read, uint64_t(id.Size), id.Path));
+    auto font = std::make_shared<const TPlayedFont>(TPlayedFont::Read(read, uint64_t(id.Size), id.Path));
     std::lock_guard g(FontsLock);
     Fonts.emplace_front(id, font);
     if (Fonts.size() > kFontsKept) Fonts.pop_back();
@@ -70,7 +70,7 @@ std::shared_ptr<const TLoudestLayerFont> FontFor(const TFileId& id, const TReadA
 struct TOpenFont {
     int Fd = -1;
     TReadAt Read;
-    std::shared_ptr<const TLoudestLayerFont> Font;
+    std::shared_ptr<const TPlayedFont> Font;
     uint64_t Position = 0;
 };
 

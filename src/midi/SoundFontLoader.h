@@ -1,7 +1,8 @@
 #pragma once
 // How every synthesizer of the program loads its soundfont: through a loader
-// of our own in front of FluidSynth's, which serves the file with each
-// instrument cut down to its velocity-127 recordings (TLoudestLayerFont).
+// of our own in front of FluidSynth's, which serves the file as the program
+// plays it (TPlayedFont): its velocity-127 recordings, stereo pairs mixed,
+// each cut after a few seconds.
 // The live synth and the one that measures its keys load alike, so what is
 // measured is what plays.
 #include <fluidsynth/types.h>

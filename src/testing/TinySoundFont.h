@@ -1,7 +1,8 @@
 #pragma once
-// Small SoundFont 2 files for tests, written on the spot: a looped sine on
-// every key, each preset with fine tunings of its own, so that a test knows
+// Small SoundFont 2 (or SF3) files for tests, written on the spot: a looped
+// sine on every key, each preset with fine tunings of its own, so that a test knows
 // how far off each key sounds.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ struct TTinyPreset {
     std::optional<int> SoftCents;
 };
 
-// Writes a SoundFont 2 file with these presets to path; throws std::runtime_error.
-void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>& presets);
+// Writes a SoundFont 2 file with these presets to path, or with ogg an SF3
+// whose sine is Ogg Vorbis; throws std::runtime_error.
+void WriteTinySoundFont(const std::string& path, const std::vector<TTinyPreset>& presets, bool ogg = false);
+
+// One mono Ogg Vorbis stream of these 16-bit frames, as an SF3 stores a sample.
+std::string OggVorbis(const std::vector<int16_t>& frames, int rate);

@@ -1,7 +1,7 @@
-// The soundfont kept to its velocity-127 recordings: the hydra rewritten
-// (zones kept and dropped, every index, the ranges widened), the file served
-// around it, malformed files refused with the file's name, and FluidSynth
-// playing what it is served.
+// The soundfont as the program plays it: the hydra kept to its velocity-127
+// recordings (zones kept and dropped, every index, the ranges widened), the
+// SoundFont 2 file served with its recordings made, malformed files refused
+// with the file's name, and FluidSynth playing what it is served.
 #include <fluidsynth.h>
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ TGenSpec Sample(int i) { return {53, uint16_t(i)}; }
 // The pdta list as the format has it, indices counted here by hand's rule:
 // each header's first bag, each bag's first generator and modulator, and the
 // terminal records.
-std::string Pdta(const std::vector<THeaderSpec>& presets, const std::vector<THeaderSpec>& instruments) {
+std::string Pdta(const std::vector<THeaderSpec>& presets, const std::vector<THeaderSpec>& instruments,
+                 const std::string& samples = "") {
     TRiffBytes chunks[8];
     for (int level = 0; level < 2; ++level) {
         TRiffBytes &hdr = chunks[4 * level], &bag = chunks[4 * level + 1], &mod = chunks[4 * level + 2],
@@ -70,7 +71,10 @@ std::string Pdta(const std::vector<THeaderSpec>& presets, const std::vector<THea
         mod.Data.append(10, '\0');
     }
     TRiffBytes shdr;
-    shdr.Name("Sample", 20), shdr.Data.append(26, '\x05');
+    if (samples.empty())
+        shdr.Name("Sample", 20), shdr.Data.append(26, '\x05');
+    else
+        shdr.Data = samples;
     shdr.Name("EOS", 20), shdr.Data.append(26, '\0');
     TRiffBytes body;
     const char* ids[] = {"phdr", "pbag", "pmod", "pgen", "inst", "ibag", "imod", "igen"};
@@ -137,12 +141,12 @@ TEST(SoundFontHydra, KeepsTheZonesThatSoundAt127WidenedToEveryVelocity) {
 
 // ---- the whole file ----
 
-// RIFF sfbk with INFO, a few bytes of sample data and the hydra.
-std::string FontFile(const std::string& pdta) {
+// RIFF sfbk with INFO, the sample data and the hydra.
+std::string FontFile(const std::string& pdta, const std::string& samples = "\x01\x02\x03\x04\x05\x06\x07\x08") {
     TRiffBytes info, sdta, body, file;
     info.Chunk("ifil", std::string("\x02\x00\x04\x00", 4));
     info.Chunk("INAM", std::string("Layers\0", 8));
-    sdta.Chunk("smpl", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+    sdta.Chunk("smpl", samples);
     body.List("INFO", info.Data), body.List("sdta", sdta.Data);
     file.Chunk("RIFF", "sfbk" + body.Data + pdta);
     return file.Data;
@@ -155,22 +159,84 @@ TReadAt MemoryReader(const std::string& bytes) {
     };
 }
 
-TLoudestLayerFont ReadFont(const std::string& file) {
-    return TLoudestLayerFont::Read(MemoryReader(file), file.size(), "fixture.sf2");
+TPlayedFont ReadFont(const std::string& file) {
+    return TPlayedFont::Read(MemoryReader(file), file.size(), "fixture.sf2");
 }
 
-TEST(SoundFontHydra, TheServedFileIsTheOriginalUpToItsRewrittenHydra) {
-    const std::string file = FontFile(Pdta(kPresets, kInstruments));
-    const std::string loud = Pdta(kLoudPresets, kLoudInstruments);
-    const TLoudestLayerFont font = ReadFont(file);
-    std::string want = FontFile(loud);
-    ASSERT_EQ(font.Size(), want.size());
-    // Read in pieces that straddle each boundary (header, lists, hydra).
-    for (size_t piece : {size_t(1), size_t(7), want.size()}) {
-        std::string got(want.size(), '\0');
+// A piano whose low half plays a stereo pair (100 frames of 1000 left, 3000
+// right) and whose high half a long recording (30000 frames of 500 at
+// 8 kHz: 3.75 s).
+std::string SampledFont() {
+    TRiffBytes pcm, shdr;
+    const auto frames = [&](int count, int16_t v) {
+        for (int i = 0; i < count; ++i) pcm.U16(uint16_t(v));
+    };
+    const auto header = [&](const char* name, uint32_t start, uint32_t end, uint32_t rate, uint16_t link, uint16_t type) {
+        shdr.Name(name, 20);
+        shdr.U32(start), shdr.U32(end), shdr.U32(start + 8), shdr.U32(end - 8), shdr.U32(rate);
+        shdr.U8(60), shdr.U8(0), shdr.U16(link), shdr.U16(type);
+    };
+    frames(100, 1000), frames(46, 0), frames(100, 3000), frames(46, 0), frames(30000, 500), frames(46, 0);
+    header("Piano L", 0, 100, 8000, 1, 4);
+    header("Piano R", 146, 246, 8000, 0, 2);
+    header("Long", 292, 30292, 8000, 0, 1);
+    const TGenSpec left{17, uint16_t(-500)}, right{17, 500};
+    return FontFile(Pdta({{"Piano", {{{Inst(0)}, {}}}}},
+                         {{"Piano", {{{Key(0, 63), left, Sample(0)}, {}},
+                                     {{Key(0, 63), right, Sample(1)}, {}},
+                                     {{Key(64, 127), Sample(2)}, {}}}}},
+                         shdr.Data),
+                    pcm.Data);
+}
+
+uint32_t U32At(const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16 |
+           uint32_t(uint8_t(b[at + 3])) << 24;
+}
+int16_t FrameAt(const std::string& b, size_t at) { return int16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+TEST(SoundFontFile, ServedAsSoundFont2WithItsRecordingsMade) {
+    const std::string file = SampledFont();
+    const TPlayedFont font = ReadFont(file);
+    std::string served(font.Size(), '\0');
+    font.ReadAt(MemoryReader(file), 0, served.data(), served.size());
+    EXPECT_EQ(served.substr(0, 4), "RIFF");
+    EXPECT_EQ(U32At(served, 4), served.size() - 8);
+    // INFO as it was; then the sample data: the pair's mix and the long one
+    // cut to 2.5 s, each followed by 46 silent frames.
+    const size_t infoEnd = 12 + 8 + U32At(file, 16);
+    EXPECT_EQ(served.substr(0, infoEnd).substr(8), file.substr(0, infoEnd).substr(8));
+    const size_t smpl = infoEnd + 20;
+    ASSERT_EQ(served.substr(infoEnd + 8, 8), "sdtasmpl");
+    const uint32_t frames = 100 + 46 + 20000 + 46;
+    EXPECT_EQ(U32At(served, infoEnd + 16), frames * 2);
+    EXPECT_EQ(FrameAt(served, smpl), 2000);
+    EXPECT_EQ(FrameAt(served, smpl + 2 * 99), 2000);
+    EXPECT_EQ(FrameAt(served, smpl + 2 * 100), 0);
+    EXPECT_EQ(FrameAt(served, smpl + 2 * 146), 500);
+    EXPECT_EQ(FrameAt(served, smpl + 2 * (146 + 16000)), 500) << "the fade's start";
+    EXPECT_EQ(FrameAt(served, smpl + 2 * (146 + 18000)), 250) << "halfway down";
+    // The headers: where each recording now lies.
+    const size_t pdta = smpl + frames * 2;
+    TSfHydra h = ReadHydra(reinterpret_cast<const uint8_t*>(served.data()) + pdta + 12, served.size() - pdta - 12,
+                           "served");
+    const auto samples = ReadSamples(h);
+    ASSERT_EQ(samples.size(), 2u);
+    EXPECT_EQ(std::tie(samples[0].Start, samples[0].End, samples[0].Type), std::tuple(0u, 100u, kSampleMono));
+    EXPECT_EQ(std::tie(samples[1].Start, samples[1].End), std::tuple(146u, 146u + 20000u));
+    // Both sides' zones play the mix.
+    const auto& zones = h.Instruments[0].Zones;
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(zones[0].Gens.back().Amount, 0);
+    EXPECT_EQ(zones[1].Gens.back().Amount, 0);
+    EXPECT_EQ(zones[2].Gens.back().Amount, 1);
+
+    // Read in pieces that straddle each boundary, the same bytes.
+    for (size_t piece : {size_t(1), size_t(7), size_t(4093)}) {
+        std::string got(served.size(), '\0');
         for (size_t at = 0; at < got.size(); at += piece)
             font.ReadAt(MemoryReader(file), at, got.data() + at, std::min(piece, got.size() - at));
-        EXPECT_EQ(got, want) << "in pieces of " << piece;
+        EXPECT_EQ(got, served) << "in pieces of " << piece;
     }
     char byte;
     EXPECT_THROW(font.ReadAt(MemoryReader(file), font.Size(), &byte, 1), std::runtime_error);
@@ -218,6 +284,8 @@ TEST(SoundFontHydra, AMalformedFileIsRefusedNamingIt) {
     // Cut anywhere, the file is refused: the hydra comes last.
     for (size_t size = 0; size < good.size(); ++size)
         EXPECT_THROW(ReadFont(good.substr(0, size)), std::runtime_error) << "cut at " << size;
+    // A zone playing a sample the list does not have.
+    EXPECT_THROW(ReadFont(FontFile(Pdta({}, {{"Bad", {{{Sample(5)}, {}}}}}))), std::runtime_error);
     // A sub-chunk without even its terminal record.
     const std::string empty("phdr\0\0\0\0", 8);
     EXPECT_THROW(ReadHydra(reinterpret_cast<const uint8_t*>(empty.data()), empty.size(), "fixture.sf2"),
@@ -297,26 +365,62 @@ TEST(SoundFontLoader, AFileItCannotReadIsLeftToFluidSynth) {
     EXPECT_EQ(TSynth(dir.File("missing.sf2"), true).id, FLUID_FAILED);
 }
 
-// The font whose piano has nine velocity layers: every key the program
-// plays sounds at every velocity, loaded sample by sample through the
-// served file (dynamic sample loading opens it again by name).
+TEST(SoundFontLoader, BothSidesOfAStereoPairSoundTheirMix) {
+    TTempDir dir;
+    const std::string font = dir.File("pair.sf2");
+    const std::string bytes = SampledFont();
+    std::ofstream(font, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    TSynth s(font, true);
+    ASSERT_NE(s.id, FLUID_FAILED);
+    ASSERT_EQ(fluid_synth_program_select(s.synth, 0, s.id, 0, 0), FLUID_OK);
+    std::vector<float> l(4800), r(l.size());
+    fluid_synth_noteon(s.synth, 0, 60, 127);
+    fluid_synth_write_float(s.synth, int(l.size()), l.data(), 0, 1, r.data(), 0, 1);
+    EXPECT_GT(Peak(l), 0);
+    EXPECT_NEAR(Peak(l), Peak(r), 0.01 * Peak(l)) << "the mix, on each side";
+}
+
+// The font whose piano has two sets of recordings over nine velocity ranges,
+// in stereo and up to 14 s long: every key the program plays sounds at every
+// velocity, loaded sample by sample through the served file (dynamic sample
+// loading opens it again by name).
 TEST(SoundFontLoader, MuseScoreGeneralsPianoSoundsAtEveryVelocity) {
     const std::string font = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
     if (!std::filesystem::exists(font)) GTEST_SKIP() << font << " is not installed";
-    // Ours to serve, not left to FluidSynth: its piano keeps one layer of nine.
+    // Ours to serve, not left to FluidSynth: its pairs mixed, no recording
+    // longer than what a note can sound.
     std::ifstream in(font, std::ios::binary);
     const TReadAt read = [&](uint64_t offset, void* out, size_t size) {
         if (!in.seekg(std::streamoff(offset)).read(static_cast<char*>(out), std::streamsize(size)))
             throw std::runtime_error("cannot read");
     };
-    const auto served = TLoudestLayerFont::Read(read, std::filesystem::file_size(font), font);
-    EXPECT_LT(served.Size(), std::filesystem::file_size(font));
+    const auto served = TPlayedFont::Read(read, std::filesystem::file_size(font), font);
+    size_t mixed = 0;
+    for (const TPlayedSample& p : served.Samples()) {
+        mixed += p.Right.has_value();
+        EXPECT_LE(p.Cut.Frames, (kKeptSeconds + kFadeSeconds) * p.Header.Rate) << p.Header.Name.data();
+    }
+    EXPECT_GT(mixed, 40u) << "the piano's forty pairs at least";
     TSynth s(font, true);
     ASSERT_NE(s.id, FLUID_FAILED);
     ASSERT_EQ(fluid_synth_program_select(s.synth, 0, s.id, 0, 0), FLUID_OK);
     for (int key = 36; key <= 96; ++key)
         for (int velocity : {1, 64, 127})
             EXPECT_GT(Peak(s.Play(key, velocity, 4800)), 0) << "key " << key << " velocity " << velocity;
+}
+
+// An SF3's Ogg Vorbis recordings are decoded as they are served.
+TEST(SoundFontLoader, AnSf3SoundsInTune) {
+    TTempDir dir;
+    const std::string font = dir.File("tiny.sf3");
+    WriteTinySoundFont(font, {TTinyPreset{}}, true);
+    TSynth s(font, true);
+    ASSERT_NE(s.id, FLUID_FAILED);
+    ASSERT_EQ(fluid_synth_program_select(s.synth, 0, s.id, 0, 0), FLUID_OK);
+    const auto x = s.Play(69, 127);
+    const auto hz = FundamentalHz(x.data() + 2400, x.size() - 2400, 48000, 440);
+    ASSERT_TRUE(hz);
+    EXPECT_NEAR(CentsBetween(*hz, 440), 0, 2);
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(SynthChoice, WhatWasMeasuredIsKeptAndADamagedKeepIsMeasuredAgain) {
     cache.Save(stamp, {0, 0}, TMeasureParams{}, madeUp);
     EXPECT_EQ(measure().At(40), 5.0);
 
-    std::ofstream(kept, std::ios::trunc) << "sorvenna key tuning 2\ngarbage";
+    std::ofstream(kept, std::ios::trunc) << "sorvenna key tuning 3\ngarbage";
     EXPECT_NEAR(*measure().At(40), -29.6, 0.1) << "measured again";
     EXPECT_TRUE(cache.Load(stamp, {0, 0}, TMeasureParams{})) << "and kept again";
 }
