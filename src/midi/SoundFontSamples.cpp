@@ -108,7 +108,7 @@ long OggTell(void* source) { return long(static_cast<TByteRange*>(source)->Pos);
 
 constexpr ov_callbacks kOggCallbacks{OggRead, OggSeek, nullptr, OggTell};
 
-int16_t ToShort(float x) { return int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); }
+int16_t ToShort(float x) { return std::isnan(x) ? 0 : int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); }
 
 // The granule position of the last complete page in bytes[0, n) that ends a
 // packet: the frames of a stream that starts at 0.
@@ -121,9 +121,9 @@ std::optional<uint64_t> LastGranule(const uint8_t* bytes, size_t n) {
         size_t body = 0;
         for (size_t i = 0; i < segments; ++i) body += p[27 + i];
         if (pos + 27 + segments + body > n) continue;
-        int64_t granule = 0;
+        uint64_t granule = 0;
         for (int i = 7; i >= 0; --i) granule = granule << 8 | p[6 + i];
-        if (granule >= 0) return uint64_t(granule);
+        if (int64_t(granule) >= 0) return granule;  // -1: no packet ends on this page
     }
     return std::nullopt;
 }
