@@ -13,49 +13,39 @@ constexpr uint64_t kMaxHydraBytes = 32u << 20;
 // SoundFont 2 asks for 46 silent frames after each recording.
 constexpr uint64_t kGapFrames = 46;
 
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-bool IsId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
-
-[[noreturn]] void Malformed(const std::string& name, const std::string& what) {
-    throw std::runtime_error(name + ": not a readable SoundFont (" + what + ")");
-}
-
 }  // namespace
 
 TPlayedFont TPlayedFont::Read(const TReadAt& read, uint64_t size, const std::string& name) {
     TPlayedFont font;
-    if (size < 12) Malformed(name, "shorter than a RIFF header");
+    if (size < 12) SoundFontMalformed(name, "shorter than a RIFF header");
     read(0, font.FHeader.data(), 12);
-    if (!IsId(font.FHeader.data(), "RIFF") || !IsId(font.FHeader.data() + 8, "sfbk"))
-        Malformed(name, "no RIFF sfbk header");
+    if (!IsChunkId(font.FHeader.data(), "RIFF") || !IsChunkId(font.FHeader.data() + 8, "sfbk"))
+        SoundFontMalformed(name, "no RIFF sfbk header");
     // The three lists follow one another without padding, as FluidSynth
     // reads them (MuseScore General's sdta has an odd size).
     uint64_t pos = 12;
     std::optional<TSfHydra> hydra;
     for (const char* id : {"INFO", "sdta", "pdta"}) {
         uint8_t head[12];
-        if (size - pos < sizeof head) Malformed(name, std::string("the file ends before its ") + id + " list");
+        if (size - pos < sizeof head) SoundFontMalformed(name, std::string("the file ends before its ") + id + " list");
         read(pos, head, sizeof head);
-        if (!IsId(head, "LIST") || !IsId(head + 8, id))
-            Malformed(name, std::string("no ") + id + " list where it belongs");
-        const uint32_t length = U32(head + 4);
-        if (length < 4 || length > size - pos - 8) Malformed(name, std::string("the ") + id + " list runs past the end");
-        if (IsId(head + 8, "INFO")) font.FInfoEnd = pos + 8 + length;
-        if (IsId(head + 8, "sdta")) {
+        if (!IsChunkId(head, "LIST") || !IsChunkId(head + 8, id))
+            SoundFontMalformed(name, std::string("no ") + id + " list where it belongs");
+        const uint32_t length = LeU32(head + 4);
+        if (length < 4 || length > size - pos - 8) SoundFontMalformed(name, std::string("the ") + id + " list runs past the end");
+        if (IsChunkId(head + 8, "INFO")) font.FInfoEnd = pos + 8 + length;
+        if (IsChunkId(head + 8, "sdta")) {
             // Its first chunk is the 16-bit (or Ogg) sample data; a 24-bit
             // extension after it is not served.
             uint8_t chunk[8];
-            if (length < 12) Malformed(name, "no smpl chunk");
+            if (length < 12) SoundFontMalformed(name, "no smpl chunk");
             read(pos + 12, chunk, sizeof chunk);
-            if (!IsId(chunk, "smpl") || U32(chunk + 4) > length - 12) Malformed(name, "no smpl chunk");
+            if (!IsChunkId(chunk, "smpl") || LeU32(chunk + 4) > length - 12) SoundFontMalformed(name, "no smpl chunk");
             font.FSourceSmpl = pos + 20;
-            font.FSourceSmplSize = U32(chunk + 4);
+            font.FSourceSmplSize = LeU32(chunk + 4);
         }
-        if (IsId(head + 8, "pdta")) {
-            if (length - 4 > kMaxHydraBytes) Malformed(name, "pdta larger than any soundfont's");
+        if (IsChunkId(head + 8, "pdta")) {
+            if (length - 4 > kMaxHydraBytes) SoundFontMalformed(name, "pdta larger than any soundfont's");
             std::vector<uint8_t> body(length - 4);
             read(pos + 12, body.data(), body.size());
             hydra = ReadHydra(body.data(), body.size(), name);
@@ -78,16 +68,16 @@ TPlayedFont TPlayedFont::Read(const TReadAt& read, uint64_t size, const std::str
         frames += p.Cut.Frames + kGapFrames;
     }
     font.FStarts.push_back(frames);
-    if (frames * 2 + 12 > UINT32_MAX) Malformed(name, "too large for RIFF once decoded");
+    if (frames * 2 + 12 > UINT32_MAX) SoundFontMalformed(name, "too large for RIFF once decoded");
     WriteSamples(*hydra, headers);
 
     uint8_t* s = font.FSdtaHead.data();
-    std::memcpy(s, "LIST", 4), Put32(s + 4, uint32_t(frames * 2 + 12)), std::memcpy(s + 8, "sdta", 4);
-    std::memcpy(s + 12, "smpl", 4), Put32(s + 16, uint32_t(frames * 2));
+    std::memcpy(s, "LIST", 4), PutLe32(s + 4, uint32_t(frames * 2 + 12)), std::memcpy(s + 8, "sdta", 4);
+    std::memcpy(s + 12, "smpl", 4), PutLe32(s + 16, uint32_t(frames * 2));
     font.FHydraOffset = font.SmplOffset() + frames * 2;
     font.FHydra = WriteHydra(*hydra);
-    if (font.Size() - 8 > UINT32_MAX) Malformed(name, "too large for RIFF once decoded");
-    Put32(font.FHeader.data() + 4, uint32_t(font.Size() - 8));
+    if (font.Size() - 8 > UINT32_MAX) SoundFontMalformed(name, "too large for RIFF once decoded");
+    PutLe32(font.FHeader.data() + 4, uint32_t(font.Size() - 8));
     return font;
 }
 

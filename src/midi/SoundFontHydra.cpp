@@ -7,21 +7,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
-void Put16(uint8_t* p, uint16_t v) {
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
-bool IsId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
-
-[[noreturn]] void Malformed(const std::string& name, const std::string& what) {
-    throw std::runtime_error(name + ": not a readable SoundFont (" + what + ")");
-}
-
 // One hydra sub-chunk: Count records of Size bytes.
 struct TRecords {
     const uint8_t* Data = nullptr;
@@ -47,18 +32,18 @@ std::vector<TSfHeader> ReadLevel(const TRecords& headers, size_t bagAt, const TR
     for (size_t h = 0; h < headers.Count; ++h) {
         out[h].Record.assign(headers.At(h), headers.At(h) + headers.Size);
         if (h + 1 == headers.Count) break;
-        const size_t first = U16(headers.At(h) + bagAt), next = U16(headers.At(h + 1) + bagAt);
-        if (next < first) Malformed(name, level + " bag indices go backwards");
-        if (next >= bags.Count) Malformed(name, level + " bag index past the end of its bags");
+        const size_t first = LeU16(headers.At(h) + bagAt), next = LeU16(headers.At(h + 1) + bagAt);
+        if (next < first) SoundFontMalformed(name, level + " bag indices go backwards");
+        if (next >= bags.Count) SoundFontMalformed(name, level + " bag index past the end of its bags");
         out[h].Zones.resize(next - first);
         for (size_t b = first; b < next; ++b) {
-            const size_t g0 = U16(bags.At(b)), g1 = U16(bags.At(b + 1));
-            const size_t m0 = U16(bags.At(b) + 2), m1 = U16(bags.At(b + 1) + 2);
-            if (g1 < g0 || m1 < m0) Malformed(name, level + " generator or modulator indices go backwards");
+            const size_t g0 = LeU16(bags.At(b)), g1 = LeU16(bags.At(b + 1));
+            const size_t m0 = LeU16(bags.At(b) + 2), m1 = LeU16(bags.At(b + 1) + 2);
+            if (g1 < g0 || m1 < m0) SoundFontMalformed(name, level + " generator or modulator indices go backwards");
             if (g1 > gens.Count || m1 > mods.Count)
-                Malformed(name, level + " generator or modulator index past the end of its list");
+                SoundFontMalformed(name, level + " generator or modulator index past the end of its list");
             TSfZone& zone = out[h].Zones[b - first];
-            for (size_t g = g0; g < g1; ++g) zone.Gens.push_back({U16(gens.At(g)), U16(gens.At(g) + 2)});
+            for (size_t g = g0; g < g1; ++g) zone.Gens.push_back({LeU16(gens.At(g)), LeU16(gens.At(g) + 2)});
             for (size_t m = m0; m < m1; ++m) std::memcpy(zone.Mods.emplace_back().data(), mods.At(m), sizeof(TSfMod));
         }
     }
@@ -86,15 +71,15 @@ TLevelChunks WriteLevel(const std::vector<TSfHeader>& headers, size_t bagAt) {
     for (const TSfHeader& h : headers) {
         const size_t at = c.Headers.size();
         Append(c.Headers, h.Record.data(), h.Record.size());
-        Put16(c.Headers.data() + at + bagAt, Index(bags));
+        PutLe16(c.Headers.data() + at + bagAt, Index(bags));
         for (const TSfZone& z : h.Zones) {
-            Put16(rec, Index(gens));
-            Put16(rec + 2, Index(mods));
+            PutLe16(rec, Index(gens));
+            PutLe16(rec + 2, Index(mods));
             Append(c.Bags, rec, 4);
             ++bags;
             for (const TSfGen& g : z.Gens) {
-                Put16(rec, g.Oper);
-                Put16(rec + 2, g.Amount);
+                PutLe16(rec, g.Oper);
+                PutLe16(rec + 2, g.Amount);
                 Append(c.Gens, rec, 4);
             }
             for (const TSfMod& m : z.Mods) Append(c.Mods, m.data(), m.size());
@@ -104,8 +89,8 @@ TLevelChunks WriteLevel(const std::vector<TSfHeader>& headers, size_t bagAt) {
     }
     // Terminal records: the bag that ends the last zone, an empty generator
     // and modulator.
-    Put16(rec, Index(gens));
-    Put16(rec + 2, Index(mods));
+    PutLe16(rec, Index(gens));
+    PutLe16(rec + 2, Index(mods));
     Append(c.Bags, rec, 4);
     c.Gens.resize(c.Gens.size() + 4, 0);
     c.Mods.resize(c.Mods.size() + sizeof(TSfMod), 0);
@@ -115,7 +100,7 @@ TLevelChunks WriteLevel(const std::vector<TSfHeader>& headers, size_t bagAt) {
 void AppendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
     uint8_t head[8];
     std::memcpy(head, id, 4);
-    Put32(head + 4, uint32_t(body.size()));
+    PutLe32(head + 4, uint32_t(body.size()));
     Append(out, head, 8);
     Append(out, body.data(), body.size());
 }
@@ -153,18 +138,22 @@ void KeepLoudestZones(std::vector<TSfHeader>& headers, uint16_t target) {
 
 }  // namespace
 
+void SoundFontMalformed(const std::string& name, const std::string& what) {
+    throw std::runtime_error(name + ": not a readable SoundFont (" + what + ")");
+}
+
 TSfHydra ReadHydra(const uint8_t* data, size_t size, const std::string& name) {
     TRecords chunks[std::size(kHydraChunks)];
     size_t pos = 0;
     for (size_t i = 0; i < std::size(kHydraChunks); ++i) {
         const std::string id = kHydraChunks[i].Id;
-        if (size - pos < 8) Malformed(name, "pdta ends before its " + id);
-        if (!IsId(data + pos, id.c_str())) Malformed(name, "pdta lacks " + id + " where it belongs");
-        const uint32_t length = U32(data + pos + 4);
-        if (length > size - pos - 8) Malformed(name, id + " runs past the end of pdta");
+        if (size - pos < 8) SoundFontMalformed(name, "pdta ends before its " + id);
+        if (!IsChunkId(data + pos, id.c_str())) SoundFontMalformed(name, "pdta lacks " + id + " where it belongs");
+        const uint32_t length = LeU32(data + pos + 4);
+        if (length > size - pos - 8) SoundFontMalformed(name, id + " runs past the end of pdta");
         const size_t record = kHydraChunks[i].Record;
-        if (length % record != 0) Malformed(name, id + " is not a whole number of records");
-        if (length == 0) Malformed(name, id + " lacks its terminal record");
+        if (length % record != 0) SoundFontMalformed(name, id + " is not a whole number of records");
+        if (length == 0) SoundFontMalformed(name, id + " lacks its terminal record");
         chunks[i] = {data + pos + 8, record, length / record};
         pos += 8 + length;
     }
@@ -211,11 +200,11 @@ std::vector<TSfSample> ReadSamples(const TSfHydra& hydra) {
         const uint8_t* r = hydra.SampleHeaders.data() + i * kSampleRecord;
         TSfSample& s = out[i];
         std::memcpy(s.Name.data(), r, s.Name.size());
-        s.Start = U32(r + 20), s.End = U32(r + 24), s.LoopStart = U32(r + 28), s.LoopEnd = U32(r + 32);
-        s.Rate = U32(r + 36);
+        s.Start = LeU32(r + 20), s.End = LeU32(r + 24), s.LoopStart = LeU32(r + 28), s.LoopEnd = LeU32(r + 32);
+        s.Rate = LeU32(r + 36);
         s.OriginalPitch = r[40];
         s.Correction = int8_t(r[41]);
-        s.Link = U16(r + 42), s.Type = U16(r + 44);
+        s.Link = LeU16(r + 42), s.Type = LeU16(r + 44);
     }
     return out;
 }
@@ -227,11 +216,11 @@ void WriteSamples(TSfHydra& hydra, const std::vector<TSfSample>& samples) {
         uint8_t* r = out.data() + i * kSampleRecord;
         const TSfSample& s = samples[i];
         std::memcpy(r, s.Name.data(), s.Name.size());
-        Put32(r + 20, s.Start), Put32(r + 24, s.End), Put32(r + 28, s.LoopStart), Put32(r + 32, s.LoopEnd);
-        Put32(r + 36, s.Rate);
+        PutLe32(r + 20, s.Start), PutLe32(r + 24, s.End), PutLe32(r + 28, s.LoopStart), PutLe32(r + 32, s.LoopEnd);
+        PutLe32(r + 36, s.Rate);
         r[40] = s.OriginalPitch;
         r[41] = uint8_t(s.Correction);
-        Put16(r + 42, s.Link), Put16(r + 44, s.Type);
+        PutLe16(r + 42, s.Link), PutLe16(r + 44, s.Type);
     }
     std::memcpy(out.data() + samples.size() * kSampleRecord, "EOS", 3);
 }

@@ -14,8 +14,18 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
+
+// Little-endian fields and chunk ids, as RIFF has them.
+inline uint16_t LeU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+inline uint32_t LeU32(const uint8_t* p) { return uint32_t(LeU16(p)) | uint32_t(LeU16(p + 2)) << 16; }
+inline void PutLe16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v), p[1] = uint8_t(v >> 8); }
+inline void PutLe32(uint8_t* p, uint32_t v) { PutLe16(p, uint16_t(v)), PutLe16(p + 2, uint16_t(v >> 16)); }
+inline bool IsChunkId(const uint8_t* p, const char* id) { return std::memcmp(p, id, 4) == 0; }
+// Throws std::runtime_error "name: not a readable SoundFont (what)".
+[[noreturn]] void SoundFontMalformed(const std::string& name, const std::string& what);
 
 // The articulation data (the pdta list, "hydra"): presets and instruments
 // with their zones. Records are kept as read; only the indices that tie them

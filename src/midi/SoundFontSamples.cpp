@@ -169,7 +169,7 @@ std::vector<TPlayedSample> PlanSamples(TSfHydra& hydra, const std::vector<TSfSam
         std::vector<std::optional<uint32_t>> sample(zones.size());
         for (size_t i = 0; i < zones.size(); ++i)
             if (const auto s = Gen(zones[i], kGenSampleId)) {
-                if (*s >= sources.size()) throw std::runtime_error(name + ": not a readable SoundFont (a zone's sample is past the list)");
+                if (*s >= sources.size()) SoundFontMalformed(name, "a zone's sample is past the list");
                 sample[i] = *s;
             }
         // Each left side with the first zone alike that plays its right side:
@@ -230,7 +230,7 @@ void TSampleSource::Frames(const TSfSample& s, uint32_t from, uint32_t count, in
         const uint32_t n = std::min(count, length - from);
         std::vector<uint8_t> bytes(size_t(n) * 2);
         FRead(FOffset + (uint64_t(s.Start) + from) * 2, bytes.data(), bytes.size());
-        for (uint32_t i = 0; i < n; ++i) out[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        for (uint32_t i = 0; i < n; ++i) out[i] = int16_t(LeU16(&bytes[2 * i]));
         return;
     }
     if (s.Start >= FSize || s.End < s.Start) return;
