@@ -9,6 +9,7 @@
 #include "Cp932.h"
 #include "DataFileError.h"
 #include "DataMerge.h"
+#include "Errors.h"
 #include "FileStream.h"
 #include "Profiles.h"
 #include "DataFolder.h"
@@ -27,15 +28,6 @@ std::string Engine(const TConflictCopy& copy) {
                        : copy.Engine == E::OwnCloud  ? "ownCloud"
                                                      : "Dropbox";
     return copy.Device.empty() ? name : std::string(name) + ", " + copy.Device;
-}
-
-std::string Why(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return {};
 }
 
 // What the program's merge starts from: the folder's own file, as far as it
@@ -101,7 +93,7 @@ void ReportFolder(const std::string& folder, const std::vector<TConflictCopy>& c
                                              "全部は読めません: {1}。読めた練習記録 {2} 件のうち {3} 件が加わります\n"}
                                   : ToolText{"cannot be read in full: {1}; of the {2} menus read, {3} would be added\n",
                                              "全部は読めません: {1}。読めたメニュー {2} 件のうち {3} 件が加わります\n"},
-                              {Why(o.Error), read, fresh}));
+                              {WhatOf(o.Error), read, fresh}));
             else
                 Out(head + Tr(isRuns ? ToolText{"{1} runs, {2} of them would be added\n",
                                                 "練習記録 {1} 件、うち {2} 件が加わります\n"}

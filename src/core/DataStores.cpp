@@ -85,14 +85,7 @@ TDataStores::TDataStores(TDataStoresOptions options) : FOptions(std::move(option
         if (FSaving) SaveMenus();
     });
     FWriter = std::make_unique<TBackgroundWriter>([this](const std::string& path, std::exception_ptr error) {
-        std::string cause;
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            cause = e.what();
-        } catch (...) {
-            cause = Tx("DataStores", "不明なエラー");
-        }
+        const std::string cause = WhatOf(error, Tx("DataStores", "不明なエラー"));
         {
             std::lock_guard g(FFailuresLock);
             FFailures.emplace_back(path, cause);
@@ -521,15 +514,10 @@ void TDataStores::FinishSync() {
     job->Thread.join();
     TSyncNews news;
     if (job->Error) {
-        std::string cause;
-        try {
-            std::rethrow_exception(job->Error);
-        } catch (const std::exception& e) {
-            cause = e.what();
-        }
         LetGo(job->RecordSources);
         LetGo(job->MenuSources);
-        Report({TDataProblem::TFile::Records, TDataProblem::TAction::Load, FOptions.Folder, cause, {}, {}, false, {}});
+        Report({TDataProblem::TFile::Records, TDataProblem::TAction::Load, FOptions.Folder, WhatOf(job->Error), {}, {},
+                false, {}});
     } else {
         if (job->Records) ApplyRecordsMerge(*job, news);
         ApplyMenusMerge(*job, news);
@@ -545,13 +533,8 @@ void TDataStores::LetGo(const std::vector<TSyncSource>& sources) {
 void TDataStores::CopyFailed(const TSyncOutcome& outcome, TDataProblem::TFile file, TSyncNews& news) {
     // What it held in full has joined; the copy goes aside all the same, and is said.
     FCopiesInHand.erase(outcome.Source.Path);
-    TDataProblem p{file, TDataProblem::TAction::Load, outcome.Source.Path, "", {}, {}, false, {}};
+    TDataProblem p{file, TDataProblem::TAction::Load, outcome.Source.Path, WhatOf(outcome.Error), {}, {}, false, {}};
     if (outcome.Read > 0) p.Kept = outcome.Read;
-    try {
-        std::rethrow_exception(outcome.Error);
-    } catch (const std::exception& e) {
-        p.Cause = e.what();
-    }
     try {
         p.SetAsideAs = MoveToMerged(outcome.Source.Path);
         news.Copies.push_back(outcome.Source.Path);

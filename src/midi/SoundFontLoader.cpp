@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "FileIdentity.h"
 #include "SoundFontFile.h"
 
 namespace {
@@ -20,16 +21,9 @@ namespace {
 // another file.
 struct TFileId {
     std::string Path;
-    dev_t Device = 0;
-    ino_t Inode = 0;
-    off_t Size = 0;
-    int64_t ModifiedNs = 0;
+    TFileIdentity Identity;
     bool operator==(const TFileId&) const = default;
 };
-
-TFileId IdOf(const std::string& path, const struct stat& st) {
-    return {path, st.st_dev, st.st_ino, st.st_size, int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
-}
 
 TReadAt ReaderOf(int fd, const std::string& path) {
     return [fd, path](uint64_t offset, void* out, size_t size) {
@@ -60,7 +54,7 @@ std::shared_ptr<const TPlayedFont> FontFor(const TFileId& id, const TReadAt& rea
                 return it->second;
             }
     }
-    auto font = std::make_shared<const TPlayedFont>(TPlayedFont::Read(read, uint64_t(id.Size), id.Path));
+    auto font = std::make_shared<const TPlayedFont>(TPlayedFont::Read(read, uint64_t(id.Identity.Size), id.Path));
     std::lock_guard g(FontsLock);
     Fonts.emplace_front(id, font);
     if (Fonts.size() > kFontsKept) Fonts.pop_back();
@@ -84,7 +78,7 @@ void* OpenFont(const char* filename) {
         auto open = std::make_unique<TOpenFont>();
         open->Fd = fd;
         open->Read = ReaderOf(fd, filename);
-        open->Font = FontFor(IdOf(filename, st), open->Read);
+        open->Font = FontFor({filename, FileIdentityOfFd(fd)}, open->Read);
         return open.release();
     } catch (const std::exception&) {
         // Not ours to read: FluidSynth's own loader takes the file next.

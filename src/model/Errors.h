@@ -1,6 +1,7 @@
 #pragma once
 // Errors of the training model. Messages are Japanese because the window
 // shows them to the user as they are.
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -34,3 +35,14 @@ struct EZlibError : std::runtime_error {
 struct ELimitError : ERangeError {
     using ERangeError::ERangeError;
 };
+
+// The message of a caught error; unknown for one that is not a std::exception.
+inline std::string WhatOf(const std::exception_ptr& error, const std::string& unknown = {}) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return unknown;
+    }
+}
